@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+
+// Behaviour attached to a GameObject. The engine calls the hooks; see the frame order in Engine.h.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    // Hooks, all optional.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    GameObject* gameObject() const { return owner; }
+    Transform* transform() const;
+    const std::string& GetTag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled, and its object active in the hierarchy, and not being destroyed.
+    bool IsActiveAndEnabled() const;
+
+    // Runs the routine's first step at once. Nothing starts (empty handle) when this component's
+    // object is switched off or being destroyed.
+    RoutineHandle StartRoutine(std::unique_ptr<Routine> routine);
+    RoutineHandle StartRoutine(RoutineBuilder& builder) { return StartRoutine(builder.Build()); }
+    RoutineHandle StartRoutine(RoutineBuilder&& builder) { return StartRoutine(builder.Build()); }
+    // A routine that is stopped never resumes. Stopping a finished or foreign routine does nothing.
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Prefab;
+    void RefreshActivation(bool activeInHierarchy);
+
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool live = false;  // between OnEnable and OnDisable
+    bool startQueued = false;
+    bool destroyedHookRun = false;
+    size_t behaviourIndex = 0;
+};
+
+}  // namespace eng

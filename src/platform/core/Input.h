@@ -1,0 +1,49 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+// One pointer event from the platform (mouse, touch) or from the simulator's bot. Positions are
+// in screen pixels, origin bottom-left, as the game's input code expects.
+struct PointerEvent {
+    enum class Type { Down, Move, Up };
+    Type type = Type::Down;
+    Vector2 position{0, 0};
+    int pointerId = 0;  // 0: mouse / first finger
+};
+
+// Pointer state for the frame, applied from the queued events at the start of each frame.
+class Input {
+public:
+    void Queue(const PointerEvent& e) { queued.push_back(e); }
+    void Poll();
+
+    // Button 0 is the first mouse button or the first touch.
+    bool GetMouseButtonDown(int button) const { return button == 0 && downThisFrame; }
+    bool GetMouseButton(int button) const { return button == 0 && held; }
+    bool GetMouseButtonUp(int button) const { return button == 0 && upThisFrame; }
+    Vector2 MousePosition() const { return position; }
+    // Every event applied this frame, in order (the UI event system replays them).
+    const std::vector<PointerEvent>& FrameEvents() const { return frameEvents; }
+
+    bool multiTouchEnabled = true;
+
+private:
+    std::vector<PointerEvent> queued;
+    std::vector<PointerEvent> frameEvents;
+    bool downThisFrame = false;
+    bool upThisFrame = false;
+    bool held = false;
+    Vector2 position{0, 0};
+};
+
+struct ScreenState {
+    int width = 1080;
+    int height = 1920;
+    float dpi = 160.0f;
+};
+
+}  // namespace eng

@@ -1,0 +1,46 @@
+#include "platform/core/Object.h"
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+ObjectRegistry::ObjectRegistry(uint32_t epochValue) : epoch(epochValue) {}
+
+ObjectId ObjectRegistry::Add(Object* object) {
+    uint32_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[slot].object = object;
+    ++live;
+    return ObjectId{slot, slots[slot].generation, epoch};
+}
+
+void ObjectRegistry::Remove(ObjectId id) {
+    if (id.epoch != epoch || id.slot >= slots.size()) return;
+    Slot& s = slots[id.slot];
+    if (s.generation != id.generation || !s.object) return;
+    s.object = nullptr;
+    ++s.generation;
+    if (s.generation == 0) s.generation = 1;
+    freeSlots.push_back(id.slot);
+    --live;
+}
+
+Object* ObjectRegistry::Find(ObjectId id) const {
+    if (id.epoch != epoch || id.slot >= slots.size()) return nullptr;
+    const Slot& s = slots[id.slot];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+Object* FindObject(ObjectId id) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return nullptr;
+    return engine->Registry().Find(id);
+}
+
+}  // namespace eng

@@ -1,0 +1,199 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
+namespace eng {
+
+namespace {
+uint64_t gVersionCounter = 1;
+}
+
+void Transform::MarkDirty() {
+    // Children already dirty have dirty subtrees too, so the walk stops there.
+    version = ++gVersionCounter;
+    if (worldDirty) {
+        for (Transform* c : children) {
+            if (!c->worldDirty) c->MarkDirty();
+            else c->version = ++gVersionCounter;
+        }
+        return;
+    }
+    worldDirty = true;
+    for (Transform* c : children) c->MarkDirty();
+}
+
+uint64_t Transform::WorldVersion() const { return version; }
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale = s;
+    MarkDirty();
+}
+Vector3 Transform::GetLocalEulerAngles() const { return QuaternionToEuler(localRotation); }
+void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(EulerToQuaternion(d)); }
+
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    if (worldDirty) {
+        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+                        glm::scale(Matrix4(1.0f), localScale);
+        worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
+        worldDirty = false;
+    }
+    return worldMatrix;
+}
+
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vector3 Transform::GetPosition() const { return Vector3(LocalToWorldMatrix()[3]); }
+
+void Transform::SetPosition(const Vector3& p) {
+    if (parent) SetLocalPosition(parent->InverseTransformPoint(p));
+    else SetLocalPosition(p);
+}
+
+Quaternion Transform::GetRotation() const {
+    Quaternion q = localRotation;
+    for (Transform* t = parent; t; t = t->parent) q = t->localRotation * q;
+    return q;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    if (parent) SetLocalRotation(glm::inverse(parent->GetRotation()) * q);
+    else SetLocalRotation(q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::GetEulerAngles() const { return QuaternionToEuler(GetRotation()); }
+void Transform::SetEulerAngles(const Vector3& d) { SetRotation(EulerToQuaternion(d)); }
+
+Vector3 Transform::GetLossyScale() const {
+    Vector3 s = localScale;
+    for (Transform* t = parent; t; t = t->parent) s *= t->localScale;
+    return s;
+}
+
+Vector3 Transform::Forward() const { return GetRotation() * Vec3::forward; }
+Vector3 Transform::Right() const { return GetRotation() * Vec3::right; }
+Vector3 Transform::Up() const { return GetRotation() * Vec3::up; }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
+}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));
+}
+Vector3 Transform::TransformDirection(const Vector3& d) const { return GetRotation() * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+    return glm::inverse(GetRotation()) * d;
+}
+Vector3 Transform::TransformVector(const Vector3& v) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(v, 0.0f));
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    const Vector3 dir = target - GetPosition();
+    if (glm::length(dir) < 1e-9f) return;
+    SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::Translate(const Vector3& delta, bool worldSpace) {
+    if (worldSpace) SetPosition(GetPosition() + delta);
+    else SetPosition(GetPosition() + TransformDirection(delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
+    const Quaternion r = EulerToQuaternion(eulerDegrees);
+    if (worldSpace) SetRotation(r * GetRotation());
+    else SetLocalRotation(localRotation * r);
+}
+
+void Transform::DetachFromParent() {
+    if (!parent) return;
+    auto& sib = parent->children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) return;
+    const Vector3 wp = GetPosition();
+    const Quaternion wr = GetRotation();
+    const Vector3 ws = GetLossyScale();
+    const bool wasActive = owner->IsActiveInHierarchy();
+    DetachFromParent();
+    parent = newParent;
+    if (parent) parent->children.push_back(this);
+    if (worldPositionStays) {
+        if (parent) {
+            localPosition = parent->InverseTransformPoint(wp);
+            localRotation = glm::normalize(glm::inverse(parent->GetRotation()) * wr);
+            const Vector3 ps = parent->GetLossyScale();
+            localScale = Vector3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0,
+                                 ps.z != 0 ? ws.z / ps.z : 0);
+        } else {
+            localPosition = wp;
+            localRotation = wr;
+            localScale = ws;
+        }
+    }
+    worldDirty = false;  // force a full subtree walk
+    MarkDirty();
+    owner->OnParentChanged(wasActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= static_cast<int>(children.size())) return nullptr;
+    return children[index];
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+    for (Transform* c : children)
+        if (c->owner->GetName() == childName) return c;
+    return nullptr;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent) return 0;
+    auto it = std::find(parent->children.begin(), parent->children.end(), this);
+    return static_cast<int>(it - parent->children.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent) return;
+    auto& sib = parent->children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent) SetSiblingIndex(static_cast<int>(parent->children.size()));
+}
+
+Transform* Transform::Root() {
+    Transform* t = this;
+    while (t->parent) t = t->parent;
+    return t;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent)
+        if (t == other) return true;
+    return false;
+}
+
+}  // namespace eng

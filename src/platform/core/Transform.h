@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class GameObject;
+
+// Position, rotation and scale of a GameObject, local to its parent, with world getters and
+// setters. World matrices are cached and recomputed lazily after a change of this node or of
+// any ancestor.
+class Transform {
+public:
+    explicit Transform(GameObject* ownerObject) : owner(ownerObject) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner; }
+
+    // Local placement.
+    const Vector3& GetLocalPosition() const { return localPosition; }
+    const Quaternion& GetLocalRotation() const { return localRotation; }
+    const Vector3& GetLocalScale() const { return localScale; }
+    void SetLocalPosition(const Vector3& p);
+    void SetLocalRotation(const Quaternion& q);
+    void SetLocalScale(const Vector3& s);
+    Vector3 GetLocalEulerAngles() const;
+    void SetLocalEulerAngles(const Vector3& degrees);
+
+    // World placement.
+    Vector3 GetPosition() const;
+    void SetPosition(const Vector3& p);
+    Quaternion GetRotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 GetEulerAngles() const;
+    void SetEulerAngles(const Vector3& degrees);
+    Vector3 GetLossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+
+    const Matrix4& LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;
+
+    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vec3::up);
+    void Translate(const Vector3& delta, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+
+    // Hierarchy.
+    Transform* GetParent() const { return parent; }
+    // worldPositionStays keeps the world placement (the engine's default); false keeps the
+    // local values.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return children; }
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    Transform* Find(const std::string& childName) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    Transform* Root();
+    bool IsChildOf(const Transform* other) const;
+
+    // Bumped whenever this node's world placement may have changed.
+    uint64_t WorldVersion() const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void MarkDirty();
+    void DetachFromParent();
+
+    GameObject* owner;
+    Transform* parent = nullptr;
+    std::vector<Transform*> children;
+    Vector3 localPosition{0, 0, 0};
+    Quaternion localRotation{1, 0, 0, 0};
+    Vector3 localScale{1, 1, 1};
+    mutable Matrix4 worldMatrix{1.0f};
+    mutable bool worldDirty = true;
+    uint64_t version = 1;
+};
+
+}  // namespace eng
