@@ -46,6 +46,9 @@ private:
         int status = 0;
         std::unique_ptr<char, void (*)(void*)> demangled(
             abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-        return status == 0 && demangled ? std::string(demangled.get()) : typeid(T).name();
+        std::string name = status == 0 && demangled ? demangled.get() : typeid(T).name();
+        // The bare class name, without namespaces.
+        const size_t colon = name.rfind("::");
+        return colon == std::string::npos ? name : name.substr(colon + 2);
     }
 };
