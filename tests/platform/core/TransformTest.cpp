@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+
+namespace eng::test {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public SceneFixture {};
+
+TEST_F(TransformTest, EulerAnglesApplyZThenXThenY) {
+    // Z first: (1,0,0) → (0,1,0); then X 90: (0,1,0) → (0,0,1); then Y 90: (0,0,1) → (1,0,0).
+    const Quaternion q = EulerToQuaternion(Vector3(90, 90, 90));
+    ExpectNear(q * Vector3(1, 0, 0), Vector3(1, 0, 0));
+    const struct {
+        Vector3 euler;
+    } cases[] = {{{10, 20, 30}}, {{0, 270, 0}}, {{45, 0, 300}}, {{350, 10, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.euler.x);
+        const Vector3 back = QuaternionToEuler(EulerToQuaternion(c.euler));
+        ExpectNear(EulerToQuaternion(back) * Vector3(0.3f, 0.5f, 0.7f),
+                   EulerToQuaternion(c.euler) * Vector3(0.3f, 0.5f, 0.7f));
+    }
+}
+
+TEST_F(TransformTest, ParentingKeepsWorldPlacementUnlessAskedNotTo) {
+    GameObject* parent = engine.CreateGameObject("parent");
+    parent->transform()->SetPosition(Vector3(10, 0, 0));
+    parent->transform()->SetEulerAngles(Vector3(0, 90, 0));
+    parent->transform()->SetLocalScale(Vector3(2, 2, 2));
+    GameObject* child = engine.CreateGameObject("child");
+    child->transform()->SetPosition(Vector3(1, 2, 3));
+    child->transform()->SetParent(parent->transform(), true);
+    ExpectNear(child->transform()->GetPosition(), Vector3(1, 2, 3));
+    GameObject* other = engine.CreateGameObject("other");
+    other->transform()->SetLocalPosition(Vector3(0, 0, 1));
+    other->transform()->SetParent(parent->transform(), false);
+    ExpectNear(other->transform()->GetLocalPosition(), Vector3(0, 0, 1));
+    // Y +90 turns local forward into world +X, scaled by 2.
+    ExpectNear(other->transform()->GetPosition(), Vector3(12, 0, 0));
+    parent->transform()->SetPosition(Vector3(0, 0, 0));
+    // The cached world placement follows the parent.
+    ExpectNear(other->transform()->GetPosition(), Vector3(2, 0, 0));
+}
+
+TEST_F(TransformTest, DirectionsAndLookAt) {
+    GameObject* go = engine.CreateGameObject("go");
+    go->transform()->SetPosition(Vector3(0, 0, 0));
+    go->transform()->LookAt(Vector3(5, 0, 0));
+    ExpectNear(go->transform()->Forward(), Vector3(1, 0, 0));
+    ExpectNear(go->transform()->Up(), Vector3(0, 1, 0));
+    ExpectNear(go->transform()->Right(), Vector3(0, 0, -1));
+    ExpectNear(go->transform()->TransformPoint(Vector3(0, 0, 2)), Vector3(2, 0, 0));
+    ExpectNear(go->transform()->InverseTransformPoint(Vector3(2, 0, 0)), Vector3(0, 0, 2));
+}
+
+}  // namespace
+}  // namespace eng::test
