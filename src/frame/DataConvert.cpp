@@ -1,0 +1,217 @@
+#include "frame/DataConvert.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+
+#include "platform/api/IPreferenceStore.h"
+#include "platform/core/JsonSafety.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <class T>
+struct IsDictionary : std::false_type {};
+template <class K, class V>
+struct IsDictionary<SerializableDictionary<K, V>> : std::true_type {};
+
+// Writes the record straight into a string: the text must be byte-exact and saving is frequent.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& target) : out(target) {}
+
+    template <class T>
+    void operator()(const char* name, T& value) {
+        out.push_back(first ? '{' : ',');
+        first = false;
+        out.push_back('"');
+        out.append(name);
+        out.append("\":");
+        Write(value);
+    }
+    void Finish() { out.append(first ? "{}" : "}"); }
+
+private:
+    void WriteInt(int64_t v) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, r.ptr);
+    }
+    void Write(int32_t v) { WriteInt(v); }
+    void Write(bool v) { out.append(v ? "true" : "false"); }
+    void Write(float v) {
+        if (!std::isfinite(v)) {
+            // JSON has no such numbers; writing one would make the whole record unreadable.
+            eng::Log::Warning("A record number was not finite; it is stored as 0.0");
+            v = 0.0f;
+        }
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+        out.append(text);
+        if (text.find_first_of(".e") == std::string_view::npos) out.append(".0");
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    void Write(E v) {
+        WriteInt(static_cast<int64_t>(v));
+    }
+    template <class T>
+    void Write(const std::vector<T>& list) {
+        out.push_back('[');
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i) out.push_back(',');
+            Write(list[i]);
+        }
+        out.push_back(']');
+    }
+    template <class K, class V>
+    void Write(SerializableDictionary<K, V>& map) {
+        map.OnBeforeSerialize();
+        out.append("{\"KeyList\":");
+        Write(map.KeyList);
+        out.append(",\"ValueList\":");
+        Write(map.ValueList);
+        out.push_back('}');
+    }
+
+    std::string& out;
+    bool first = true;
+};
+
+struct ReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads members present in the object into the record; missing ones keep their values.
+class JsonReader {
+public:
+    explicit JsonReader(const Json& object) : root(object) {}
+
+    template <class T>
+    void operator()(const char* name, T& value) {
+        auto it = root.find(name);
+        if (it == root.end()) return;
+        Read(*it, value, name);
+    }
+
+private:
+    static int32_t ReadInt(const Json& j, const std::string& path) {
+        if (j.is_number_integer()) {
+            const int64_t v = j.is_number_unsigned()
+                                  ? static_cast<int64_t>(std::min<uint64_t>(
+                                        j.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
+                                  : j.get<int64_t>();
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+                return static_cast<int32_t>(v);
+        }
+        throw ReadError(path + ": expected a 32-bit integer, found " + j.dump());
+    }
+    static void Read(const Json& j, int32_t& v, const std::string& path) { v = ReadInt(j, path); }
+    static void Read(const Json& j, bool& v, const std::string& path) {
+        if (!j.is_boolean()) throw ReadError(path + ": expected true or false, found " + j.dump());
+        v = j.get<bool>();
+    }
+    static void Read(const Json& j, float& v, const std::string& path) {
+        if (!j.is_number()) throw ReadError(path + ": expected a number, found " + j.dump());
+        const double d = j.get<double>();
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            throw ReadError(path + ": number out of range, found " + j.dump());
+        v = static_cast<float>(d);
+    }
+    template <class E>
+        requires std::is_enum_v<E>
+    static void Read(const Json& j, E& v, const std::string& path) {
+        const int32_t n = ReadInt(j, path);
+        auto e = EnumFromInt<E>(n);
+        if (!e) throw ReadError(path + ": " + std::to_string(n) + " is not a number of the enumeration");
+        v = *e;
+    }
+    template <class T>
+    static void Read(const Json& j, std::vector<T>& list, const std::string& path) {
+        if (!j.is_array()) throw ReadError(path + ": expected an array, found " + j.dump());
+        list.clear();
+        list.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            T item{};
+            Read(j[i], item, path + "[" + std::to_string(i) + "]");
+            list.push_back(item);
+        }
+    }
+    template <class K, class V>
+    static void Read(const Json& j, SerializableDictionary<K, V>& map, const std::string& path) {
+        if (!j.is_object()) throw ReadError(path + ": expected an object with KeyList and ValueList");
+        auto keys = j.find("KeyList");
+        auto values = j.find("ValueList");
+        if (keys == j.end() || values == j.end())
+            throw ReadError(path + ": expected both KeyList and ValueList");
+        Read(*keys, map.KeyList, path + ".KeyList");
+        Read(*values, map.ValueList, path + ".ValueList");
+        map.OnAfterDeserialize();
+    }
+
+    const Json& root;
+};
+
+}  // namespace
+
+DataConvert::DataConvert(std::shared_ptr<eng::IPreferenceStore> preferences, std::string storeKey)
+    : key(std::move(storeKey)), store(std::move(preferences)) {}
+
+std::string DataConvert::ToText(GameData& record) {
+    std::string out;
+    out.reserve(640);
+    TextWriter writer(out);
+    record.VisitFields(writer);
+    writer.Finish();
+    return out;
+}
+
+std::optional<GameData> DataConvert::FromText(const std::string& text, std::string* problem) {
+    std::string error;
+    std::optional<Json> json = eng::ParseJsonCapped(text, kMaxDepth, &error);
+    if (!json) {
+        if (problem) *problem = error;
+        return std::nullopt;
+    }
+    if (!json->is_object()) {
+        if (problem) *problem = "the text is not a JSON object";
+        return std::nullopt;
+    }
+    GameData record;
+    try {
+        JsonReader reader(*json);
+        record.VisitFields(reader);
+    } catch (const ReadError& e) {
+        if (problem) *problem = e.what();
+        return std::nullopt;
+    }
+    return record;
+}
+
+DataConvert::ReadResult DataConvert::Read() const {
+    ReadResult result;
+    result.text = store->GetString(key, "");
+    if (result.text.empty()) return result;
+    result.record = FromText(result.text, &result.problem);
+    return result;
+}
+
+std::optional<GameData> DataConvert::Load() const { return Read().record; }
+
+bool DataConvert::Save(GameData& record) {
+    store->SetString(key, ToText(record));
+    return store->Save();
+}
+
+void DataConvert::DeleteData() {
+    store->SetString(key, "");
+    store->Save();
+}
+
+void DataConvert::KeepAside(const std::string& text) { store->SetString(AsideKey(), text); }
+

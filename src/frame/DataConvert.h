@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frame/GameData.h"
+
+namespace eng {
+class IPreferenceStore;
+}
+
+// Reads and writes the progress record as one compact JSON text under one preference key.
+class DataConvert {
+public:
+    static constexpr const char* kDefaultKey = "Data";
+    // Deepest nesting a record has is 3 (record, map, list); anything far deeper is damage.
+    static constexpr int kMaxDepth = 8;
+
+    // What reading the stored text gave.
+    struct ReadResult {
+        std::optional<GameData> record;  // nothing: no text, or it could not be read
+        std::string text;                // the stored text as found
+        std::string problem;             // why an existing text could not be read
+    };
+
+    DataConvert(std::shared_ptr<eng::IPreferenceStore> store, std::string key = kDefaultKey);
+
+    const std::string key;
+
+    // The record under `key`; nothing when the key is missing, empty or unreadable.
+    std::optional<GameData> Load() const;
+    ReadResult Read() const;
+    // Writes the record's text and asks the store to make it durable; false when the store
+    // could not write it.
+    bool Save(GameData& record);
+    // Writes an empty text, so the next load starts a new record.
+    void DeleteData();
+    // Keeps a text aside under `key` + ".replaced" (written to disk with the next save).
+    void KeepAside(const std::string& text);
+    std::string AsideKey() const { return key + ".replaced"; }
+
+    // The stored text of a record: compact JSON, members in declaration order, maps as
+    // {"KeyList":[...],"ValueList":[...]}, bestDist always with a decimal point.
+    static std::string ToText(GameData& record);
+    // Parses a stored text. Members that are missing keep the new-record values; a text that is
+    // not a JSON object, is nested too deep, or has a member of the wrong type gives nothing and
+    // says why in `problem`.
+    static std::optional<GameData> FromText(const std::string& text, std::string* problem = nullptr);
+
+private:
+    std::shared_ptr<eng::IPreferenceStore> store;
+};
