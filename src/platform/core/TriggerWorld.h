@@ -1,14 +1,131 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Math.h"
+
 namespace eng {
 
+class Collider;
+class Component;
+class GameObject;
+class Rigidbody;
+class Transform;
+
 // Trigger volumes and their enter / exit contacts (see Collider.h).
+//
+// Each pass reads the current world placement of every volume and compares the set of touching
+// pairs with the previous pass: pairs that stopped touching get OnTriggerExit, then new pairs get
+// OnTriggerEnter, in a fixed order (by volume, then by partner). Both sides hear of each contact,
+// on every component of the volume's object (disabled components too) and of the object holding
+// its Rigidbody when that is another one. Objects being destroyed hear nothing.
+//
+// A volume that leaves the world — its object switched off, its component disabled or the
+// object destroyed — takes its contacts with it and neither side gets an exit. Destroying thus
+// behaves as switching off does, and no game code runs while a scene is being torn down. A volume
+// that comes back while overlapping gets a fresh enter on the next pass.
+//
+// Static volumes (no Rigidbody above them) sit in a uniform hash grid and are placed again only
+// when their transform's world version changes; dynamic volumes are swept against each other and
+// looked up in the grid every pass.
 class TriggerWorld {
 public:
     TriggerWorld();
     ~TriggerWorld();
-    // One contact pass from the current world positions.
+    TriggerWorld(const TriggerWorld&) = delete;
+    TriggerWorld& operator=(const TriggerWorld&) = delete;
+
+    // One contact pass from the current world positions. The engine runs it in the trigger phase
+    // and skips it while the global time scale is 0, so contacts stop during a pause.
     void Pass();
+
+    size_t VolumeCount() const { return liveVolumes; }
+    size_t StaticCount() const { return statics.size(); }
+    size_t DynamicCount() const { return dynamics.size(); }
+    size_t ContactCount() const { return contacts.size(); }
+    // True when the two volumes were touching at the last pass.
+    bool AreTouching(const Collider& a, const Collider& b) const;
+    float CellSize() const { return cellSize; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Aabb {
+        Vector3 min{0, 0, 0};
+        Vector3 max{0, 0, 0};
+    };
+    struct Volume {
+        Collider* collider = nullptr;  // null while the slot is free
+        const Transform* transform = nullptr;
+        const Rigidbody* body = nullptr;
+        uint32_t generation = 1;
+        uint64_t version = 0;  // transform version the world shape was computed at
+        bool placed = false;   // classified and in the static or dynamic list
+        bool dynamic = false;
+        bool valid = false;    // finite world shape
+        bool oversized = false;
+        bool inGrid = false;
+        uint32_t listIndex = 0;
+        uint32_t stamp = 0;
+        int cellMin[3] = {0, 0, 0};
+        int cellMax[3] = {0, 0, 0};
+        // World shape: sphere (center, radius) or box (center, axes, half extents).
+        Vector3 center{0, 0, 0};
+        float radius = 0;
+        Vector3 axes[3];
+        Vector3 half{0, 0, 0};
+        Aabb bounds;
+    };
+    struct Event {
+        uint32_t a, b;
+        uint32_t genA, genB;
+        bool enter;
+    };
+
+    void Add(Collider* collider);
+    void Remove(Collider* collider);
+    void ShapeChanged(Collider* collider);
+    void BodyChanged(Rigidbody* body);
+
+    void Place(uint32_t index);
+    void Unplace(uint32_t index);
+    void Reclassify(uint32_t index);
+    void UpdateShape(Volume& v);
+    void GridInsert(uint32_t index);
+    void GridRemove(uint32_t index);
+    void GridMove(uint32_t index);
+    void RebuildGrid();
+    void FindContacts();
+    void TestPair(uint32_t a, uint32_t b);
+    void Dispatch(const Event& e);
+    void Notify(GameObject* side, Collider& other, bool enter, const Event& e);
+    bool Alive(uint32_t index, uint32_t generation) const;
+
+    std::vector<Volume> volumes;
+    std::vector<uint32_t> freeSlots;
+    size_t liveVolumes = 0;
+    std::vector<uint32_t> statics;
+    std::vector<uint32_t> dynamics;
+    std::vector<uint32_t> pending;  // added since the last pass
+    // Volumes under a Rigidbody that came or went: slot and generation.
+    std::vector<std::pair<uint32_t, uint32_t>> reclassify;
+
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
+    std::vector<uint32_t> oversizedStatics;
+    float cellSize = 0;
+    size_t gridBuiltFor = 0;
+    uint32_t queryStamp = 0;
+
+    std::vector<uint64_t> contacts;  // sorted pair keys of the last pass
+    std::vector<uint64_t> current;
+    std::vector<uint32_t> sweep;
+    std::vector<uint32_t> changed;
+    std::vector<Event> events;
+    bool dispatching = false;
 };
 
 }  // namespace eng
