@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/TriggerWorld.h"
 #include "platform/core/TweenManager.h"
 
@@ -57,6 +58,8 @@ void Engine::Tick(float realDelta) {
     ++time.frameCount;
 
     input.Poll();
+    // Answers of worker threads (remote settings, analytics) are handled here, on the main thread.
+    MainThreadQueue::Drain();
     RunStarts();
     if (time.timeScale > 0.0f) triggers->Pass();
     RunUpdates(false);

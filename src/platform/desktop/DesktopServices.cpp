@@ -1,0 +1,85 @@
+#include "platform/desktop/DesktopServices.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
+#include "platform/core/Services.h"
+#include "platform/desktop/CappedJson.h"
+#include "platform/desktop/CurlHttpClient.h"
+#include "platform/desktop/DesktopAppAnalytics.h"
+#include "platform/desktop/DesktopAttribution.h"
+#include "platform/desktop/DesktopNetworkReachability.h"
+#include "platform/desktop/DesktopRemoteConfig.h"
+#include "platform/desktop/HouseAdMediation.h"
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxSettingsBytes = 256 * 1024;
+constexpr int kMaxSettingsDepth = 16;
+
+void OverlayFile(ServiceSettings& settings, const fs::path& file, bool required,
+                 std::vector<std::string>& problems) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        if (required) problems.push_back(file.string() + ": missing");
+        return;
+    }
+    if (fs::file_size(file, ec) > kMaxSettingsBytes) {
+        problems.push_back(file.string() + ": larger than " + std::to_string(kMaxSettingsBytes) +
+                           " bytes");
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    auto parsed = ParseOutsideJson(text.str(), kMaxSettingsDepth, &why);
+    if (!parsed) {
+        problems.push_back(file.string() + ": " + why);
+        return;
+    }
+    settings.Overlay(*parsed, file.string(), problems);
+}
+
+}  // namespace
+
+ServiceSettings LoadServiceSettings(const fs::path& dataFolder, const fs::path& saveFolder,
+                                    std::vector<std::string>& problems) {
+    ServiceSettings settings;
+    OverlayFile(settings, dataFolder / "config" / "services.json", true, problems);
+    if (!saveFolder.empty()) OverlayFile(settings, saveFolder / "services.json", false, problems);
+    return settings;
+}
+
+DesktopServiceSet InstallDesktopServices(ServiceRegistry& registry, const fs::path& dataFolder,
+                                         const fs::path& saveFolder) {
+    DesktopServiceSet set;
+    std::vector<std::string> problems;
+    set.settings = LoadServiceSettings(dataFolder, saveFolder, problems);
+    for (const auto& p : problems) Log::Warning("Service settings: " + p);
+
+    set.http = std::make_shared<CurlHttpClient>();
+    set.reachability = std::make_shared<DesktopNetworkReachability>(
+        set.http, set.settings.reachabilityProbeUrl, set.settings.reachabilityProbeIntervalSeconds,
+        DesktopNetworkReachability::OfflineFromEnvironment());
+    set.adverts = std::make_shared<HouseAdMediation>(set.settings.houseAds, set.reachability);
+
+    registry.Set<ServiceSettings>(std::make_shared<ServiceSettings>(set.settings));
+    registry.Set<IHttpClient>(set.http);
+    registry.Set<INetworkReachability>(set.reachability);
+    registry.Set<IAppAnalytics>(
+        std::make_shared<DesktopAppAnalytics>(saveFolder, set.http, set.settings.collectorUrl));
+    registry.Set<IAttribution>(
+        std::make_shared<DesktopAttribution>(saveFolder, set.http, set.settings.collectorUrl));
+    registry.Set<IRemoteConfig>(std::make_shared<DesktopRemoteConfig>(
+        set.http, set.settings.remoteConfigUrl, set.reachability));
+    registry.Set<IAdMediation>(set.adverts);
+    return set;
+}
+
+}  // namespace eng

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/api/ServiceSettings.h"
+
+namespace eng {
+
+class ServiceRegistry;
+class CurlHttpClient;
+class DesktopNetworkReachability;
+class HouseAdMediation;
+
+// Reads data/config/services.json, then the file of the same name in the save folder on top of
+// it. Problems (unreadable text, wrong kinds, wrong forms) are returned, naming file and path;
+// whatever is usable is kept.
+ServiceSettings LoadServiceSettings(const std::filesystem::path& dataFolder,
+                                    const std::filesystem::path& saveFolder,
+                                    std::vector<std::string>& problems);
+
+// The real outside services a desktop player gets, registered in `registry`: HTTP, reachability,
+// app analytics, attribution, remote configuration, house-advert mediation and the settings.
+struct DesktopServiceSet {
+    ServiceSettings settings;
+    std::shared_ptr<CurlHttpClient> http;
+    std::shared_ptr<DesktopNetworkReachability> reachability;
+    std::shared_ptr<HouseAdMediation> adverts;
+};
+DesktopServiceSet InstallDesktopServices(ServiceRegistry& registry,
+                                         const std::filesystem::path& dataFolder,
+                                         const std::filesystem::path& saveFolder);
+
+}  // namespace eng

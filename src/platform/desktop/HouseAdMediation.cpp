@@ -1,0 +1,324 @@
+#include "platform/desktop/HouseAdMediation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kErrorNoNetwork = -1009;
+constexpr int kErrorNoFill = 204;
+constexpr int kErrorNotInitialized = -5;
+constexpr int kErrorNotReady = -24;
+constexpr int kErrorDisplay = -23;
+constexpr double kBannerRetrySeconds = 10.0;
+// A player needs a moment after the reward to reach the close button.
+constexpr double kCloseAfterRewardSeconds = 0.5;
+
+// "en_US.UTF-8" -> "US".
+std::string CountryFromLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        std::string text(value);
+        const auto underscore = text.find('_');
+        if (underscore == std::string::npos || underscore + 2 >= text.size()) continue;
+        std::string code = text.substr(underscore + 1, 2);
+        if (code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
+            std::isalpha(static_cast<unsigned char>(code[1]))) {
+            for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return code;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+HouseAdMediation::HouseAdMediation(HouseAdSettings houseSettings,
+                                   std::shared_ptr<INetworkReachability> reach, Clock timeSource)
+    : settings(std::move(houseSettings)), reachability(std::move(reach)), clock(std::move(timeSource)) {
+    if (settings.creatives.empty()) settings.creatives = {"house"};
+}
+
+double HouseAdMediation::Now() const {
+    if (clock) return clock();
+    if (Engine* engine = Engine::CurrentOrNull()) return engine->GetTime().unscaledTime;
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void HouseAdMediation::At(double delay, std::function<void()> fire) {
+    due.push_back({Now() + std::max(0.0, delay), nextOrder++, std::move(fire)});
+}
+
+void HouseAdMediation::Poll() {
+    const double now = Now();
+    const uint64_t before = nextOrder;  // what a callback schedules now waits for the next Poll
+    std::vector<Due> ready;
+    for (auto it = due.begin(); it != due.end();) {
+        if (it->time <= now && it->order < before) {
+            ready.push_back(std::move(*it));
+            it = due.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(ready.begin(), ready.end(), [](const Due& a, const Due& b) {
+        return a.time != b.time ? a.time < b.time : a.order < b.order;
+    });
+    for (auto& d : ready) d.fire();
+}
+
+AdInfo HouseAdMediation::Info(const std::string& adUnit, const char* format) const {
+    AdInfo info;
+    info.adUnitIdentifier = adUnit;
+    info.format = format;
+    info.networkName = settings.networkName;
+    info.revenue = settings.revenueUsd;
+    return info;
+}
+
+void HouseAdMediation::InitializeSdk() {
+    if (initializing || initializedFlag) return;
+    initializing = true;
+    configuration.countryCode =
+        settings.countryCode.empty() ? CountryFromLocale() : settings.countryCode;
+    At(settings.loadDelaySeconds, [this] {
+        initializing = false;
+        initializedFlag = true;
+        initialized.Raise(configuration);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interstitial and rewarded
+
+void HouseAdMediation::LoadInterstitial(const std::string& adUnit) { LoadFullScreen(false, adUnit); }
+void HouseAdMediation::LoadRewardedAd(const std::string& adUnit) { LoadFullScreen(true, adUnit); }
+void HouseAdMediation::ShowInterstitial(const std::string& adUnit) { ShowFullScreen(false, adUnit); }
+void HouseAdMediation::ShowRewardedAd(const std::string& adUnit) { ShowFullScreen(true, adUnit); }
+
+bool HouseAdMediation::IsInterstitialReady(const std::string& adUnit) const {
+    auto it = interstitialSlots.find(adUnit);
+    return it != interstitialSlots.end() && it->second.ready;
+}
+
+bool HouseAdMediation::IsRewardedAdReady(const std::string& adUnit) const {
+    auto it = rewardedSlots.find(adUnit);
+    return it != rewardedSlots.end() && it->second.ready;
+}
+
+void HouseAdMediation::LoadFullScreen(bool isRewarded, const std::string& adUnit) {
+    auto& slots = isRewarded ? rewardedSlots : interstitialSlots;
+    FullScreenSlot& slot = slots[adUnit];
+    if (slot.loading || slot.ready) return;
+    slot.loading = true;
+    loads.push_back({isRewarded ? "REWARDED" : "INTER", adUnit, Now()});
+    At(settings.loadDelaySeconds, [this, isRewarded, adUnit] {
+        FullScreenSlot& s = (isRewarded ? rewardedSlots : interstitialSlots)[adUnit];
+        s.loading = false;
+        AdFormatEvents& events = Events(isRewarded);
+        if (!initializedFlag)
+            events.loadFailed.Raise(adUnit, {kErrorNotInitialized, "SDK not initialized", ""});
+        else if (reachability && !reachability->IsReachable())
+            events.loadFailed.Raise(adUnit, {kErrorNoNetwork, "No network connection", ""});
+        else if (viewerPolicy == AdViewerPolicy::NoFill)
+            events.loadFailed.Raise(adUnit, {kErrorNoFill, "No fill", ""});
+        else {
+            s.ready = true;
+            events.loaded.Raise(adUnit, Info(adUnit, isRewarded ? "REWARDED" : "INTER"));
+        }
+    });
+}
+
+void HouseAdMediation::ShowFullScreen(bool isRewarded, const std::string& adUnit) {
+    const char* format = isRewarded ? "REWARDED" : "INTER";
+    auto failLater = [this, isRewarded, adUnit, format](int code, std::string message) {
+        At(0.0, [this, isRewarded, adUnit, format, code, message] {
+            Events(isRewarded).displayFailed.Raise(adUnit, {code, message, ""}, Info(adUnit, format));
+        });
+    };
+    auto& slots = isRewarded ? rewardedSlots : interstitialSlots;
+    FullScreenSlot& slot = slots[adUnit];
+    if (session.id != 0) return failLater(kErrorDisplay, "Another advert is on screen");
+    if (!slot.ready) return failLater(kErrorNotReady, "No advert is ready");
+    slot.ready = false;
+    if (viewerPolicy == AdViewerPolicy::FailToDisplay)
+        return failLater(kErrorDisplay, "The advert could not be displayed");
+
+    session = {nextSession++, isRewarded, adUnit,
+               settings.creatives[nextCreative++ % settings.creatives.size()], Now(), false};
+    const uint64_t id = session.id;
+    At(0.0, [this, isRewarded, adUnit, format] {
+        AdFormatEvents& events = Events(isRewarded);
+        events.displayed.Raise(adUnit, Info(adUnit, format));
+        events.revenuePaid.Raise(adUnit, Info(adUnit, format));
+    });
+    const double watch = settings.rewardedWatchSeconds;
+    switch (viewerPolicy) {
+        case AdViewerPolicy::CloseEarly:
+            At(isRewarded ? watch * 0.5 : settings.interstitialClosableAfterSeconds,
+               [this, id] { EndSession(id); });
+            if (isRewarded) At(watch, [this, id] { GrantReward(id); });
+            break;
+        case AdViewerPolicy::WatchToEnd:
+            if (isRewarded) {
+                At(watch, [this, id] { GrantReward(id); });
+                At(watch + kCloseAfterRewardSeconds, [this, id] { EndSession(id); });
+            } else {
+                At(settings.interstitialSeconds, [this, id] { EndSession(id); });
+            }
+            break;
+        default:  // Interactive: the reward comes on time, closing is the player's
+            if (isRewarded) At(watch, [this, id] { GrantReward(id); });
+            break;
+    }
+}
+
+void HouseAdMediation::GrantReward(uint64_t id) {
+    if (session.id != id || session.rewardGranted) return;
+    session.rewardGranted = true;
+    rewarded.rewardReceived.Raise(session.adUnit, AdReward{"reward", 1},
+                                  Info(session.adUnit, "REWARDED"));
+}
+
+void HouseAdMediation::EndSession(uint64_t id) {
+    if (session.id != id) return;
+    const Session ended = session;
+    session = {};
+    Events(ended.rewarded)
+        .hidden.Raise(ended.adUnit, Info(ended.adUnit, ended.rewarded ? "REWARDED" : "INTER"));
+}
+
+HouseAdMediation::FullScreenView HouseAdMediation::CurrentFullScreen() const {
+    FullScreenView view;
+    if (session.id == 0) return view;
+    view.showing = true;
+    view.rewarded = session.rewarded;
+    view.adUnit = session.adUnit;
+    view.creative = session.creative;
+    view.elapsed = Now() - session.start;
+    view.length = session.rewarded ? settings.rewardedWatchSeconds : settings.interstitialSeconds;
+    view.closable = session.rewarded || view.elapsed >= settings.interstitialClosableAfterSeconds;
+    view.rewardGranted = session.rewardGranted;
+    return view;
+}
+
+bool HouseAdMediation::Close() {
+    const FullScreenView view = CurrentFullScreen();
+    if (!view.showing || !view.closable) return false;
+    const uint64_t id = session.id;
+    At(0.0, [this, id] { EndSession(id); });
+    return true;
+}
+
+void HouseAdMediation::Click() {
+    if (session.id == 0) return;
+    const Session s = session;
+    At(0.0, [this, s] {
+        Events(s.rewarded).clicked.Raise(s.adUnit, Info(s.adUnit, s.rewarded ? "REWARDED" : "INTER"));
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Banner and medium rectangle
+
+void HouseAdMediation::LoadView(bool isMrec, const std::string& adUnit) {
+    const std::string key = (isMrec ? "M:" : "B:") + adUnit;
+    if (viewLoading[key]) return;
+    viewLoading[key] = true;
+    loads.push_back({isMrec ? "MREC" : "BANNER", adUnit, Now()});
+    At(settings.loadDelaySeconds, [this, isMrec, adUnit, key] {
+        viewLoading[key] = false;
+        ViewState& view = (isMrec ? mrecs : banners)[adUnit];
+        AdFormatEvents& events = isMrec ? mrec : banner;
+        if (!initializedFlag || (reachability && !reachability->IsReachable())) {
+            events.loadFailed.Raise(adUnit, {kErrorNoNetwork, "No network connection", ""});
+            // A banner keeps trying by itself; a medium rectangle is reloaded by its owner.
+            if (!isMrec) At(kBannerRetrySeconds, [this, adUnit] { LoadView(false, adUnit); });
+            return;
+        }
+        view.loaded = true;
+        events.loaded.Raise(adUnit, Info(adUnit, isMrec ? "MREC" : "BANNER"));
+        if (view.visible) ViewImpression(isMrec, adUnit);
+    });
+}
+
+void HouseAdMediation::ViewImpression(bool isMrec, const std::string& adUnit) {
+    At(0.0, [this, isMrec, adUnit] {
+        (isMrec ? mrec : banner).revenuePaid.Raise(adUnit, Info(adUnit, isMrec ? "MREC" : "BANNER"));
+    });
+}
+
+void HouseAdMediation::CreateBanner(const std::string& adUnit, AdViewPosition position) {
+    ViewState& view = banners[adUnit];
+    view.created = true;
+    view.position = position;
+    LoadView(false, adUnit);
+}
+
+void HouseAdMediation::SetBannerExtraParameter(const std::string& adUnit, const std::string& key,
+                                               const std::string& value) {
+    banners[adUnit].extras[key] = value;
+}
+
+void HouseAdMediation::SetBannerBackgroundColor(const std::string& adUnit, uint32_t rgba) {
+    banners[adUnit].backgroundRgba = rgba;
+}
+
+void HouseAdMediation::ShowBanner(const std::string& adUnit) {
+    auto it = banners.find(adUnit);
+    if (it == banners.end() || !it->second.created || it->second.visible) return;
+    it->second.visible = true;
+    if (it->second.loaded) ViewImpression(false, adUnit);
+}
+
+void HouseAdMediation::HideBanner(const std::string& adUnit) {
+    auto it = banners.find(adUnit);
+    if (it != banners.end()) it->second.visible = false;
+}
+
+void HouseAdMediation::CreateMRec(const std::string& adUnit, AdViewPosition position) {
+    ViewState& view = mrecs[adUnit];
+    view.created = true;
+    view.position = position;
+}
+
+void HouseAdMediation::LoadMRec(const std::string& adUnit) {
+    if (mrecs[adUnit].loaded) return;
+    LoadView(true, adUnit);
+}
+
+void HouseAdMediation::UpdateMRecPosition(const std::string& adUnit, AdViewPosition position) {
+    mrecs[adUnit].position = position;
+}
+
+void HouseAdMediation::ShowMRec(const std::string& adUnit) {
+    auto it = mrecs.find(adUnit);
+    if (it == mrecs.end() || !it->second.created || it->second.visible) return;
+    it->second.visible = true;
+    if (it->second.loaded) ViewImpression(true, adUnit);
+}
+
+void HouseAdMediation::HideMRec(const std::string& adUnit) {
+    auto it = mrecs.find(adUnit);
+    if (it != mrecs.end()) it->second.visible = false;
+}
+
+HouseAdMediation::ViewState HouseAdMediation::BannerState(const std::string& adUnit) const {
+    auto it = banners.find(adUnit);
+    return it == banners.end() ? ViewState{} : it->second;
+}
+
+HouseAdMediation::ViewState HouseAdMediation::MRecState(const std::string& adUnit) const {
+    auto it = mrecs.find(adUnit);
+    return it == mrecs.end() ? ViewState{} : it->second;
+}
+
+}  // namespace eng

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "LoopbackServer.h"
+#include "TempFolder.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/CurlHttpClient.h"
+#include "platform/desktop/DesktopAppAnalytics.h"
+#include "platform/desktop/DesktopAttribution.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> ReadLines(const fs::path& file) {
+    std::vector<json> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(json::parse(line));
+    return out;
+}
+
+eng::AnalyticsDependencyStatus CheckNow(eng::IAppAnalytics& analytics) {
+    std::promise<eng::AnalyticsDependencyStatus> answer;
+    const auto caller = std::this_thread::get_id();
+    std::thread::id answeredOn;
+    analytics.CheckAndFixDependencies([&](eng::AnalyticsDependencyStatus s) {
+        answeredOn = std::this_thread::get_id();
+        answer.set_value(s);
+    });
+    auto status = answer.get_future().get();
+    EXPECT_NE(answeredOn, caller);  // the answer comes from the service's worker
+    return status;
+}
+
+TEST(DesktopAnalyticsSink, EachEventIsOneTimestampedLineWithOrderedTypedParameters) {
+    TempFolder folder;
+    eng::DesktopAppAnalytics analytics(folder.path, nullptr, "");
+    analytics.LogEvent("ad_revenue_pain", {{"ad_platform", std::string("applovin")},
+                                           {"value", 0.25},
+                                           {"count", int64_t{7}}});
+    analytics.LogEvent("ads_inter_load", {});
+    analytics.SetUserProperty("days_played", "3");
+
+    const auto lines = ReadLines(folder.path / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["name"], "ad_revenue_pain");
+    EXPECT_EQ(lines[0]["parameters"], json::parse(R"([{"name":"ad_platform","string":"applovin"},
+        {"name":"value","real":0.25},{"name":"count","int":7}])"));
+    EXPECT_EQ(lines[0]["time"].get<std::string>().size(), 24u);  // 2024-01-02T03:04:05.678Z
+    EXPECT_EQ(lines[1]["parameters"], json::array());
+    EXPECT_EQ(lines[2]["kind"], "user_property");
+    EXPECT_EQ(lines[2]["value"], "3");
+}
+
+TEST(DesktopAnalyticsSink, DependencyCheckRepairsAMissingFolderAndNamesAnUnwritableOne) {
+    TempFolder folder;
+    eng::DesktopAppAnalytics fresh(folder.path / "not" / "yet", nullptr, "");
+    EXPECT_TRUE(CheckNow(fresh).available);
+    EXPECT_TRUE(fs::is_directory(folder.path / "not" / "yet"));
+
+    // A plain file where the save folder should be: nothing can be written below it.
+    std::ofstream(folder.path / "blocker") << "x";
+    eng::DesktopAppAnalytics broken(folder.path / "blocker", nullptr, "");
+    const auto status = CheckNow(broken);
+    EXPECT_FALSE(status.available);
+    EXPECT_EQ(status.name, "SaveFolderMissing");
+
+    eng::ScopedLogCapture log;
+    broken.LogEvent("level_start", {{"level", std::string("1")}});
+    broken.LogEvent("level_start", {{"level", std::string("2")}});
+    EXPECT_EQ(log.sink().CountLevel(eng::LogLevel::Warning), 1);  // once per failing streak
+}
+
+// A collector that refuses the first `refusals` posts, then keeps what it gets.
+struct Collector {
+    explicit Collector(int refusals) : refuse(refusals) {
+        server.server.Post("/collect", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (refuse > 0) {
+                --refuse;
+                res.status = 503;
+                return;
+            }
+            const json body = json::parse(req.body);
+            for (const auto& r : body["records"]) names.push_back(r["name"]);
+            stream = body["stream"];
+        });
+        server.Start();
+    }
+    bool WaitFor(size_t count) {
+        for (int i = 0; i < 500; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (names.size() >= count) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    LoopbackServer server;
+    std::mutex mutex;
+    int refuse;
+    std::vector<std::string> names;
+    std::string stream;
+};
+
+eng::JsonLinesUploader::Options FastRetries() {
+    eng::JsonLinesUploader::Options o;
+    o.firstRetryDelaySeconds = 0.02;
+    o.maxBatchLines = 2;
+    return o;
+}
+
+TEST(DesktopAnalyticsUpload, RefusedBatchesStayOnDiskAndArriveOnceAfterRetries) {
+    TempFolder folder;
+    Collector collector(2);
+    auto http = std::make_shared<eng::CurlHttpClient>(eng::CurlHttpClient::Options{true});
+    {
+        eng::DesktopAppAnalytics analytics(folder.path, http, collector.server.Url("/collect"),
+                                           FastRetries());
+        for (const char* name : {"a", "b", "c", "d", "e"}) analytics.LogEvent(name, {});
+        ASSERT_TRUE(collector.WaitFor(5));
+        EXPECT_GE(analytics.Uploader()->FailedAttempts(), 2);
+    }
+    std::lock_guard<std::mutex> lock(collector.mutex);
+    EXPECT_EQ(collector.names, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(collector.stream, "analytics");
+    EXPECT_EQ(fs::file_size(folder.path / "analytics.jsonl"), 0u);  // all confirmed: cleared
+}
+
+TEST(DesktopAnalyticsUpload, RecordsLeftFromAnEarlierRunAreSentAndNothingTwice) {
+    TempFolder folder;
+    {
+        eng::DesktopAppAnalytics offline(folder.path, nullptr, "");  // no collector last time
+        offline.LogEvent("old", {});
+    }
+    std::ofstream(folder.path / "analytics.jsonl", std::ios::app) << "{\"cut off";  // crash
+    Collector collector(0);
+    auto http = std::make_shared<eng::CurlHttpClient>(eng::CurlHttpClient::Options{true});
+    eng::DesktopAppAnalytics analytics(folder.path, http, collector.server.Url("/collect"),
+                                       FastRetries());
+    ASSERT_TRUE(collector.WaitFor(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::lock_guard<std::mutex> lock(collector.mutex);
+    EXPECT_EQ(collector.names, (std::vector<std::string>{"old"}));
+    // The cut-off line was ended at start-up, skipped, and the confirmed file cleared.
+    EXPECT_EQ(fs::file_size(folder.path / "analytics.jsonl"), 0u);
+}
+
+TEST(DesktopAttribution, WritesEventsAndKeepsItsDeviceIdentifier) {
+    TempFolder folder;
+    std::string first;
+    {
+        eng::DesktopAttribution attribution(folder.path, nullptr, "");
+        first = attribution.GetDeviceId();
+        attribution.LogEvent("af_level_achieved", {{"af_level", "4"}});
+        attribution.LogEvent("af_inters_displayed", {});
+    }
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(eng::DesktopAttribution(folder.path, nullptr, "").GetDeviceId(), first);
+    const auto lines = ReadLines(folder.path / "attribution.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["values"], json::parse(R"({"af_level":"4"})"));
+    EXPECT_EQ(lines[1]["values"], json::object());
+}
+
+}  // namespace
