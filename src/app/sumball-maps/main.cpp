@@ -1,0 +1,170 @@
+// sumball-maps: checks, generates and previews map files.
+//   sumball-maps validate [--data DIR] [files...]   every listed map, or the game's level list
+//   sumball-maps generate --items N --seed S --out FILE
+//   sumball-maps summary FILE
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "MapSummary.h"
+#include "track/MapGenerator.h"
+#include "track/MapLoader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  sumball-maps validate [--data DIR] [FILE...]\n"
+                 "  sumball-maps generate --items N --seed S --out FILE\n"
+                 "  sumball-maps summary FILE\n";
+    return 2;
+}
+
+std::optional<std::string> ReadText(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+        why = ec.message();
+        return std::nullopt;
+    }
+    if (size > MapLoader::MAX_TEXT_BYTES) {
+        why = "file too large (" + std::to_string(size) + " bytes)";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot open";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+MapLoadResult LoadFile(const std::string& path) {
+    std::string why;
+    const auto text = ReadText(path, why);
+    if (!text) {
+        MapLoadResult result;
+        result.errors.push_back({path, "$", "expected a readable file: " + why});
+        return result;
+    }
+    return MapLoader::LoadText(*text, path);
+}
+
+int Validate(const std::vector<std::string>& args) {
+    std::string dataDir = SUMBALL_DEFAULT_DATA_DIR;
+    if (const char* env = std::getenv("SUMBALL_DATA_DIR")) dataDir = env;
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--data" && i + 1 < args.size()) dataDir = args[++i];
+        else files.push_back(args[i]);
+    }
+    int failures = 0;
+    if (files.empty()) {
+        const std::string index = (fs::path(dataDir) / "maps" / "index.json").string();
+        std::string why;
+        const auto text = ReadText(index, why);
+        if (!text) {
+            std::cout << index << ": $: expected a readable file: " << why << "\n";
+            return 1;
+        }
+        const LevelIndexResult list = MapLoader::LoadIndexText(*text, index);
+        for (const auto& e : list.errors) std::cout << e.ToString() << "\n";
+        if (!list.Ok()) return 1;
+        for (const auto& name : list.levelList)
+            files.push_back((fs::path(dataDir) / "maps" / name).string());
+    }
+    for (const auto& file : files) {
+        const MapLoadResult result = LoadFile(file);
+        if (result.Ok()) {
+            size_t items = result.map->items.size();
+            for (const auto& side : result.map->sideRoads) items += side.items.size();
+            std::cout << "ok " << file << " (" << result.map->name << ", " << items
+                      << " items)\n";
+        } else {
+            ++failures;
+            std::cout << result.ErrorText();
+        }
+    }
+    if (failures) std::cout << failures << " of " << files.size() << " maps have errors\n";
+    return failures ? 1 : 0;
+}
+
+bool ParseInt(const std::string& text, long long lo, long long hi, long long& out) {
+    try {
+        size_t used = 0;
+        out = std::stoll(text, &used);
+        return used == text.size() && out >= lo && out <= hi;
+    } catch (...) {
+        return false;
+    }
+}
+
+int Generate(const std::vector<std::string>& args) {
+    long long items = -1, seed = 1;
+    std::string out;
+    for (size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--items" && ParseInt(args[i + 1], 0, 1000000, items)) continue;
+        if (args[i] == "--seed" && ParseInt(args[i + 1], 0, 0xffffffffLL, seed)) continue;
+        if (args[i] == "--out") {
+            out = args[i + 1];
+            continue;
+        }
+        std::cerr << "bad option " << args[i] << " " << args[i + 1] << "\n";
+        return Usage();
+    }
+    if (items < 0 || out.empty() || args.size() % 2 != 0) return Usage();
+    const auto map = MapGenerator::GenerateLongMap(static_cast<int>(items),
+                                                   static_cast<uint32_t>(seed));
+    // Write beside the target and rename, so a failed write never leaves half a map behind.
+    const std::string temp = out + ".tmp";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        file << map.dump(1) << "\n";
+        if (!file.flush()) {
+            std::cerr << out << ": cannot write\n";
+            return 1;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, out, ec);
+    if (ec) {
+        std::cerr << out << ": cannot write: " << ec.message() << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << out << " (" << items << " items, seed " << seed << ")\n";
+    return 0;
+}
+
+int Summary(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage();
+    const MapLoadResult result = LoadFile(args[0]);
+    if (!result.Ok()) {
+        std::cout << result.ErrorText();
+        return 1;
+    }
+    std::cout << MapSummaryText(*result.map);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "validate") return Validate(args);
+    if (command == "generate") return Generate(args);
+    if (command == "summary") return Summary(args);
+    return Usage();
+}
