@@ -1,0 +1,44 @@
+#include "frame/GameManager.h"
+
+#include "frame/DataManager.h"
+#include "frame/IRemoteSwitches.h"
+#include "frame/IRunningStateSource.h"
+#include "frame/Variables.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+void GameManager::Awake() {
+    SingleTons<GameManager>::Awake();
+    eng::Engine& engine = eng::Engine::Current();
+    eng::Time::SetTargetFrameRate(60);
+    engine.GetInput().multiTouchEnabled = false;
+    isFlashScreen = true;
+    if (const auto* remote = engine.FindObjectOfType<IRemoteSwitches>(true))
+        IsObstacleOneShot = remote->GetIsOneShotObstacle();
+}
+
+void GameManager::Update() {
+    if (!IsPause && isCount) playTime += eng::Time::UnscaledDeltaTime();
+}
+
+void GameManager::PauseGame() {
+    eng::Time::SetTimeScale(0.0f);
+    IsPause = true;
+}
+
+void GameManager::UnpauseGame() {
+    const auto* player = eng::Engine::Current().FindObjectOfType<IRunningStateSource>(true);
+    const bool running = player != nullptr && player->IsInRunningState();
+    eng::Time::SetTimeScale(running ? Variables::DEFAULT_RUNNING_TIME_SCALE : 1.0f);
+    IsPause = false;
+}
+
+eng::RoutineHandle GameManager::PLayCoroutine(std::unique_ptr<eng::Routine> routine) {
+    return StartRoutine(std::move(routine));
+}
+
+void GameManager::ReloadLevel() {
+    if (DataManager* data = DataManager::ins.Get()) data->SaveData();
+    eng::Engine& engine = eng::Engine::Current();
+    engine.LoadScene(engine.ActiveSceneIndex());
+}

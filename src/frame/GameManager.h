@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "frame/Enums.h"
+#include "frame/SingleTons.h"
+#include "platform/core/Routine.h"
+
+// Pause and resume, the run's play-time clock, the count of runs lost in a row, flags shared by
+// gameplay and screens, and the host of the game's delayed tasks and routines. One per scene
+// load: its set-up runs again after every reload, so it must not survive scene loads.
+class GameManager : public SingleTons<GameManager> {
+public:
+    bool isFlashScreen = false;
+    bool isSpecialOffer = false;
+    BallId targetUnlockBall = BallId::Ball0;
+    bool IsInternetConnected = true;
+    bool isNet = true;
+    float playTime = 0.0f;
+    bool isCount = false;
+    bool IsPause = false;
+    // Runs lost in a row. Lives for the process: it survives scene reloads, not a restart.
+    static inline int timeFailed = 0;
+    bool IsObstacleOneShot = false;
+
+    void Awake() override;
+    void Update() override;
+
+    void PauseGame();
+    // Resumes at the running time scale during a run, else at 1.
+    void UnpauseGame();
+    void StartCounting() { isCount = true; }
+    void FailTimeIncrease() { ++timeFailed; }
+    void ResetTimeFailed() { timeFailed = 0; }
+    int GetTimeFailed() const { return timeFailed; }
+
+    // Starts any routine on the game manager, for code that is not a scene component. The
+    // routine ends with this manager (at the next reload at the latest).
+    eng::RoutineHandle PLayCoroutine(std::unique_ptr<eng::Routine> routine);
+    eng::RoutineHandle PLayCoroutine(eng::RoutineBuilder&& builder) {
+        return PLayCoroutine(builder.Build());
+    }
+
+    // Saves the record and loads the active scene again.
+    void ReloadLevel();
+
+    // The process-wide values back to their start-of-process state (tests).
+    static void ResetStatics() { timeFailed = 0; }
+};

@@ -1,0 +1,76 @@
+#include "frame/GameScene.h"
+
+#include "frame/AssetHolder.h"
+#include "frame/AudioManager.h"
+#include "frame/DataManager.h"
+#include "frame/GCCollecter.h"
+#include "frame/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "presentation/EffectPool.h"
+#include "screens/UIManager.h"
+
+namespace {
+
+// Placeholder of the loading screen: goes straight on to the game scene.
+class StartupLoader : public eng::Component {
+public:
+    void Start() override { eng::Engine::Current().LoadScene(GameScene::kGameIndex); }
+};
+
+// The screens and their templates, in the order the manager registers them. Each screen adds
+// its entry here.
+std::vector<UICanvasRef> ScreenTemplates() { return {}; }
+
+template <class T>
+T* AddManager(eng::Engine& engine, const char* name) {
+    return engine.CreateGameObject(name)->AddComponent<T>();
+}
+
+}  // namespace
+
+void GameScene::Register(eng::Engine& engine) {
+    engine.RegisterScene(kStartupIndex, "Startup", BuildStartup);
+    engine.RegisterScene(kGameIndex, "Game", BuildGame);
+}
+
+bool GameScene::LoadConfig(eng::Engine& engine) {
+    if (engine.Services().Get<ConfigAssets>()) return true;
+    ConfigAssets::LoadResult result = ConfigAssets::Load();
+    if (!result.Ok()) {
+        eng::Log::Error("The game configuration has errors:");
+        for (const ConfigError& e : result.errors) eng::Log::Error(e.ToString());
+        return false;
+    }
+    engine.Services().Set<ConfigAssets>(result.assets);
+    return true;
+}
+
+void GameScene::BuildStartup(eng::Engine& engine) {
+    GCCollecter::EnsureOne();
+    engine.CreateGameObject("Startup")->AddComponent<StartupLoader>();
+}
+
+void GameScene::BuildGame(eng::Engine& engine) {
+    if (!LoadConfig(engine)) {
+        engine.RequestQuit();
+        return;
+    }
+    // Normally made by the start-up scene; a game scene started directly (tests, tools) makes it.
+    GCCollecter::EnsureOne();
+
+    // Order matters: the asset holder and the record exist before the managers that read them.
+    AddManager<DataManager>(engine, "DataManager");
+    AddManager<AssetHolder>(engine, "AssetHolder");
+    AddManager<GameManager>(engine, "GameManager");
+    AddManager<AudioManager>(engine, "AudioManager");
+    AddManager<EffectPool>(engine, "EffectPool");
+
+    eng::GameObject* canvasRoot = engine.CreateGameObject("Canvas");
+    eng::GameObject* ui = engine.CreateGameObject("UIManager");
+    ui->SetActive(false);
+    auto* uiManager = ui->AddComponent<UIManager>();
+    uiManager->UIRefList = ScreenTemplates();
+    uiManager->UICanvasParentTrans = canvasRoot;
+    ui->SetActive(true);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class Engine;
+
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};
+};
+
+// A perspective camera looking along its object's forward (+z), y up, x right. The main camera
+// is the enabled camera tagged "MainCamera" (the first of them), else the first enabled camera.
+class Camera : public Component {
+public:
+    enum class ClearFlags { Skybox, SolidColor };
+
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    ClearFlags clearFlags = ClearFlags::Skybox;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static Camera* Main(Engine& engine);
+    static Camera* Main();
+
+    // World to view, in the renderer's convention (looking down -z, right-handed).
+    Matrix4 ViewMatrix() const;
+    Matrix4 ProjectionMatrix(float aspect) const;
+    // Screen pixels, origin bottom-left; z is the distance in front of the camera.
+    Vector3 WorldToScreenPoint(const Vector3& world, Vector2 screen) const;
+    Ray ScreenPointToRay(Vector2 point, Vector2 screen) const;
+};
+
+}  // namespace eng

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Color.h"
+#include "platform/core/Gradient.h"
+
+namespace eng {
+
+class Engine;
+
+// Sky of a background scheme: a vertical blend from the ground colour through the horizon to
+// the zenith, seen through the camera.
+struct SkyMaterial {
+    Color top{0.35f, 0.62f, 0.95f, 1};
+    Color horizon{0.80f, 0.90f, 1.00f, 1};
+    Color bottom{0.92f, 0.95f, 1.00f, 1};
+    // Height of the horizon band (0 = hard line, 1 = blended over the whole sky).
+    float horizonBlend = 0.35f;
+    bool operator==(const SkyMaterial&) const = default;
+};
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+// Scene-wide look of one engine: sky, fog and ambient light. The fog colour comes from
+// fogGradient at the fog amount (0 near, 1 fully fogged), so a scheme can fade the road into a
+// different colour than the one that swallows the far end.
+class RenderSettings {
+public:
+    static RenderSettings& Of(Engine& engine);
+    static RenderSettings& Current();
+
+    SkyMaterial skybox;
+    bool fog = false;
+    FogMode fogMode = FogMode::Linear;
+    float fogDensity = 0.01f;
+    float fogStartDistance = 30.0f;
+    float fogEndDistance = 150.0f;
+    Gradient fogGradient;
+    Color ambientLight{0.45f, 0.45f, 0.5f, 1};
+
+    // Fog amount at a distance from the camera: 0 none, 1 fully fogged.
+    float FogAmount(float distance) const;
+    // Colour of the fog at that amount.
+    Color FogColor(float amount) const { return fogGradient.Evaluate(amount); }
+};
+
+}  // namespace eng

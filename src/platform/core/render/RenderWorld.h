@@ -1,0 +1,48 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+class MeshRenderer;
+class Camera;
+class Light;
+class TrailRenderer;
+
+// The drawable components of one engine, kept by the components themselves from OnEnable to
+// OnDisable so that the renderer walks a short list instead of every object each frame. Held in
+// the engine's services, so every engine starts with an empty one.
+class RenderWorld {
+public:
+    static RenderWorld& Of(Engine& engine);
+
+    const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
+    const std::vector<Camera*>& Cameras() const { return cameras; }
+    const std::vector<Light*>& Lights() const { return lights; }
+    const std::vector<TrailRenderer*>& Trails() const { return trails; }
+
+    void Add(MeshRenderer* r) { meshRenderers.push_back(r); }
+    void Remove(MeshRenderer* r) { Erase(meshRenderers, r); }
+    void Add(Camera* c) { cameras.push_back(c); }
+    void Remove(Camera* c) { Erase(cameras, c); }
+    void Add(Light* l) { lights.push_back(l); }
+    void Remove(Light* l) { Erase(lights, l); }
+    void Add(TrailRenderer* t) { trails.push_back(t); }
+    void Remove(TrailRenderer* t) { Erase(trails, t); }
+
+private:
+    template <class T>
+    static void Erase(std::vector<T*>& list, T* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it != list.end()) list.erase(it);
+    }
+
+    std::vector<MeshRenderer*> meshRenderers;
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    std::vector<TrailRenderer*> trails;
+};
+
+}  // namespace eng
