@@ -19,7 +19,12 @@ namespace {
 
 enum class ReadResult { Missing, Good, Bad };
 
-std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const std::filesystem::path& p) {
+    std::string out = p.string();
+    out.insert(out.begin(), '\'');
+    out.push_back('\'');
+    return out;
+}
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 

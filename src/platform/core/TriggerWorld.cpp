@@ -99,7 +99,9 @@ void TriggerWorld::Remove(Collider* collider) {
 
 void TriggerWorld::ShapeChanged(Collider* collider) {
     // A version no transform ever has makes the next pass compute the shape again.
-    volumes[collider->volume].version = 0;
+    Volume& v = volumes[collider->volume];
+    v.version = 0;
+    if (v.placed && !v.dynamic) staticWatch[v.listIndex].version = 0;
 }
 
 void TriggerWorld::BodyChanged(Rigidbody* body) {
@@ -127,6 +129,7 @@ void TriggerWorld::Place(uint32_t index) {
     auto& list = v.dynamic ? dynamics : statics;
     v.listIndex = static_cast<uint32_t>(list.size());
     list.push_back(index);
+    if (!v.dynamic) staticWatch.push_back({v.transform, v.version});
     v.placed = true;
     if (!v.dynamic && cellSize > 0) GridInsert(index);
 }
@@ -139,6 +142,10 @@ void TriggerWorld::Unplace(uint32_t index) {
     list[v.listIndex] = last;
     volumes[last].listIndex = v.listIndex;
     list.pop_back();
+    if (!v.dynamic) {
+        staticWatch[v.listIndex] = staticWatch.back();
+        staticWatch.pop_back();
+    }
     v.placed = false;
 }
 
@@ -196,7 +203,7 @@ void TriggerWorld::GridInsert(uint32_t index) {
     }
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
-            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) cells[CellKey(x, y, z)].push_back(index);
+            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) cells.Get(CellKey(x, y, z)).push_back(index);
 }
 
 void TriggerWorld::GridRemove(uint32_t index) {
@@ -213,16 +220,65 @@ void TriggerWorld::GridRemove(uint32_t index) {
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
             for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) {
-                auto it = cells.find(CellKey(x, y, z));
-                if (it == cells.end()) continue;
-                auto& list = it->second;
+                auto& list = cells.Get(CellKey(x, y, z));
                 auto at = std::find(list.begin(), list.end(), index);
                 if (at != list.end()) {
                     *at = list.back();
                     list.pop_back();
                 }
-                if (list.empty()) cells.erase(it);
             }
+}
+
+size_t TriggerWorld::CellTable::Home(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+const std::vector<uint32_t>* TriggerWorld::CellTable::Find(uint64_t key) const {
+    if (slots.empty()) return nullptr;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        if (slots[i].key == key) return &slots[i].items;
+        if (slots[i].key == kEmpty) return nullptr;
+    }
+}
+
+std::vector<uint32_t>& TriggerWorld::CellTable::Get(uint64_t key) {
+    if ((used + 1) * 2 > slots.size()) Grow();
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        if (slots[i].key == key) return slots[i].items;
+        if (slots[i].key == kEmpty) {
+            slots[i].key = key;
+            ++used;
+            return slots[i].items;
+        }
+    }
+}
+
+void TriggerWorld::CellTable::Grow() {
+    std::vector<Slot> old;
+    old.swap(slots);
+    size_t live = 0;
+    for (const Slot& s : old) live += s.key != kEmpty && !s.items.empty();
+    bits = 6;
+    while ((size_t{1} << bits) < (live + 1) * 4) ++bits;
+    slots.resize(size_t{1} << bits);
+    used = 0;
+    const size_t mask = slots.size() - 1;
+    for (Slot& s : old) {
+        if (s.key == kEmpty || s.items.empty()) continue;
+        size_t i = Home(s.key);
+        while (slots[i].key != kEmpty) i = (i + 1) & mask;
+        slots[i].key = s.key;
+        slots[i].items = std::move(s.items);
+        ++used;
+    }
+}
+
+void TriggerWorld::CellTable::Clear() {
+    slots.clear();
+    used = 0;
+    bits = 0;
 }
 
 void TriggerWorld::GridMove(uint32_t index) {
@@ -256,7 +312,7 @@ void TriggerWorld::RebuildGrid() {
         if (*mid > 0) typical = *mid;
     }
     cellSize = std::clamp(2.0f * typical, 0.25f, 1024.0f);
-    cells.clear();
+    cells.Clear();
     oversizedStatics.clear();
     for (uint32_t index : statics) {
         volumes[index].inGrid = false;
@@ -284,14 +340,17 @@ void TriggerWorld::Pass() {
     // Rigidbody by a change of parent becomes dynamic.
     std::vector<uint32_t>& moved = changed;
     moved.clear();
-    for (uint32_t index : statics) {
+    const size_t watched = staticWatch.size();
+    for (size_t i = 0; i < watched; ++i) {
+        if (staticWatch[i].transform->WorldVersion() == staticWatch[i].version) continue;
+        const uint32_t index = statics[i];
         Volume& v = volumes[index];
-        if (v.transform->WorldVersion() == v.version) continue;
         if (v.collider->AttachedRigidbody()) {
             moved.push_back(index);
             continue;
         }
         UpdateShape(v);
+        staticWatch[i].version = v.version;
         if (cellSize > 0) GridMove(index);
     }
     for (uint32_t index : moved) Reclassify(index);
@@ -463,9 +522,9 @@ void TriggerWorld::FindContacts() {
             for (int x = lo[0]; x <= hi[0]; ++x)
                 for (int y = lo[1]; y <= hi[1]; ++y)
                     for (int z = lo[2]; z <= hi[2]; ++z) {
-                        auto it = cells.find(CellKey(x, y, z));
-                        if (it == cells.end()) continue;
-                        for (uint32_t s : it->second) {
+                        const std::vector<uint32_t>* list = cells.Find(CellKey(x, y, z));
+                        if (!list) continue;
+                        for (uint32_t s : *list) {
                             Volume& sv = volumes[s];
                             if (sv.stamp == queryStamp) continue;
                             sv.stamp = queryStamp;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -59,26 +58,27 @@ private:
         Vector3 max{0, 0, 0};
     };
     struct Volume {
-        Collider* collider = nullptr;  // null while the slot is free
-        const Transform* transform = nullptr;
-        const Rigidbody* body = nullptr;
-        uint32_t generation = 1;
-        uint64_t version = 0;  // transform version the world shape was computed at
-        bool placed = false;   // classified and in the static or dynamic list
-        bool dynamic = false;
-        bool valid = false;    // finite world shape
-        bool oversized = false;
-        bool inGrid = false;
-        uint32_t listIndex = 0;
+        // Read by every candidate test: kept together at the front.
+        Aabb bounds;
         uint32_t stamp = 0;
-        int cellMin[3] = {0, 0, 0};
-        int cellMax[3] = {0, 0, 0};
+        bool valid = false;    // finite world shape
+        bool dynamic = false;
+        const Rigidbody* body = nullptr;
+        Collider* collider = nullptr;  // null while the slot is free
         // World shape: sphere (center, radius) or box (center, axes, half extents).
         Vector3 center{0, 0, 0};
         float radius = 0;
-        Vector3 axes[3];
         Vector3 half{0, 0, 0};
-        Aabb bounds;
+        Vector3 axes[3];
+        const Transform* transform = nullptr;
+        uint64_t version = 0;  // transform version the world shape was computed at
+        uint32_t generation = 1;
+        uint32_t listIndex = 0;
+        bool placed = false;   // classified and in the static or dynamic list
+        bool oversized = false;
+        bool inGrid = false;
+        int cellMin[3] = {0, 0, 0};
+        int cellMax[3] = {0, 0, 0};
     };
     struct Event {
         uint32_t a, b;
@@ -109,12 +109,39 @@ private:
     std::vector<uint32_t> freeSlots;
     size_t liveVolumes = 0;
     std::vector<uint32_t> statics;
+    // Beside `statics`, in the same order: the one check every static volume costs per pass,
+    // packed so that the scan reads little more than the transforms themselves.
+    struct Watch {
+        const Transform* transform;
+        uint64_t version;
+    };
+    std::vector<Watch> staticWatch;
     std::vector<uint32_t> dynamics;
     std::vector<uint32_t> pending;  // added since the last pass
     // Volumes under a Rigidbody that came or went: slot and generation.
     std::vector<std::pair<uint32_t, uint32_t>> reclassify;
 
-    std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
+    // Open-addressing map from a packed cell key to the static volumes in that cell. Emptied
+    // cells stay until the table grows or the grid is rebuilt, so lookups never meet tombstones.
+    class CellTable {
+    public:
+        const std::vector<uint32_t>* Find(uint64_t key) const;
+        std::vector<uint32_t>& Get(uint64_t key);
+        void Clear();
+
+    private:
+        struct Slot {
+            uint64_t key = kEmpty;
+            std::vector<uint32_t> items;
+        };
+        static constexpr uint64_t kEmpty = ~uint64_t{0};
+        size_t Home(uint64_t key) const;
+        void Grow();
+        std::vector<Slot> slots;
+        size_t used = 0;
+        int bits = 0;
+    };
+    CellTable cells;
     std::vector<uint32_t> oversizedStatics;
     float cellSize = 0;
     size_t gridBuiltFor = 0;
