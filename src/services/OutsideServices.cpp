@@ -1,0 +1,38 @@
+#include "services/OutsideServices.h"
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/null/NullAdMediation.h"
+#include "platform/null/NullAppAnalytics.h"
+#include "platform/null/NullAttribution.h"
+#include "platform/null/NullNetworkReachability.h"
+#include "platform/null/NullRemoteConfig.h"
+
+namespace {
+
+template <class Interface, class Null>
+Interface& GetOrNull() {
+    eng::ServiceRegistry& registry = eng::Engine::Current().Services();
+    if (Interface* found = registry.Get<Interface>()) return *found;
+    auto made = std::make_shared<Null>();
+    registry.Set<Interface>(made);
+    return *made;
+}
+
+}  // namespace
+
+namespace OutsideServices {
+
+eng::IAppAnalytics& Analytics() { return GetOrNull<eng::IAppAnalytics, eng::NullAppAnalytics>(); }
+eng::IAttribution& Attribution() { return GetOrNull<eng::IAttribution, eng::NullAttribution>(); }
+eng::IRemoteConfig& RemoteConfig() { return GetOrNull<eng::IRemoteConfig, eng::NullRemoteConfig>(); }
+eng::IAdMediation& Mediation() { return GetOrNull<eng::IAdMediation, eng::NullAdMediation>(); }
+eng::INetworkReachability& Reachability() {
+    return GetOrNull<eng::INetworkReachability, eng::NullNetworkReachability>();
+}
+const eng::ServiceSettings& Settings() {
+    return GetOrNull<eng::ServiceSettings, eng::ServiceSettings>();
+}
+
+}  // namespace OutsideServices
