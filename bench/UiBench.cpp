@@ -26,7 +26,8 @@ struct Screen {
         root->AddComponent<Canvas>();
         root->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
         for (int i = 0; i < 100; ++i) {
-            GameObject* b = engine.CreateGameObject("Button" + std::to_string(i), root->transform());
+            GameObject* b =
+                engine.CreateGameObject("Button" + std::to_string(i), root->transform());
             auto* rt = b->AddComponent<RectTransform>();
             rt->SetSizeDelta({202, 274});
             rt->SetAnchoredPosition({-400.0f + float(i % 5) * 200, 800.0f - float(i / 5) * 90});

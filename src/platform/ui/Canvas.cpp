@@ -15,7 +15,9 @@ void Canvas::Awake() {
     registered = true;
 }
 
-void Canvas::OnEnable() { UiSystem::Of(gameObject()->GetEngine()).PlaceRootCanvas(*this); }
+void Canvas::OnEnable() {
+    UiSystem::Of(gameObject()->GetEngine()).PlaceRootCanvas(*this);
+}
 
 RectTransform* Canvas::GetRectTransform() {
     if (auto* rt = gameObject()->GetComponent<RectTransform>()) return rt;

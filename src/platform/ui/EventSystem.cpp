@@ -5,7 +5,9 @@
 
 namespace eng {
 
-void EventSystem::OnEnable() { UiSystem::Of(gameObject()->GetEngine()).RegisterEventSystem(this); }
+void EventSystem::OnEnable() {
+    UiSystem::Of(gameObject()->GetEngine()).RegisterEventSystem(this);
+}
 
 void EventSystem::OnDisable() {
     UiSystem::Of(gameObject()->GetEngine()).UnregisterEventSystem(this);
@@ -17,7 +19,8 @@ void EventSystem::OnDisable() {
 void EventSystem::Update() {
     UiSystem& ui = UiSystem::Of(gameObject()->GetEngine());
     if (ui.GetEventSystem() != this) return;
-    for (const PointerEvent& e : gameObject()->GetEngine().GetInput().FrameEvents()) ProcessEvent(e);
+    for (const PointerEvent& e : gameObject()->GetEngine().GetInput().FrameEvents())
+        ProcessEvent(e);
 }
 
 void EventSystem::ProcessEvent(const PointerEvent& e) {
@@ -67,7 +70,8 @@ void EventSystem::Press(Vector2 position) {
 
     GameObject* pressTarget = GetEventHandler<IPointerDownHandler>(hit);
     if (pressTarget) {
-        Execute<IPointerDownHandler>(pressTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(pointer); });
+        Execute<IPointerDownHandler>(pressTarget,
+                                     [&](IPointerDownHandler& h) { h.OnPointerDown(pointer); });
     } else {
         pressTarget = GetEventHandler<IPointerClickHandler>(hit);
     }
@@ -84,19 +88,20 @@ void EventSystem::Move(Vector2 position) {
     }
     GameObject* drag = pointer.pointerDrag.Get();
     if (!drag) return;
-    if (!pointer.dragging &&
-        glm::length(position - pointer.pressPosition) >= pixelDragThreshold) {
+    if (!pointer.dragging && glm::length(position - pointer.pressPosition) >= pixelDragThreshold) {
         pointer.dragging = true;
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(pointer); });
         GameObject* press = pointer.pointerPress.Get();
         if (press && press != drag) {
-            Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer); });
+            Execute<IPointerUpHandler>(press,
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(pointer); });
             pointer.eligibleForClick = false;
             pointer.pointerPress.Reset();
         }
     }
     if (pointer.dragging)
-        Execute<IDragHandler>(pointer.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(pointer); });
+        Execute<IDragHandler>(pointer.pointerDrag.Get(),
+                              [&](IDragHandler& h) { h.OnDrag(pointer); });
 }
 
 void EventSystem::Release(Vector2 position) {
@@ -109,9 +114,11 @@ void EventSystem::Release(Vector2 position) {
     GameObject* press = pointer.pointerPress.Get();
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(pointer); });
     if (press && pointer.eligibleForClick && GetEventHandler<IPointerClickHandler>(hit) == press)
-        Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(pointer); });
+        Execute<IPointerClickHandler>(press,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(pointer); });
     if (pointer.dragging)
-        Execute<IEndDragHandler>(pointer.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(pointer); });
+        Execute<IEndDragHandler>(pointer.pointerDrag.Get(),
+                                 [&](IEndDragHandler& h) { h.OnEndDrag(pointer); });
 
     pointer.pressed = false;
     pointer.dragging = false;

@@ -42,7 +42,9 @@ public:
     void SubmitKey(UiKey key);
 
     // True while the pointer is over a raycast target.
-    bool IsPointerOverGameObject() const { return static_cast<bool>(pointer.pointerCurrentRaycast); }
+    bool IsPointerOverGameObject() const {
+        return static_cast<bool>(pointer.pointerCurrentRaycast);
+    }
     const PointerEventData& GetPointerData() const { return pointer; }
 
     // Whether `go` has an active and enabled component implementing I.

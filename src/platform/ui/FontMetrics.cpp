@@ -3,16 +3,16 @@
 namespace eng {
 
 bool IsFullWidth(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) ||   // Hangul jamo
-           (c >= 0x2E80 && c <= 0x303E) ||   // CJK radicals, punctuation
-           (c >= 0x3041 && c <= 0x33FF) ||   // kana, CJK compatibility
-           (c >= 0x3400 && c <= 0x4DBF) ||   // CJK extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
-           (c >= 0xA000 && c <= 0xA4CF) ||   // Yi
-           (c >= 0xAC00 && c <= 0xD7A3) ||   // Hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||   // CJK compatibility ideographs
-           (c >= 0xFE30 && c <= 0xFE4F) ||   // CJK compatibility forms
-           (c >= 0xFF00 && c <= 0xFF60) ||   // full-width forms
+    return (c >= 0x1100 && c <= 0x115F) ||  // Hangul jamo
+           (c >= 0x2E80 && c <= 0x303E) ||  // CJK radicals, punctuation
+           (c >= 0x3041 && c <= 0x33FF) ||  // kana, CJK compatibility
+           (c >= 0x3400 && c <= 0x4DBF) ||  // CJK extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // CJK unified ideographs
+           (c >= 0xA000 && c <= 0xA4CF) ||  // Yi
+           (c >= 0xAC00 && c <= 0xD7A3) ||  // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // CJK compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||  // CJK compatibility forms
+           (c >= 0xFF00 && c <= 0xFF60) ||  // full-width forms
            (c >= 0xFFE0 && c <= 0xFFE6) ||
            (c >= 0x20000 && c <= 0x3FFFD);  // supplementary ideographs
 }
@@ -32,8 +32,12 @@ float HeadlessFontMetrics::Advance(std::string_view, char32_t c, float size) con
     return 0.55f * size;
 }
 
-float HeadlessFontMetrics::LineHeight(std::string_view, float size) const { return 1.2f * size; }
+float HeadlessFontMetrics::LineHeight(std::string_view, float size) const {
+    return 1.2f * size;
+}
 
-float HeadlessFontMetrics::Ascent(std::string_view, float size) const { return 0.9f * size; }
+float HeadlessFontMetrics::Ascent(std::string_view, float size) const {
+    return 0.9f * size;
+}
 
 }  // namespace eng

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-void Image::SetFillAmount(float amount) { fillAmount = Clamp01(amount); }
+void Image::SetFillAmount(float amount) {
+    fillAmount = Clamp01(amount);
+}
 
 void Image::SetNativeSize() {
     const auto size = UiSystem::Of(gameObject()->GetEngine()).GetSpriteSize(sprite);

@@ -30,9 +30,13 @@ void InputField::Assign(std::string value, bool notify) {
     if (notify) onValueChanged.Invoke(text);
 }
 
-void InputField::SetText(std::string_view value) { Assign(Filter(value, {}), true); }
+void InputField::SetText(std::string_view value) {
+    Assign(Filter(value, {}), true);
+}
 
-void InputField::SetTextWithoutNotify(std::string_view value) { Assign(Filter(value, {}), false); }
+void InputField::SetTextWithoutNotify(std::string_view value) {
+    Assign(Filter(value, {}), false);
+}
 
 void InputField::UpdateLabel() {
     if (Text* label = textComponent.Get()) label->text = text;
@@ -61,9 +65,15 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(text);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
-void InputField::OnSelect() { ActivateInputField(); }
-void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
+void InputField::OnSelect() {
+    ActivateInputField();
+}
+void InputField::OnDeselect() {
+    DeactivateInputField();
+}
 
 void InputField::OnTextInput(std::string_view utf8) {
     if (!focused) return;

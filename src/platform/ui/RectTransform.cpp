@@ -128,9 +128,13 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
     WriteOwnPosition();
 }
 
-void RectTransform::SetAnchoredPositionX(float x) { SetAnchoredPosition({x, GetAnchoredPosition().y}); }
+void RectTransform::SetAnchoredPositionX(float x) {
+    SetAnchoredPosition({x, GetAnchoredPosition().y});
+}
 
-void RectTransform::SetAnchoredPositionY(float y) { SetAnchoredPosition({GetAnchoredPosition().x, y}); }
+void RectTransform::SetAnchoredPositionY(float y) {
+    SetAnchoredPosition({GetAnchoredPosition().x, y});
+}
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     GetAnchoredPosition();
@@ -138,7 +142,9 @@ void RectTransform::SetSizeDelta(Vector2 value) {
     Relayout();
 }
 
-Vector2 RectTransform::GetOffsetMin() const { return GetAnchoredPosition() - sizeDelta * pivot; }
+Vector2 RectTransform::GetOffsetMin() const {
+    return GetAnchoredPosition() - sizeDelta * pivot;
+}
 
 Vector2 RectTransform::GetOffsetMax() const {
     return GetAnchoredPosition() + sizeDelta * (Vector2(1, 1) - pivot);

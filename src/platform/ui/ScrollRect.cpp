@@ -78,8 +78,10 @@ Vector2 ScrollRect::CalculateOffset(const Bounds& view, const Bounds& c, Vector2
         if (!AxisEnabled(axis)) continue;
         const float min = c.min[axis] + delta[axis];
         const float max = c.max[axis] + delta[axis];
-        if (min > view.min[axis]) offset[axis] = view.min[axis] - min;
-        else if (max < view.max[axis]) offset[axis] = view.max[axis] - max;
+        if (min > view.min[axis])
+            offset[axis] = view.min[axis] - min;
+        else if (max < view.max[axis])
+            offset[axis] = view.max[axis] - max;
     }
     return offset;
 }
@@ -101,8 +103,10 @@ Vector2 ScrollRect::GetNormalizedPosition() const {
     Vector2 out(0, 0);
     for (int axis = 0; axis < 2; ++axis) {
         const float hidden = c.Size()[axis] - view.Size()[axis];
-        if (hidden <= 0.0f) out[axis] = view.min[axis] > c.min[axis] + 0.001f ? 1.0f : 0.0f;
-        else out[axis] = (view.min[axis] - c.min[axis]) / hidden;
+        if (hidden <= 0.0f)
+            out[axis] = view.min[axis] > c.min[axis] + 0.001f ? 1.0f : 0.0f;
+        else
+            out[axis] = (view.min[axis] - c.min[axis]) / hidden;
     }
     return out;
 }
@@ -122,13 +126,17 @@ void ScrollRect::SetNormalizedPosition(Vector2 value) {
     SetAxisNormalized(1, value.y);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetAxisNormalized(0, value); }
-void ScrollRect::SetVerticalNormalizedPosition(float value) { SetAxisNormalized(1, value); }
+void ScrollRect::SetHorizontalNormalizedPosition(float value) {
+    SetAxisNormalized(0, value);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float value) {
+    SetAxisNormalized(1, value);
+}
 
 bool ScrollRect::PointerToView(const PointerEventData& e, Vector2& local) const {
     const RectTransform* view = ViewRect();
-    return view &&
-           UiSystem::Of(gameObject()->GetEngine()).ScreenPointToLocalPoint(*view, e.position, local);
+    return view && UiSystem::Of(gameObject()->GetEngine())
+                       .ScreenPointToLocalPoint(*view, e.position, local);
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
@@ -157,7 +165,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     MoveContent(delta);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging = false;
+}
 
 void ScrollRect::OnDisable() {
     dragging = false;

@@ -15,7 +15,10 @@ class RectTransform;
 // back in LateUpdate (Elastic: a spring over `elasticity` seconds, Clamped: at once). Dragging
 // past the ends gives way progressively (Elastic) or stops there (Clamped). With inertia off
 // the content stops when the finger lifts.
-class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public Component,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 

@@ -29,12 +29,17 @@ void Selectable::ApplyTransition() {
     if (transition != Transition::ColorTint) return;
     Graphic* g = GetTargetGraphic();
     if (!g) return;
-    if (!IsInteractable()) g->SetTint(disabledColor);
-    else if (pressed) g->SetTint(pressedColor);
-    else g->SetTint(normalColor);
+    if (!IsInteractable())
+        g->SetTint(disabledColor);
+    else if (pressed)
+        g->SetTint(pressedColor);
+    else
+        g->SetTint(normalColor);
 }
 
-void Selectable::OnEnable() { ApplyTransition(); }
+void Selectable::OnEnable() {
+    ApplyTransition();
+}
 
 void Selectable::OnDisable() {
     pressed = false;
@@ -43,7 +48,9 @@ void Selectable::OnDisable() {
 }
 
 // Groups can change interactable at any time; the tint follows by the end of the frame.
-void Selectable::LateUpdate() { ApplyTransition(); }
+void Selectable::LateUpdate() {
+    ApplyTransition();
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;

@@ -17,8 +17,12 @@ bool IsReversed(Slider::Direction d) {
 }
 }  // namespace
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     const float lo = std::min(minValue, maxValue);
@@ -36,7 +40,9 @@ float Slider::GetNormalizedValue() const {
     return InverseLerp(minValue, maxValue, value);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Lerp(minValue, maxValue, t)); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(Lerp(minValue, maxValue, t));
+}
 
 void Slider::OnEnable() {
     Selectable::OnEnable();
@@ -48,8 +54,10 @@ void Slider::UpdateVisuals() {
     const float t = GetNormalizedValue();
     if (RectTransform* fill = fillRect.Get()) {
         Vector2 min(0, 0), max(1, 1);
-        if (IsReversed(direction)) min[axis] = 1.0f - t;
-        else max[axis] = t;
+        if (IsReversed(direction))
+            min[axis] = 1.0f - t;
+        else
+            max[axis] = t;
         fill->SetAnchors(min, max);
     }
     if (RectTransform* handle = handleRect.Get()) {

@@ -17,8 +17,9 @@ const TextLayoutResult& Text::GetLayout() {
                       cachedKey.vertical == verticalOverflow && cachedKey.rect == rect &&
                       cachedKey.metrics == &metrics;
     if (!same) {
-        cachedKey = {text, font, fontSize, lineSpacing, alignment, horizontalOverflow,
-                     verticalOverflow, rect, &metrics};
+        cachedKey = {
+            text, font,    fontSize, lineSpacing, alignment, horizontalOverflow, verticalOverflow,
+            rect, &metrics};
         TextLayoutSettings settings;
         settings.font = font;
         settings.fontSize = fontSize;

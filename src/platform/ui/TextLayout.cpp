@@ -68,7 +68,9 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 struct LineSpan {
     size_t begin, end;  // code points [begin, end), trailing spaces excluded
@@ -128,7 +130,8 @@ void LayoutText(std::string_view utf8, const TextLayoutSettings& st, const Rect&
     const std::u32string cps = DecodeUtf8(utf8);
     std::vector<float> adv(cps.size(), 0.0f);
     for (size_t i = 0; i < cps.size(); ++i)
-        if (cps[i] != U'\n' && cps[i] != U'\r') adv[i] = metrics.Advance(st.font, cps[i], st.fontSize);
+        if (cps[i] != U'\n' && cps[i] != U'\r')
+            adv[i] = metrics.Advance(st.font, cps[i], st.fontSize);
 
     std::vector<LineSpan> spans;
     const bool wrap = st.horizontalOverflow == HorizontalWrapMode::Wrap;

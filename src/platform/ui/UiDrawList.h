@@ -21,12 +21,13 @@ enum class UiDrawKind { Image, Text };
 // world matrix is in its UiDrawCanvas.
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Image;
-    int canvas = 0;   // index into UiDrawList::canvases
-    ObjectId node;    // the GameObject drawn
+    int canvas = 0;           // index into UiDrawList::canvases
+    ObjectId node;            // the GameObject drawn
     Matrix4 transform{1.0f};  // node space → output space
     Rect localRect;           // geometry in node space (a filled image's cropped part)
-    Vector2 corners[4];       // localRect through transform: bottom-left, bottom-right, top-right, top-left
-    Rect bounds;              // axis-aligned bounds of the corners
+    Vector2
+        corners[4];  // localRect through transform: bottom-left, bottom-right, top-right, top-left
+    Rect bounds;     // axis-aligned bounds of the corners
     Color color = Color::white;  // with the canvas groups' alpha multiplied in
 
     // Images.

@@ -11,7 +11,9 @@ struct Rect {
     float width = 0.0f;
     float height = 0.0f;
 
-    static Rect MinMax(Vector2 min, Vector2 max) { return {min.x, min.y, max.x - min.x, max.y - min.y}; }
+    static Rect MinMax(Vector2 min, Vector2 max) {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
     Vector2 Min() const { return {x, y}; }
     Vector2 Max() const { return {x + width, y + height}; }
     Vector2 Size() const { return {width, height}; }
@@ -19,7 +21,9 @@ struct Rect {
     float XMax() const { return x + width; }
     float YMax() const { return y + height; }
     // Edges count as inside, so that two touching buttons leave no dead line between them.
-    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
     bool Overlaps(const Rect& o) const {
         return x <= o.XMax() && o.x <= XMax() && y <= o.YMax() && o.y <= YMax();
     }

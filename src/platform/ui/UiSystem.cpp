@@ -25,14 +25,18 @@ UiSystem& UiSystem::Of(Engine& engine) {
     return *created;
 }
 
-UiSystem& UiSystem::Current() { return Of(Engine::Current()); }
+UiSystem& UiSystem::Current() {
+    return Of(Engine::Current());
+}
 
 Vector2 UiSystem::ScreenSize() const {
     const ScreenState& s = engine.GetScreen();
     return {static_cast<float>(std::max(0, s.width)), static_cast<float>(std::max(0, s.height))};
 }
 
-void UiSystem::RegisterCanvas(Canvas* canvas) { canvases.emplace_back(canvas); }
+void UiSystem::RegisterCanvas(Canvas* canvas) {
+    canvases.emplace_back(canvas);
+}
 
 void UiSystem::RegisterEventSystem(EventSystem* system) {
     for (const auto& e : eventSystems)
@@ -103,8 +107,8 @@ bool DrawnBefore(const Canvas* a, const Canvas* b) {
 }
 
 Matrix4 LocalMatrix(const Transform& t) {
-    return glm::translate(Matrix4(1.0f), t.GetLocalPosition()) * glm::mat4_cast(t.GetLocalRotation()) *
-           glm::scale(Matrix4(1.0f), t.GetLocalScale());
+    return glm::translate(Matrix4(1.0f), t.GetLocalPosition()) *
+           glm::mat4_cast(t.GetLocalRotation()) * glm::scale(Matrix4(1.0f), t.GetLocalScale());
 }
 
 }  // namespace
@@ -148,8 +152,8 @@ void UiSystem::EnterNode(RectTransform& rt, Visit state) {
     if (sib.group && sib.group->IsEnabled()) {
         const CanvasGroup& g = *sib.group;
         state.alpha = g.ignoreParentGroups ? g.alpha : state.alpha * g.alpha;
-        state.blocksRaycasts = g.ignoreParentGroups ? g.blocksRaycasts
-                                                    : state.blocksRaycasts && g.blocksRaycasts;
+        state.blocksRaycasts =
+            g.ignoreParentGroups ? g.blocksRaycasts : state.blocksRaycasts && g.blocksRaycasts;
     }
     const Rect bounds = TransformedBounds(state.toOutput, state.rect);
     if (sib.mask && sib.mask->IsEnabled()) {
@@ -239,9 +243,8 @@ bool UiSystem::HitNode(const Node& node, Vector2 point) const {
 std::optional<Matrix4> UiSystem::NodeToScreenMatrix(const RectTransform& node) const {
     const Canvas* canvas = node.GetRootCanvas();
     if (!canvas || !canvas->IsScreenSpace()) return std::nullopt;
-    const Matrix4 rootToScreen =
-        glm::translate(Matrix4(1.0f), Vector3(ScreenSize() * 0.5f, 0.0f)) *
-        glm::scale(Matrix4(1.0f), Vector3(canvas->ScaleFactor()));
+    const Matrix4 rootToScreen = glm::translate(Matrix4(1.0f), Vector3(ScreenSize() * 0.5f, 0.0f)) *
+                                 glm::scale(Matrix4(1.0f), Vector3(canvas->ScaleFactor()));
     return rootToScreen * canvas->transform()->WorldToLocalMatrix() *
            node.transform()->LocalToWorldMatrix();
 }

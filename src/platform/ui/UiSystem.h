@@ -21,6 +21,19 @@ class GameObject;
 class Graphic;
 class RectTransform;
 
+// A screen is built from ordinary objects:
+//
+//   GameObject* screen = CreateGameObject("CanvasHome");
+//   screen->AddComponent<Canvas>();                  // overlay, sorting order 0
+//   screen->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+//   GameObject* go = CreateGameObject("InitScoreButton", screen->transform());
+//   auto* rt = go->AddComponent<RectTransform>();
+//   rt->SetAnchoredPosition({-165, -500});           // reference units of 1080 x 1920
+//   go->AddComponent<Image>()->sprite = "button_upgrade";
+//   go->AddComponent<Button>()->onClick.AddListener([this] { OnClickInitScoreButton(); });
+//
+// and one object in the scene carries an EventSystem, which routes the pointer events.
+//
 // The UI of one engine: the registry of canvases, sprite sizes and font metrics, the layout
 // pass, hit testing and the draw list. Created on first use and held in the engine's services,
 // so every engine (every test) starts with a fresh one.
@@ -53,7 +66,8 @@ public:
 
     // Node space of a node under a screen canvas ↔ screen pixels. The screen point is carried
     // onto the node's plane; false when the node is under no screen canvas or seen edge on.
-    bool ScreenPointToLocalPoint(const RectTransform& node, Vector2 screenPoint, Vector2& local) const;
+    bool ScreenPointToLocalPoint(const RectTransform& node, Vector2 screenPoint,
+                                 Vector2& local) const;
     std::optional<Matrix4> NodeToScreenMatrix(const RectTransform& node) const;
 
     // Sprite sizes in reference units, for Image::SetNativeSize.

@@ -56,7 +56,7 @@ TEST_F(DrawList, OrderFollowsCanvasKindSortingOrderAndHierarchy) {
     for (const UiDrawItem& item : list.items)
         order.push_back(static_cast<GameObject*>(FindObject(item.node))->GetName());
     EXPECT_EQ(order, (std::vector<std::string>{"LabelBg", "CameraBg", "Panel", "PanelChild",
-                                                "Sibling", "PopupBg"}));
+                                               "Sibling", "PopupBg"}));
     ASSERT_EQ(list.canvases.size(), 4u);
     EXPECT_EQ(list.canvases[0].renderMode, RenderMode::WorldSpace);
 }
@@ -95,13 +95,17 @@ TEST_F(DrawList, FillAmountCropsGeometryAndTextureTogether) {
     };
     const Case cases[] = {
         {FillMethod::Horizontal, Image::OriginLeft, 0.25f, {-200, -20, 100, 40}, {0, 0, 0.25f, 1}},
-        {FillMethod::Horizontal, Image::OriginRight, 0.25f, {100, -20, 100, 40}, {0.75f, 0, 0.25f, 1}},
+        {FillMethod::Horizontal,
+         Image::OriginRight,
+         0.25f,
+         {100, -20, 100, 40},
+         {0.75f, 0, 0.25f, 1}},
         {FillMethod::Vertical, Image::OriginBottom, 0.5f, {-200, -20, 400, 20}, {0, 0, 1, 0.5f}},
         {FillMethod::Horizontal, Image::OriginLeft, 3.0f, {-200, -20, 400, 40}, {0, 0, 1, 1}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << "/" << c.origin << " at "
-                                        << c.amount);
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.method) << "/" << c.origin << " at " << c.amount);
         bar->fillMethod = c.method;
         bar->fillOrigin = c.origin;
         bar->SetFillAmount(c.amount);

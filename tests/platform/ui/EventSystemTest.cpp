@@ -103,7 +103,8 @@ TEST_F(PointerRouting, ClickNeedsDownAndUpOnTheSameTarget) {
     Button* left = MakeButton(canvas, "A", {-200, 0}, {300, 300}, &a);
     MakeButton(canvas, "B", {200, 0}, {300, 300}, &b);
     // The caption on A is hit first and leaves the press to the button.
-    auto* caption = MakeNode(left, "Caption", {0, 0}, {200, 80})->gameObject()->AddComponent<Text>();
+    auto* caption =
+        MakeNode(left, "Caption", {0, 0}, {200, 80})->gameObject()->AddComponent<Text>();
     caption->text = "+ 1 分";
 
     Tap(kCentre + Vector2(-200, 0));
@@ -132,8 +133,8 @@ TEST_F(PointerRouting, DownAndDragHandlersGetEveryStep) {
     MoveTo(kCentre + Vector2(30, 0));
     MoveTo(kCentre + Vector2(-50, 10));
     Up(kCentre + Vector2(-50, 10));
-    EXPECT_EQ(spinner->log, (std::vector<std::string>{"down", "begin", "drag", "drag", "up",
-                                                       "click", "end"}));
+    EXPECT_EQ(spinner->log,
+              (std::vector<std::string>{"down", "begin", "drag", "drag", "up", "click", "end"}));
     // The drag steps carry the movement since the previous event, threshold part excluded.
     EXPECT_NEAR(spinner->dragged.x, -54, 1e-4f);
 }

@@ -15,9 +15,11 @@ TEST(CanvasScale, ScreenSizesAndMatchFactors) {
     const Vector2 reference(1080, 1920);
     // 1920 x 1080: width ratio 16/9, height ratio 9/16; the log blend meets at 1 for match 0.5.
     const ScaleCase cases[] = {
-        {{540, 960}, 0.0f, 0.5f},      {{540, 960}, 0.5f, 0.5f},    {{540, 960}, 1.0f, 0.5f},
-        {{1080, 1920}, 0.0f, 1.0f},    {{1080, 1920}, 0.5f, 1.0f},  {{1080, 1920}, 1.0f, 1.0f},
-        {{1920, 1080}, 0.0f, 16.0f / 9}, {{1920, 1080}, 0.5f, 1.0f}, {{1920, 1080}, 1.0f, 9.0f / 16},
+        {{540, 960}, 0.0f, 0.5f},        {{540, 960}, 0.5f, 0.5f},
+        {{540, 960}, 1.0f, 0.5f},        {{1080, 1920}, 0.0f, 1.0f},
+        {{1080, 1920}, 0.5f, 1.0f},      {{1080, 1920}, 1.0f, 1.0f},
+        {{1920, 1080}, 0.0f, 16.0f / 9}, {{1920, 1080}, 0.5f, 1.0f},
+        {{1920, 1080}, 1.0f, 9.0f / 16},
     };
     for (const ScaleCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
@@ -39,19 +41,43 @@ TEST(ResolveRect, AnchorsPivotAndOffsets) {
         Rect rect;
     };
     const Case cases[] = {
-        {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-165, 0}, {300, 200},
-         {-165, 0}, {-150, -100, 300, 200}},
-        {"top anchored, pivot at its top", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {400, 100},
-         {0, 910}, {-200, -100, 400, 100}},
-        {"full stretch with inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {-40, -200},
-         {0, 100}, {-520, -860, 1040, 1720}},
-        {"bottom-left corner pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 60}, {-530, -940},
+        {"centred fixed size",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {-165, 0},
+         {300, 200},
+         {-165, 0},
+         {-150, -100, 300, 200}},
+        {"top anchored, pivot at its top",
+         {0.5f, 1},
+         {0.5f, 1},
+         {0.5f, 1},
+         {0, -50},
+         {400, 100},
+         {0, 910},
+         {-200, -100, 400, 100}},
+        {"full stretch with inset",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 100},
+         {-40, -200},
+         {0, 100},
+         {-520, -860, 1040, 1720}},
+        {"bottom-left corner pivot",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {50, 60},
+         {-530, -940},
          {0, 0, 50, 60}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ResolvedRect r = ResolveRect(parent, c.anchorMin, c.anchorMax, c.pivot, c.anchored,
-                                           c.sizeDelta);
+        const ResolvedRect r =
+            ResolveRect(parent, c.anchorMin, c.anchorMax, c.pivot, c.anchored, c.sizeDelta);
         EXPECT_NEAR(r.pivotPosition.x, c.pivotPosition.x, 1e-3f);
         EXPECT_NEAR(r.pivotPosition.y, c.pivotPosition.y, 1e-3f);
         EXPECT_EQ(r.rect, c.rect);
