@@ -272,11 +272,12 @@ void HouseAdMediation::SetBannerBackgroundColor(const std::string& adUnit, uint3
     banners[adUnit].backgroundRgba = rgba;
 }
 
+// Shown before it was created or loaded: it appears (and pays) once it has loaded.
 void HouseAdMediation::ShowBanner(const std::string& adUnit) {
-    auto it = banners.find(adUnit);
-    if (it == banners.end() || !it->second.created || it->second.visible) return;
-    it->second.visible = true;
-    if (it->second.loaded) ViewImpression(false, adUnit);
+    ViewState& view = banners[adUnit];
+    if (view.visible) return;
+    view.visible = true;
+    if (view.loaded) ViewImpression(false, adUnit);
 }
 
 void HouseAdMediation::HideBanner(const std::string& adUnit) {
@@ -300,10 +301,10 @@ void HouseAdMediation::UpdateMRecPosition(const std::string& adUnit, AdViewPosit
 }
 
 void HouseAdMediation::ShowMRec(const std::string& adUnit) {
-    auto it = mrecs.find(adUnit);
-    if (it == mrecs.end() || !it->second.created || it->second.visible) return;
-    it->second.visible = true;
-    if (it->second.loaded) ViewImpression(true, adUnit);
+    ViewState& view = mrecs[adUnit];
+    if (view.visible) return;
+    view.visible = true;
+    if (view.loaded) ViewImpression(true, adUnit);
 }
 
 void HouseAdMediation::HideMRec(const std::string& adUnit) {
