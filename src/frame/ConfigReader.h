@@ -116,10 +116,12 @@ std::vector<T> ConfigReader::EnumList(
         return out;
     }
     if (list->size() != want) {
-        Fail(listPath, "expected " + std::to_string(want) + " entries (one per value, " +
-                           std::string(EnumName(static_cast<E>(0))) + " to " +
-                           std::string(EnumName(static_cast<E>(want - 1))) + "), got " +
-                           std::to_string(list->size()));
+        const std::string range = want == 1 ? "for " + std::string(EnumName(static_cast<E>(0)))
+                                            : "one per value, " +
+                                                  std::string(EnumName(static_cast<E>(0))) + " to " +
+                                                  std::string(EnumName(static_cast<E>(want - 1)));
+        Fail(listPath, "expected " + std::to_string(want) + (want == 1 ? " entry (" : " entries (") +
+                           range + "), got " + std::to_string(list->size()));
         return out;
     }
     out.reserve(want);

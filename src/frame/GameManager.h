@@ -37,6 +37,9 @@ public:
     // Starts any routine on the game manager, for code that is not a scene component. The
     // routine ends with this manager (at the next reload at the latest).
     eng::RoutineHandle PLayCoroutine(std::unique_ptr<eng::Routine> routine);
+    eng::RoutineHandle PLayCoroutine(eng::RoutineBuilder& builder) {
+        return PLayCoroutine(builder.Build());
+    }
     eng::RoutineHandle PLayCoroutine(eng::RoutineBuilder&& builder) {
         return PLayCoroutine(builder.Build());
     }
