@@ -527,11 +527,15 @@ TEST_F(TweenFixture, UiStyleTweensThroughToWithOwner) {
     Tweens::To([&] { return anchored; }, [&](Vector2 p) { anchored = p; }, Vector2(100, -40),
                0.5f)
         .SetOwner(widget);
+    Vector3 offset(1, 1, 1);
+    Tweens::To([&] { return offset; }, [&](Vector3 v) { offset = v; }, Vector3(0, 2, 4), 0.5f)
+        .SetOwner(widget);
     Step(15);
     EXPECT_NEAR(tint.a, 0.5f, 1e-4f);
     Step(16);
     EXPECT_EQ(tint, Color::clear);
     EXPECT_EQ(anchored, Vector2(100, -40));
+    EXPECT_EQ(offset, Vector3(0, 2, 4));
 }
 
 }  // namespace
