@@ -18,9 +18,13 @@ constexpr float ITEM_SPACING = 2.5f;
 constexpr float POINT_SPACING = 20.0f;
 constexpr float LEAD_IN = 20.0f;
 
-float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }
+float Round2(float v) {
+    return std::round(v * 100.0f) / 100.0f;
+}
 
-Json Point(float x, float y, float z) { return Json::array({Round2(x), Round2(y), Round2(z)}); }
+Json Point(float x, float y, float z) {
+    return Json::array({Round2(x), Round2(y), Round2(z)});
+}
 
 }  // namespace
 
@@ -66,9 +70,12 @@ Json MapGenerator::GenerateLongMap(int itemCount, uint32_t seed) {
         const float side = Round2((static_cast<float>(below(5)) - 2.0f) * 1.2f);
         const uint32_t pick = below(EnumCount<MapObjectType>() + 2);
         if (pick == static_cast<uint32_t>(EnumCount<MapObjectType>())) {
-            items.push_back({{"type", "ScoreGate"}, {"at", Round2(at)},
-                             {"leftType", ops[below(4)]}, {"leftScore", 1 + below(9)},
-                             {"rightType", ops[below(4)]}, {"rightScore", 1 + below(9)}});
+            items.push_back({{"type", "ScoreGate"},
+                             {"at", Round2(at)},
+                             {"leftType", ops[below(4)]},
+                             {"leftScore", 1 + below(9)},
+                             {"rightType", ops[below(4)]},
+                             {"rightScore", 1 + below(9)}});
             ++placed;
         } else if (pick > static_cast<uint32_t>(EnumCount<MapObjectType>())) {
             items.push_back({{"type", "EnemyGate"}, {"at", Round2(at)}});
@@ -80,8 +87,8 @@ Json MapGenerator::GenerateLongMap(int itemCount, uint32_t seed) {
                 continue;  // only ever placed as part of a whole three-way stretch below
             if (role == MapObjectRole::TripathStart) {
                 if (placed + 3 > itemCount) continue;
-                items.push_back({{"type", "tripath_start"}, {"at", Round2(at)},
-                                 {"truePath", 1 + below(2)}});
+                items.push_back(
+                    {{"type", "tripath_start"}, {"at", Round2(at)}, {"truePath", 1 + below(2)}});
                 items.push_back({{"type", "tripath_switch"}, {"at", Round2(at + ITEM_SPACING)}});
                 items.push_back({{"type", "tripath_end"}, {"at", Round2(at + 2 * ITEM_SPACING)}});
                 placed += 3;
@@ -108,10 +115,9 @@ Json MapGenerator::GenerateLongMap(int itemCount, uint32_t seed) {
         balls.push_back({{"at", Round2(ballAt)},
                          {"side", Round2((static_cast<float>(below(3)) - 1.0f) * 1.4f)},
                          {"initScore", 1 + below(40)},
-                         {"cubeizerPointList",
-                          Json::array({{{"controlPointStart", Point(0, 0, -2)},
-                                        {"controlPointEnd", Point(0, 0, -4)},
-                                        {"endPoint", Point(0, 0, -6)}}})}});
+                         {"cubeizerPointList", Json::array({{{"controlPointStart", Point(0, 0, -2)},
+                                                             {"controlPointEnd", Point(0, 0, -4)},
+                                                             {"endPoint", Point(0, 0, -6)}}})}});
     }
     map["enemyBallList"] = balls;
     return map;

@@ -48,18 +48,30 @@ MapObjectRole RoleOf(MapObjectType type) {
 
 std::string_view RoleName(MapObjectRole role) {
     switch (role) {
-        case MapObjectRole::Obstacle: return "obstacle";
-        case MapObjectRole::MovingObstacle: return "moving obstacle";
-        case MapObjectRole::Bumper: return "bumper";
-        case MapObjectRole::Fall: return "fall";
-        case MapObjectRole::JumpPad: return "jump pad";
-        case MapObjectRole::Glass: return "glass";
-        case MapObjectRole::SpeedZone: return "speed zone";
-        case MapObjectRole::TripathStart: return "three-way start";
-        case MapObjectRole::TripathEnd: return "three-way end";
-        case MapObjectRole::TripathSwitch: return "three-way switch";
-        case MapObjectRole::Orb: return "orb";
-        case MapObjectRole::OrbGroup: return "orb row";
+        case MapObjectRole::Obstacle:
+            return "obstacle";
+        case MapObjectRole::MovingObstacle:
+            return "moving obstacle";
+        case MapObjectRole::Bumper:
+            return "bumper";
+        case MapObjectRole::Fall:
+            return "fall";
+        case MapObjectRole::JumpPad:
+            return "jump pad";
+        case MapObjectRole::Glass:
+            return "glass";
+        case MapObjectRole::SpeedZone:
+            return "speed zone";
+        case MapObjectRole::TripathStart:
+            return "three-way start";
+        case MapObjectRole::TripathEnd:
+            return "three-way end";
+        case MapObjectRole::TripathSwitch:
+            return "three-way switch";
+        case MapObjectRole::Orb:
+            return "orb";
+        case MapObjectRole::OrbGroup:
+            return "orb row";
     }
     return "";
 }

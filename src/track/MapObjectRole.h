@@ -13,7 +13,7 @@ enum class MapObjectRole {
     Bumper,          // takes a little score, bumps the ball and slows the run
     Fall,            // the ball drops by an authored height (the end of a raised stretch)
     JumpPad,
-    Glass,           // a panel that shatters when the ball passes
+    Glass,  // a panel that shatters when the ball passes
     SpeedZone,
     TripathStart,
     TripathEnd,

@@ -24,8 +24,8 @@ std::vector<Vector3> GetBeizerPath(const std::vector<SubBeizerPath>& beizerPathL
     return points;
 }
 
-Vector3 CubicBezierPoint(const Vector3& p0, const Vector3& c0, const Vector3& c1,
-                         const Vector3& p1, float t) {
+Vector3 CubicBezierPoint(const Vector3& p0, const Vector3& c0, const Vector3& c1, const Vector3& p1,
+                         float t) {
     const float u = 1 - t;
     return u * u * u * p0 + 3 * u * u * t * c0 + 3 * u * t * t * c1 + t * t * t * p1;
 }

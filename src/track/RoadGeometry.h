@@ -27,8 +27,8 @@ std::vector<eng::Vector3> GetBeizerPath(const std::vector<SubBeizerPath>& beizer
 eng::Vector3 CubicBezierPoint(const eng::Vector3& p0, const eng::Vector3& c0,
                               const eng::Vector3& c1, const eng::Vector3& p1, float t);
 // Uniform Catmull-Rom (tension one half) between p1 and p2.
-eng::Vector3 CatmullRomPoint(const eng::Vector3& p0, const eng::Vector3& p1,
-                             const eng::Vector3& p2, const eng::Vector3& p3, float t);
+eng::Vector3 CatmullRomPoint(const eng::Vector3& p0, const eng::Vector3& p1, const eng::Vector3& p2,
+                             const eng::Vector3& p3, float t);
 
 // A path sampled into a polyline with its cumulative chord lengths.
 class RoadPath {

@@ -41,7 +41,9 @@ Json SmallMap() {
     })");
 }
 
-MapLoadResult Load(const Json& j) { return MapLoader::LoadJson(j, "maps/test.json"); }
+MapLoadResult Load(const Json& j) {
+    return MapLoader::LoadJson(j, "maps/test.json");
+}
 
 void ExpectNear(const eng::Vector3& a, const eng::Vector3& b, float tol = 1e-3f) {
     EXPECT_NEAR(a.x, b.x, tol);
@@ -174,35 +176,58 @@ TEST(MapLoaderErrors, NameTheFilePathAndWhatWasExpected) {
         {"no name", [](Json& j) { j.erase("name"); }, "$.name", "missing"},
         {"both roads", [](Json& j) { j["beizerPathList"] = Json::array(); }, "$.beizerPathList",
          "not both"},
-        {"no road", [](Json& j) { j.erase("roadList"); j.erase("sideRoads"); j.erase("items");
-                                  j.erase("enemyBallList"); }, "$", "missing road"},
-        {"road off the start", [](Json& j) { j["roadList"][0]["listPoint"][0] = {1, 0, 0}; },
+        {"no road",
+         [](Json& j) {
+             j.erase("roadList");
+             j.erase("sideRoads");
+             j.erase("items");
+             j.erase("enemyBallList");
+         },
+         "$", "missing road"},
+        {"road off the start",
+         [](Json& j) {
+             j["roadList"][0]["listPoint"][0] = {1, 0, 0};
+         },
          "$.roadList[0].listPoint[0]", "start at [0, 0, 0]"},
-        {"repeated joint point", [](Json& j) { j["roadList"][1]["listPoint"][0] = {0, 0, 50}; },
+        {"repeated joint point",
+         [](Json& j) {
+             j["roadList"][1]["listPoint"][0] = {0, 0, 50};
+         },
          "$.roadList[1].listPoint[0]", "apart from the one before"},
         {"uneven spacing doubles back",
-         [](Json& j) { j["roadList"][0]["listPoint"][1] = {0, 0, 1}; },
+         [](Json& j) {
+             j["roadList"][0]["listPoint"][1] = {0, 0, 1};
+         },
          "$.roadList[0].listPoint[1]", "keep going forward"},
-        {"short point", [](Json& j) { j["roadList"][1]["listPoint"][1] = {0, 0}; },
+        {"short point",
+         [](Json& j) {
+             j["roadList"][1]["listPoint"][1] = {0, 0};
+         },
          "$.roadList[1].listPoint[1]", "three numbers"},
         {"text coordinate", [](Json& j) { j["roadList"][0]["listPoint"][1][2] = "25"; },
          "$.roadList[0].listPoint[1][2]", "expected a number"},
         {"empty piece", [](Json& j) { j["roadList"][1]["listPoint"] = Json::array(); },
          "$.roadList[1].listPoint", "at least one point"},
-        {"unknown item", [](Json& j) { j["items"][0]["type"] = "Orb_Purple"; },
-         "$.items[0].type", "MapObjectType name"},
-        {"misspelt key", [](Json& j) { j["items"][2]["jumpforce"] = 5; },
-         "$.items[2].jumpforce", "unknown key"},
+        {"unknown item", [](Json& j) { j["items"][0]["type"] = "Orb_Purple"; }, "$.items[0].type",
+         "MapObjectType name"},
+        {"misspelt key", [](Json& j) { j["items"][2]["jumpforce"] = 5; }, "$.items[2].jumpforce",
+         "unknown key"},
         {"setting of another kind", [](Json& j) { j["items"][0]["duration"] = 5; },
          "$.items[0].duration", "unknown key"},
         {"past the end", [](Json& j) { j["items"][0]["at"] = 150; }, "$.items[0].at",
          "from 0 to 100.00"},
         {"no placement", [](Json& j) { j["items"][0].erase("at"); }, "$.items[0]",
          "expected \"at\""},
-        {"two placements", [](Json& j) { j["items"][0]["position"] = {0, 0, 1}; },
+        {"two placements",
+         [](Json& j) {
+             j["items"][0]["position"] = {0, 0, 1};
+         },
          "$.items[0].position", "not both"},
-        {"side with a position", [](Json& j) { j["items"][0].erase("at");
-                                               j["items"][0]["position"] = {0, 0, 1}; },
+        {"side with a position",
+         [](Json& j) {
+             j["items"][0].erase("at");
+             j["items"][0]["position"] = {0, 0, 1};
+         },
          "$.items[0].side", "only allowed with \"at\""},
         {"bad operation", [](Json& j) { j["items"][1]["leftType"] = "Times"; },
          "$.items[1].leftType", "Plus, Minus, Multiple or Divide"},
@@ -212,10 +237,10 @@ TEST(MapLoaderErrors, NameTheFilePathAndWhatWasExpected) {
          "$.items[1].leftScore", "an integer"},
         {"missing operand", [](Json& j) { j["items"][1].erase("rightScore"); },
          "$.items[1].rightScore", "missing"},
-        {"zero jump time", [](Json& j) { j["items"][2]["jumpTime"] = 0; },
-         "$.items[2].jumpTime", "greater than 0"},
-        {"no true half", [](Json& j) { j["items"][3].erase("truePath"); },
-         "$.items[3].truePath", "1 (the left half) or 2"},
+        {"zero jump time", [](Json& j) { j["items"][2]["jumpTime"] = 0; }, "$.items[2].jumpTime",
+         "greater than 0"},
+        {"no true half", [](Json& j) { j["items"][3].erase("truePath"); }, "$.items[3].truePath",
+         "1 (the left half) or 2"},
         {"third half", [](Json& j) { j["items"][3]["truePath"] = 3; }, "$.items[3].truePath",
          "from 1 to 2"},
         {"three-way never ends", [](Json& j) { j["items"].erase(4); }, "$.items[3]",
@@ -226,7 +251,10 @@ TEST(MapLoaderErrors, NameTheFilePathAndWhatWasExpected) {
         {"negative power per orb", [](Json& j) { j["owerPerOrb"] = -1; }, "$.owerPerOrb",
          "at least 0"},
         {"rejoin behind the entrance",
-         [](Json& j) { j["sideRoads"][0]["endRoadItem"] = 0; j["sideRoads"][0]["endRoadItemPoint"] = 1; },
+         [](Json& j) {
+             j["sideRoads"][0]["endRoadItem"] = 0;
+             j["sideRoads"][0]["endRoadItemPoint"] = 1;
+         },
          "$.sideRoads[0].endRoadItemPoint", "ahead of the entrance"},
         {"rejoin piece out of range", [](Json& j) { j["sideRoads"][0]["endRoadItem"] = 2; },
          "$.sideRoads[0].endRoadItem", "from 0 to 1"},
@@ -247,13 +275,17 @@ TEST(MapLoaderErrors, NameTheFilePathAndWhatWasExpected) {
          "$.sideRoads", "no side roads"},
         {"still enemy ball", [](Json& j) { j["enemyBallList"][0]["runSpeed"] = 0; },
          "$.enemyBallList[0].runSpeed", "greater than 0"},
-        {"enemy without a curve", [](Json& j) { j["enemyBallList"][0]["cubeizerPointList"] = Json::array(); },
+        {"enemy without a curve",
+         [](Json& j) { j["enemyBallList"][0]["cubeizerPointList"] = Json::array(); },
          "$.enemyBallList[0].cubeizerPointList", "at least one segment"},
         {"curve point missing",
          [](Json& j) { j["enemyBallList"][0]["cubeizerPointList"][0].erase("endPoint"); },
          "$.enemyBallList[0].cubeizerPointList[0].endPoint", "missing"},
         {"block field without a direction",
-         [](Json& j) { j["endStartPoint"] = {0, 0, 110}; j["endEndPoint"] = {0, 0, 110}; },
+         [](Json& j) {
+             j["endStartPoint"] = {0, 0, 110};
+             j["endEndPoint"] = {0, 0, 110};
+         },
          "$.endEndPoint", "apart from endStartPoint"},
         {"top-level typo", [](Json& j) { j["enemyBalls"] = Json::array(); }, "$.enemyBalls",
          "unknown key"},
@@ -300,7 +332,8 @@ TEST(MapLoaderErrors, BadTextNeverThrows) {
         {"not an object", "[1, 2, 3]", "expected an object"},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "nesting depth"},
         {"huge number", R"({"format": 1, "name": "x", "roadList": [{"listPoint": [[0, 0, 0],
-            [0, 0, 1e300]]}]})", "finite number"},
+            [0, 0, 1e300]]}]})",
+         "finite number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,8 +351,8 @@ TEST(LevelIndex, TakesOnlyPlainMapNames) {
     ASSERT_TRUE(good.Ok());
     EXPECT_EQ(good.levelList, (std::vector<std::string>{"a.json", "b_2-x.json"}));
 
-    const char* bad[] = {"../secret.json", "/etc/passwd", "sub/dir.json", ".hidden.json",
-                         "map.txt", "a.json"};
+    const char* bad[] = {"../secret.json", "/etc/passwd", "sub/dir.json",
+                         ".hidden.json",   "map.txt",     "a.json"};
     for (const char* name : bad) {
         SCOPED_TRACE(name);
         Json j = {{"format", 1}, {"levelList", {"a.json", name}}};

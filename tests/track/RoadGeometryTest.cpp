@@ -27,8 +27,12 @@ TEST(RoadGetPath, JoinsPiecesFromTheGivenPoint) {
         std::vector<float> zs;
     };
     const Case cases[] = {
-        {0, 0, {0, 1, 2, 3, 4, 5}}, {0, 2, {2, 3, 4, 5}}, {1, 1, {4, 5}},
-        {2, 0, {5}},                {1, 5, {5}},          {3, 0, {}},
+        {0, 0, {0, 1, 2, 3, 4, 5}},
+        {0, 2, {2, 3, 4, 5}},
+        {1, 1, {4, 5}},
+        {2, 0, {5}},
+        {1, 5, {5}},
+        {3, 0, {}},
         {-1, 0, {}},
     };
     const auto pieces = ThreePieces();

@@ -94,8 +94,10 @@ TEST(ShippedMaps, TogetherPlaceEveryKindOfItem) {
         sideRoad = sideRoad || !m.sideRoads.empty();
         enemies = enemies || !m.enemyBallList.empty();
         auto note = [&](const MapItemData& item) {
-            if (item.kind == MapItemKind::Object) objectKinds.insert(ToInt(item.mapObjectType));
-            else builtIn.insert(item.kind);
+            if (item.kind == MapItemKind::Object)
+                objectKinds.insert(ToInt(item.mapObjectType));
+            else
+                builtIn.insert(item.kind);
         };
         for (const auto& item : m.items) note(item);
         for (const auto& side : m.sideRoads)

@@ -12,37 +12,54 @@ namespace {
 
 char Glyph(const MapItemData& item) {
     switch (item.kind) {
-        case MapItemKind::ScoreGate: return 'G';
-        case MapItemKind::EnemyGate: return 'H';
-        case MapItemKind::TrialCharacter: return 'C';
-        case MapItemKind::Object: break;
+        case MapItemKind::ScoreGate:
+            return 'G';
+        case MapItemKind::EnemyGate:
+            return 'H';
+        case MapItemKind::TrialCharacter:
+            return 'C';
+        case MapItemKind::Object:
+            break;
     }
     switch (RoleOf(item.mapObjectType)) {
-        case MapObjectRole::Obstacle: return 'X';
-        case MapObjectRole::MovingObstacle: return 'M';
-        case MapObjectRole::Bumper: return 'B';
-        case MapObjectRole::Fall: return 'F';
-        case MapObjectRole::JumpPad: return 'J';
-        case MapObjectRole::Glass: return '#';
-        case MapObjectRole::SpeedZone: return '>';
+        case MapObjectRole::Obstacle:
+            return 'X';
+        case MapObjectRole::MovingObstacle:
+            return 'M';
+        case MapObjectRole::Bumper:
+            return 'B';
+        case MapObjectRole::Fall:
+            return 'F';
+        case MapObjectRole::JumpPad:
+            return 'J';
+        case MapObjectRole::Glass:
+            return '#';
+        case MapObjectRole::SpeedZone:
+            return '>';
         case MapObjectRole::TripathStart:
         case MapObjectRole::TripathEnd:
-        case MapObjectRole::TripathSwitch: return 'T';
+        case MapObjectRole::TripathSwitch:
+            return 'T';
         case MapObjectRole::Orb:
             return item.mapObjectType == MapObjectType::Orb_blue     ? 'o'
                    : item.mapObjectType == MapObjectType::Orb_yellow ? 'y'
                                                                      : 'r';
-        case MapObjectRole::OrbGroup: return '%';
+        case MapObjectRole::OrbGroup:
+            return '%';
     }
     return '?';
 }
 
 std::string KindName(const MapItemData& item) {
     switch (item.kind) {
-        case MapItemKind::ScoreGate: return "ScoreGate";
-        case MapItemKind::EnemyGate: return "EnemyGate";
-        case MapItemKind::TrialCharacter: return "TrialCharacter";
-        case MapItemKind::Object: break;
+        case MapItemKind::ScoreGate:
+            return "ScoreGate";
+        case MapItemKind::EnemyGate:
+            return "EnemyGate";
+        case MapItemKind::TrialCharacter:
+            return "TrialCharacter";
+        case MapItemKind::Object:
+            break;
     }
     return std::string(EnumName(item.mapObjectType));
 }
@@ -116,9 +133,10 @@ std::string MapSummaryText(const MapData& map, int columns, int rows) {
     for (const auto& item : map.items) plot(item.position, Glyph(item));
     for (const auto& ball : map.enemyBallList) plot(ball.node.position, 'E');
     plot(map.endStartPoint.position, '=');
-    out += "preview (far end at the top; . road  , side road  o y r orbs  % orb row  G gate  "
-           "H enemy gate  X obstacle  M moving  B bumper  # glass  J jump  F fall  > speed  "
-           "T three-way  C trial  E enemy ball  = block field):\n";
+    out +=
+        "preview (far end at the top; . road  , side road  o y r orbs  % orb row  G gate  "
+        "H enemy gate  X obstacle  M moving  B bumper  # glass  J jump  F fall  > speed  "
+        "T three-way  C trial  E enemy ball  = block field):\n";
     for (auto& row : grid) {
         while (!row.empty() && row.back() == ' ') row.pop_back();
         out += "  " + row + "\n";

@@ -66,8 +66,10 @@ int Validate(const std::vector<std::string>& args) {
     if (const char* env = std::getenv("SUMBALL_DATA_DIR")) dataDir = env;
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data" && i + 1 < args.size()) dataDir = args[++i];
-        else files.push_back(args[i]);
+        if (args[i] == "--data" && i + 1 < args.size())
+            dataDir = args[++i];
+        else
+            files.push_back(args[i]);
     }
     int failures = 0;
     if (files.empty()) {
@@ -89,8 +91,7 @@ int Validate(const std::vector<std::string>& args) {
         if (result.Ok()) {
             size_t items = result.map->items.size();
             for (const auto& side : result.map->sideRoads) items += side.items.size();
-            std::cout << "ok " << file << " (" << result.map->name << ", " << items
-                      << " items)\n";
+            std::cout << "ok " << file << " (" << result.map->name << ", " << items << " items)\n";
         } else {
             ++failures;
             std::cout << result.ErrorText();
@@ -124,8 +125,8 @@ int Generate(const std::vector<std::string>& args) {
         return Usage();
     }
     if (items < 0 || out.empty() || args.size() % 2 != 0) return Usage();
-    const auto map = MapGenerator::GenerateLongMap(static_cast<int>(items),
-                                                   static_cast<uint32_t>(seed));
+    const auto map =
+        MapGenerator::GenerateLongMap(static_cast<int>(items), static_cast<uint32_t>(seed));
     // Write beside the target and rename, so a failed write never leaves half a map behind.
     const std::string temp = out + ".tmp";
     {
