@@ -161,6 +161,32 @@ TEST_F(Triggers, DestroyedVolumesLeaveWithoutExitAndHearNothingMore) {
     EXPECT_EQ(engine.Triggers().VolumeCount(), 1u);
 }
 
+TEST_F(Triggers, HandlersMaySwitchVolumesOffOrOnDuringThePass) {
+    GameObject* ball = Sphere("Player Ball", {0, 0, -3}, 0.5f, true);
+    GameObject* gate = Box("Gate", {0, 0, 0}, {1, 1, 1});
+    GameObject* pad = Box("Pad", {0, 0, 0}, {1, 1, 1});
+    pad->SetActive(false);
+    Log(ball, "ball")->onEnter = [gate, pad](Collider& other) {
+        if (other.CompareTag("Gate")) {
+            gate->SetActive(false);
+            pad->SetActive(true);
+        }
+    };
+    Log(gate, "gate");
+    Log(pad, "pad");
+    Step();
+    ball->transform()->SetPosition({0, 0, 0});
+    Step();
+    // The gate left the world inside the contact: its side is not told, and no exit follows.
+    EXPECT_EQ(Take(), (Journal{"ball enter Gate"}));
+    Step();
+    // The pad came on during the pass and is met on the next one.
+    EXPECT_EQ(Take(), (Journal{"ball enter Pad", "pad enter Player Ball"}));
+    ball->transform()->SetPosition({0, 0, 5});
+    Step();
+    EXPECT_EQ(Take(), (Journal{"ball exit Pad", "pad exit Player Ball"}));
+}
+
 TEST_F(Triggers, ContactsNeedADynamicSideAndATrigger) {
     struct Case {
         const char* name;
