@@ -1,7 +1,6 @@
 #include "track/MapLoader.h"
 
-#include <algorithm>
-
+#include "platform/core/DataFiles.h"
 #include "platform/core/JsonSafety.h"
 #include "track/MapReader.h"
 
@@ -17,8 +16,6 @@ std::string MapLoadResult::ErrorText() const {
     return text;
 }
 
-using map_reader::Describe;
-using map_reader::Index;
 using map_reader::MapReader;
 
 MapLoadResult MapLoader::LoadJson(const Json& root, const std::string& fileName) {
@@ -28,6 +25,18 @@ MapLoadResult MapLoader::LoadJson(const Json& root, const std::string& fileName)
     result.errors = std::move(reader.errors);
     if (!result.errors.empty()) result.map.reset();
     return result;
+}
+
+MapLoadResult MapLoader::LoadDataFile(const std::string& relativePath) {
+    std::string why;
+    const std::optional<std::string> text =
+        eng::DataFiles::ReadText(relativePath, &why, MAX_TEXT_BYTES);
+    if (!text) {
+        MapLoadResult result;
+        result.errors.push_back({relativePath, "$", "expected a readable map file: " + why});
+        return result;
+    }
+    return LoadText(*text, relativePath);
 }
 
 MapLoadResult MapLoader::LoadText(std::string_view text, const std::string& fileName) {
@@ -46,58 +55,4 @@ MapLoadResult MapLoader::LoadText(std::string_view text, const std::string& file
         return result;
     }
     return LoadJson(*root, fileName);
-}
-
-LevelIndexResult MapLoader::LoadIndexText(std::string_view text, const std::string& fileName) {
-    LevelIndexResult result;
-    auto fail = [&](const std::string& path, const std::string& message) {
-        result.errors.push_back({fileName, path, message});
-    };
-    std::string why;
-    std::optional<Json> root = eng::ParseJsonCapped(text, MAX_DEPTH, &why);
-    if (!root) {
-        fail("$", "expected valid JSON: " + why);
-        return result;
-    }
-    if (!root->is_object()) {
-        fail("$", "expected an object, got " + Describe(*root));
-        return result;
-    }
-    for (auto it = root->begin(); it != root->end(); ++it)
-        if (it.key() != "format" && it.key() != "levelList")
-            fail("$." + it.key(), "unknown key (check its spelling)");
-    auto format = root->find("format");
-    if (format == root->end() || !format->is_number_integer() || format->get<long long>() != FORMAT)
-        fail("$.format", "expected format " + std::to_string(FORMAT));
-    auto list = root->find("levelList");
-    if (list == root->end() || !list->is_array() || list->empty()) {
-        fail("$.levelList", "expected a non-empty array of map file names");
-        return result;
-    }
-    for (size_t i = 0; i < list->size(); ++i) {
-        const Json& v = (*list)[i];
-        const std::string path = Index("$.levelList", i);
-        // Names come from a data file: only plain names inside the maps folder are taken, so
-        // the list can never point the game at a file elsewhere.
-        const std::string name = v.is_string() ? v.get<std::string>() : std::string();
-        const bool plain = !name.empty() && name.size() <= 128 && name.front() != '.' &&
-                           name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0 &&
-                           std::all_of(name.begin(), name.end(), [](char c) {
-                               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                      (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-                           });
-        if (!plain) {
-            fail(path,
-                 "expected a plain file name ending in .json (letters, digits, _ - .), "
-                 "got " +
-                     Describe(v));
-            continue;
-        }
-        if (std::find(result.levelList.begin(), result.levelList.end(), name) !=
-            result.levelList.end())
-            fail(path, "expected each map once, got " + Describe(v) + " again");
-        result.levelList.push_back(name);
-    }
-    if (!result.errors.empty()) result.levelList.clear();
-    return result;
 }

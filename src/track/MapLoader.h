@@ -31,14 +31,6 @@ struct MapLoadResult {
     std::string ErrorText() const;
 };
 
-// The ordered list of map files of the game (data/maps/index.json).
-struct LevelIndexResult {
-    std::vector<std::string> levelList;  // plain file names inside the maps folder
-    std::vector<MapError> errors;
-
-    bool Ok() const { return errors.empty(); }
-};
-
 class MapLoader {
 public:
     static constexpr int FORMAT = 1;
@@ -46,7 +38,9 @@ public:
     static constexpr int MAX_DEPTH = 32;
     static constexpr size_t MAX_TEXT_BYTES = size_t(64) << 20;
 
+    // A map of the game's data folder, e.g. "maps/m01_first_roll.json"; a missing or unreadable
+    // file is an error like any other.
+    static MapLoadResult LoadDataFile(const std::string& relativePath);
     static MapLoadResult LoadText(std::string_view text, const std::string& fileName);
     static MapLoadResult LoadJson(const nlohmann::ordered_json& root, const std::string& fileName);
-    static LevelIndexResult LoadIndexText(std::string_view text, const std::string& fileName);
 };

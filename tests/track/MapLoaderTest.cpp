@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/DataFiles.h"
 #include "track/MapLoader.h"
 
 using Json = nlohmann::ordered_json;
@@ -345,21 +346,11 @@ TEST(MapLoaderErrors, BadTextNeverThrows) {
     }
 }
 
-TEST(LevelIndex, TakesOnlyPlainMapNames) {
-    const auto good = MapLoader::LoadIndexText(
-        R"({"format": 1, "levelList": ["a.json", "b_2-x.json"]})", "index.json");
-    ASSERT_TRUE(good.Ok());
-    EXPECT_EQ(good.levelList, (std::vector<std::string>{"a.json", "b_2-x.json"}));
-
-    const char* bad[] = {"../secret.json", "/etc/passwd", "sub/dir.json",
-                         ".hidden.json",   "map.txt",     "a.json"};
-    for (const char* name : bad) {
-        SCOPED_TRACE(name);
-        Json j = {{"format", 1}, {"levelList", {"a.json", name}}};
-        const auto result = MapLoader::LoadIndexText(j.dump(), "index.json");
-        EXPECT_FALSE(result.Ok());
-        EXPECT_TRUE(result.levelList.empty());
-        ASSERT_FALSE(result.errors.empty());
-        EXPECT_EQ(result.errors[0].path, "$.levelList[1]");
-    }
+TEST(MapLoaderErrors, MissingDataFileIsAnErrorNamingIt) {
+    eng::DataFiles::SetRoot(SUMBALL_TEST_DATA_DIR);
+    const MapLoadResult result = MapLoader::LoadDataFile("maps/no_such_map.json");
+    ASSERT_FALSE(result.Ok());
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0].file, "maps/no_such_map.json");
+    EXPECT_EQ(result.errors[0].path, "$");
 }

@@ -1,22 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "frame/ConfigReader.h"
+#include "frame/LevelStorageSO.h"
+#include "platform/core/DataFiles.h"
 #include "track/MapGenerator.h"
 #include "track/MapLoader.h"
 #include "track/MapObjectRole.h"
 
 namespace {
-
-std::string ReadData(const std::string& relative) {
-    std::ifstream in(std::string(SUMBALL_TEST_DATA_DIR) + "/" + relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct ShippedMaps {
     std::vector<std::string> names;
@@ -26,11 +20,19 @@ struct ShippedMaps {
 const ShippedMaps& LoadShipped() {
     static const ShippedMaps shipped = [] {
         ShippedMaps s;
-        const auto index = MapLoader::LoadIndexText(ReadData("maps/index.json"), "maps/index.json");
-        EXPECT_TRUE(index.Ok());
-        for (const auto& e : index.errors) ADD_FAILURE() << e.ToString();
-        for (const auto& name : index.levelList) {
-            const auto result = MapLoader::LoadText(ReadData("maps/" + name), "maps/" + name);
+        eng::DataFiles::SetRoot(SUMBALL_TEST_DATA_DIR);
+        ConfigReader reader(LevelStorageSO::kFile);
+        std::shared_ptr<LevelStorageSO> index;
+        if (auto text = eng::DataFiles::ReadText(LevelStorageSO::kFile))
+            if (auto root = reader.ParseRoot(*text, MapLoader::FORMAT))
+                index = LevelStorageSO::Read(reader, *root);
+        for (const auto& e : reader.errors) ADD_FAILURE() << e.ToString();
+        if (!index) {
+            ADD_FAILURE() << "no level list";
+            return s;
+        }
+        for (const auto& name : index->levelList) {
+            const auto result = MapLoader::LoadDataFile("maps/" + name);
             EXPECT_TRUE(result.Ok()) << result.ErrorText();
             if (result.Ok()) {
                 s.names.push_back(name);

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "MapSummary.h"
+#include "frame/ConfigReader.h"
+#include "frame/LevelStorageSO.h"
+#include "platform/core/DataFiles.h"
 #include "track/MapGenerator.h"
 #include "track/MapLoader.h"
 
@@ -72,22 +75,31 @@ int Validate(const std::vector<std::string>& args) {
             files.push_back(args[i]);
     }
     int failures = 0;
+    std::vector<MapLoadResult> results;
     if (files.empty()) {
-        const std::string index = (fs::path(dataDir) / "maps" / "index.json").string();
+        // The game's own level list, read exactly as the game reads it.
+        eng::DataFiles::SetRoot(dataDir);
+        ConfigReader reader(LevelStorageSO::kFile);
         std::string why;
-        const auto text = ReadText(index, why);
-        if (!text) {
-            std::cout << index << ": $: expected a readable file: " << why << "\n";
-            return 1;
+        std::shared_ptr<LevelStorageSO> list;
+        if (const auto text = eng::DataFiles::ReadText(LevelStorageSO::kFile, &why)) {
+            if (auto root = reader.ParseRoot(*text, MapLoader::FORMAT))
+                list = LevelStorageSO::Read(reader, *root);
+        } else {
+            reader.Fail("$", "expected a readable file: " + why);
         }
-        const LevelIndexResult list = MapLoader::LoadIndexText(*text, index);
-        for (const auto& e : list.errors) std::cout << e.ToString() << "\n";
-        if (!list.Ok()) return 1;
-        for (const auto& name : list.levelList)
-            files.push_back((fs::path(dataDir) / "maps" / name).string());
+        for (const auto& e : reader.errors) std::cout << e.ToString() << "\n";
+        if (!reader.Ok() || !list) return 1;
+        for (const auto& name : list->levelList) {
+            files.push_back(std::string(LevelStorageSO::kFolder) + "/" + name);
+            results.push_back(MapLoader::LoadDataFile(files.back()));
+        }
+    } else {
+        for (const auto& file : files) results.push_back(LoadFile(file));
     }
-    for (const auto& file : files) {
-        const MapLoadResult result = LoadFile(file);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        const MapLoadResult& result = results[i];
         if (result.Ok()) {
             size_t items = result.map->items.size();
             for (const auto& side : result.map->sideRoads) items += side.items.size();
