@@ -120,7 +120,7 @@ void PlayerBalls::MakeBallBounce() {
 void PlayerBalls::MakeBallDeath() {
     gameObject()->SetActive(false);
     PlayerOutside::PopEffect(EffectType::DeathExplode, transform()->GetPosition(),
-                             eng::IdentityRotation());
+                             eng::IdentityRotation(), transform(), nullptr);
     if (PlayerCon* con = PlayerCon::ins.Get())
         if (Human* runner = con->human.Get()) runner->PlayAnim(AnimString::TRIGGER_HUMAN_IDLE);
 }

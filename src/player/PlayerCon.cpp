@@ -125,6 +125,10 @@ void PlayerCon::UpdateHumanModle(ItemId humanId) {
     runner->SetNotDefault();
 }
 
+bool PlayerCon::IsInRunningState() const {
+    return current != nullptr && current == runningState.get();
+}
+
 float PlayerCon::PowerTime() const {
     const int level = Record().boostLevel;
     return level == 0 ? 0.0f : 1.8f + 0.2f * static_cast<float>(level);

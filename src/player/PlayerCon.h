@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/Enums.h"
+#include "frame/IRunningStateSource.h"
 #include "frame/SingleTons.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Object.h"
@@ -27,7 +28,7 @@ float DistanceFadeAlpha(const eng::AnimationCurve& curve, float distance, float 
 // running state moves along the road; under it hang the ball with its height and pitch nodes,
 // and beside it travels the runner's own holder. Every other part of the game reaches the player
 // through this singleton.
-class PlayerCon : public SingleTons<PlayerCon> {
+class PlayerCon : public SingleTons<PlayerCon>, public IRunningStateSource {
 public:
     PlayerCon();
     ~PlayerCon() override;
@@ -47,6 +48,7 @@ public:
     // Money multiplier.
     float Income() const;
     PlayerState* currentState() const { return current; }
+    bool IsInRunningState() const override;
 
     // The level's map, camera and overlay, when the scene has them.
     PlayerMapLink* CurMap();

@@ -13,6 +13,10 @@
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 
+namespace eng {
+class Transform;
+}
+
 namespace PlayerOutside {
 
 enum class Haptic { MediumImpact, HeavyImpact, Failure };
@@ -38,7 +42,9 @@ bool IsOneShotObstacle();
 // Sound, vibration, effects, screens.
 void PlaySound(SoundType type);
 void MakeVibrate(Haptic kind);
-void PopEffect(EffectType type, const eng::Vector3& position, const eng::Quaternion& rotation);
+// The effect is attached (SetupEffect) to charTrans and targetTrans when charTrans is given.
+void PopEffect(EffectType type, const eng::Vector3& position, const eng::Quaternion& rotation,
+               eng::Transform* charTrans = nullptr, eng::Transform* targetTrans = nullptr);
 void OpenUI(UICanvasID id);
 
 // Analytics of a run.
@@ -46,7 +52,7 @@ void LevelStart(const std::string& nameGame);
 void LevelCheckPointStart(const std::string& level);
 void GameStart(const std::string& level, const std::string& charSkin, const std::string& ballSkin);
 void LevelFail(const std::string& nameGame, int failcount);
-void GameEnd(const std::string& level, const std::string& status, const std::string& duration,
+void GameEnd(const std::string& level, const std::string& status, float duration,
              const std::string& charSkin, const std::string& ballSkin);
 
 }  // namespace PlayerOutside

@@ -1,6 +1,6 @@
 #include "player/PlayerRunningState.h"
 
-#include <charconv>
+#include <algorithm>
 #include <string>
 
 #include "frame/AnimString.h"
@@ -25,12 +25,6 @@ GameData* Record() {
     return data ? &data->gameData : nullptr;
 }
 
-// A float as its shortest decimal text that reads back to the same value.
-std::string FloatText(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 }  // namespace
 
@@ -250,6 +244,6 @@ void PlayerRunningState::EndGameHandle() {
     const std::string charSkin = record ? std::string(EnumName(record->curAplhabet)) : "";
     const std::string ballSkin =
         record ? std::string(EnumString::DisplayName(record->curBall)) : "";
-    PlayerOutside::GameEnd(std::to_string(level), "lose", FloatText(PlayerOutside::PlayTime()),
+    PlayerOutside::GameEnd(std::to_string(level), "lose", PlayerOutside::PlayTime(),
                            charSkin, ballSkin);
 }
