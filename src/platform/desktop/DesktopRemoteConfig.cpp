@@ -1,6 +1,6 @@
 #include "platform/desktop/DesktopRemoteConfig.h"
 
-#include "platform/desktop/CappedJson.h"
+#include "platform/core/JsonSafety.h"
 
 namespace eng {
 
@@ -66,12 +66,12 @@ void DesktopRemoteConfig::RunFetch(
     if (!response.Ok()) return fail("answer status " + std::to_string(response.status));
 
     std::string why;
-    auto parsed = ParseOutsideJson(response.body, options.maxDepth, &why);
+    auto parsed = ParseJsonCapped(response.body, options.maxDepth, &why);
     if (!parsed) return fail(why);
     if (!parsed->is_object()) return fail("the answer is not a JSON object");
     {
         std::lock_guard<std::mutex> lock(mutex);
-        fetched = RemoteConfigValues(*parsed);
+        fetched = RemoteConfigValues(nlohmann::json(*parsed));
         lastSuccess = std::chrono::steady_clock::now();
     }
     if (onDone) onDone(RemoteFetchStatus::Success, {});

@@ -5,7 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
-#include "platform/desktop/CappedJson.h"
+#include "platform/core/JsonSafety.h"
 #include "platform/desktop/CurlHttpClient.h"
 #include "platform/desktop/DesktopAppAnalytics.h"
 #include "platform/desktop/DesktopAttribution.h"
@@ -38,12 +38,12 @@ void OverlayFile(ServiceSettings& settings, const fs::path& file, bool required,
     std::stringstream text;
     text << in.rdbuf();
     std::string why;
-    auto parsed = ParseOutsideJson(text.str(), kMaxSettingsDepth, &why);
+    auto parsed = ParseJsonCapped(text.str(), kMaxSettingsDepth, &why);
     if (!parsed) {
         problems.push_back(file.string() + ": " + why);
         return;
     }
-    settings.Overlay(*parsed, file.string(), problems);
+    settings.Overlay(nlohmann::json(*parsed), file.string(), problems);
 }
 
 }  // namespace

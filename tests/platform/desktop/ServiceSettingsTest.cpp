@@ -61,7 +61,7 @@ TEST(ServiceSettingsFile, UnreadableOverrideKeepsTheShippedSettings) {
     std::vector<std::string> problems;
     const auto s = eng::LoadServiceSettings(SUMBALL_TEST_DATA_DIR, save.path, problems);
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("nested deeper"), std::string::npos);
+    EXPECT_NE(problems[0].find("exceeds the limit"), std::string::npos) << problems[0];
     EXPECT_EQ(s.sdkKey.size(), 86u);
 }
 

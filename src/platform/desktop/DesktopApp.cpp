@@ -1,0 +1,188 @@
+#include "platform/desktop/DesktopApp.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiSystem.h"
+
+namespace eng {
+
+DesktopApp::DesktopApp(Engine& engineRef) : engine(engineRef) {}
+
+DesktopApp::~DesktopApp() {
+    engine.SetRenderCallback(nullptr);
+    if (context) SDL_GL_MakeCurrent(window, context);
+    renderer.reset();
+    input.reset();
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+bool DesktopApp::Open(const DesktopOptions& opts, std::string& error) {
+    options = opts;
+    openedAt = SDL_GetPerformanceCounter();
+    SDL_SetMainReady();
+    // Touch screens should not also move the mouse pointer of the desktop; we drop those
+    // synthetic events anyway, but mouse clicks must not become touches either.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot start video: ") + SDL_GetError();
+            return false;
+        }
+        ownsVideo = true;
+        // A missing gamepad layer is no reason to stop.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Warning(std::string("Gamepads are not available: ") + SDL_GetError());
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, this machine offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+    fonts = std::make_shared<FontAtlas>();
+    std::string fontError;
+    if (!fonts->Load(FontAtlas::DefaultFontFiles(), fontError))
+        Log::Error("Texts cannot be drawn: " + fontError);
+    sprites = std::make_unique<SpriteRegistry>();
+    if (!options.dataFolder.empty()) sprites->LoadFolder(options.dataFolder + "/sprites");
+    renderer = std::make_unique<GlRenderer>(*fonts, *sprites);
+    if (!renderer->Initialize(error)) return false;
+    input = std::make_unique<SdlInput>(engine.GetInput());
+
+    UiSystem& ui = UiSystem::Of(engine);
+    if (fonts->IsLoaded()) ui.SetFontMetrics(fonts);
+    sprites->ForEach([&](const std::string& name, const SpriteImage& image) {
+        ui.RegisterSpriteSize(name, Vector2(image.width, image.height) * image.unitsPerPixel);
+    });
+    UpdateSizes();
+    engine.SetRenderCallback([this] { renderer->Render(engine, drawableWidth, drawableHeight); });
+    return true;
+}
+
+void DesktopApp::UpdateSizes() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    if (drawableWidth <= 0 || drawableHeight <= 0) {
+        drawableWidth = std::max(1, ww);
+        drawableHeight = std::max(1, wh);
+    }
+    input->SetSizes(ww, wh, drawableWidth, drawableHeight);
+    ScreenState& screen = engine.GetScreen();
+    screen.width = drawableWidth;
+    screen.height = drawableHeight;
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        screen.dpi = ddpi * drawableWidth / std::max(1, ww);
+}
+
+void DesktopApp::SetBackground(bool value) {
+    if (background == value) return;
+    background = value;
+    engine.SendApplicationFocus(!value);
+    engine.SendApplicationPause(value);
+}
+
+void DesktopApp::HandleEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        quit = true;
+        return;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                if (!options.hidden) SetBackground(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                SetBackground(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateSizes();
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                quit = true;
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    input->HandleEvent(e);
+}
+
+bool DesktopApp::Frame(float delta) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (quit || engine.QuitRequested()) return false;
+    UpdateSizes();
+    input->Update(delta);
+    engine.Tick(delta);
+    if (beforeSwap) beforeSwap();
+    SDL_GL_SwapWindow(window);
+    if (++framesShown == 1)
+        startupSeconds = static_cast<double>(SDL_GetPerformanceCounter() - openedAt) / SDL_GetPerformanceFrequency();
+    return !(quit || engine.QuitRequested());
+}
+
+void DesktopApp::Run(int frameLimit, float fixedDelta) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    bool running = true;
+    while (running) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        float delta = fixedDelta > 0 ? fixedDelta : static_cast<float>((now - last) / frequency);
+        last = now;
+        running = Frame(delta);
+        if (frameLimit > 0 && ++frames >= frameLimit) break;
+        if (fixedDelta > 0) continue;
+        int fps = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : options.maxFramesPerSecond;
+        if (fps > 0) {
+            double spent = (SDL_GetPerformanceCounter() - now) / frequency;
+            double wait = 1.0 / fps - spent;
+            if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+        // In the background the game only waits to come back.
+        if (background) SDL_Delay(50);
+    }
+    if (quit) engine.SendApplicationQuit();
+}
+
+bool DesktopApp::SaveScreenshot(const std::string& file, std::string& error) const {
+    return renderer->SaveScreenshot(file, drawableWidth, drawableHeight, error);
+}
+
+}  // namespace eng

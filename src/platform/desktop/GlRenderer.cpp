@@ -1,0 +1,541 @@
+#include "platform/desktop/GlRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/render/Camera.h"
+#include "platform/core/render/Light.h"
+#include "platform/core/render/MeshRenderer.h"
+#include "platform/core/render/RenderSettings.h"
+#include "platform/core/render/RenderWorld.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/GlRenderer_internal.h"
+#include "platform/desktop/SpriteRegistry.h"
+#include "platform/ui/UiSystem.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kFogRampWidth = 256;
+
+const char* kFogGlsl = R"(
+uniform int uFog;
+uniform int uFogMode;
+uniform vec3 uFogParams;  // start, end, density
+uniform sampler2D uFogRamp;
+uniform vec3 uCameraPos;
+vec3 ApplyFog(vec3 colour, vec3 world) {
+    if (uFog == 0) return colour;
+    float d = distance(world, uCameraPos);
+    float f;
+    if (uFogMode == 0) f = uFogParams.y > uFogParams.x ? clamp((d - uFogParams.x) / (uFogParams.y - uFogParams.x), 0.0, 1.0) : step(uFogParams.y, d);
+    else if (uFogMode == 1) f = 1.0 - exp(-uFogParams.z * d);
+    else { float k = uFogParams.z * d; f = 1.0 - exp(-k * k); }
+    vec4 ramp = texture(uFogRamp, vec2(f, 0.5));
+    return mix(colour, ramp.rgb, f * ramp.a);
+}
+)";
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iModel) * aNormal;
+    vUv = aUv;
+    vColor = aColor * iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+)";
+
+const char* kMeshFragmentBody = R"(
+void main() {
+    vec4 c = uColor * vColor;
+    if (uTextured != 0) c *= texture(uTexture, vUv);
+    vec3 rgb = c.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        // A little light from the sky side keeps faces turned away from the sun readable.
+        float sky = 0.5 + 0.5 * n.y;
+        rgb = rgb * (uAmbient * (0.75 + 0.25 * sky) + uLightColor * diffuse) + uEmission;
+    }
+    fragColor = vec4(ApplyFog(rgb, vWorld), c.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uBlend;
+out vec4 fragColor;
+void main() {
+    vec4 nearP = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farP = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    float b = max(uBlend, 0.001);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, b, dir.y))
+                          : mix(uHorizon, uBottom, smoothstep(0.0, b * 0.5, -dir.y));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kEffectVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kEffectFragmentHead = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+)";
+
+const char* kEffectFragmentBody = R"(
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    fragColor = vec4(ApplyFog(c.rgb, vWorld), c.a);
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uSdf;
+out vec4 fragColor;
+void main() {
+    if (uSdf != 0) {
+        float d = texture(uTexture, vUv).r;
+        float w = max(fwidth(d) * 0.7, 0.01);
+        float a = smoothstep(0.5 - w, 0.5 + w, d);
+        fragColor = vec4(vColor.rgb, vColor.a * a);
+    } else {
+        fragColor = vColor * texture(uTexture, vUv);
+    }
+}
+)";
+
+GLuint CompileShader(GLenum kind, const std::string& source, std::string& error) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader compile failed: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint MakeTexture(int width, int height, GLenum format, const void* data, bool linear, bool repeat) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, data);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    return id;
+}
+
+// Planes of the view frustum (normal inward, w the offset) from a view-projection matrix.
+void ExtractFrustum(const Matrix4& m, Vector4 out[6]) {
+    Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    Vector4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    Vector4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    Vector4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    out[0] = row3 + row0;
+    out[1] = row3 - row0;
+    out[2] = row3 + row1;
+    out[3] = row3 - row1;
+    out[4] = row3 + row2;
+    out[5] = row3 - row2;
+    for (int i = 0; i < 6; ++i) out[i] /= glm::length(Vector3(out[i]));
+}
+
+}  // namespace
+
+GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource, error);
+    if (!vs) return 0;
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader link failed: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GlRenderer::GlRenderer(FontAtlas& fontAtlas, SpriteRegistry& spriteRegistry)
+    : fonts(fontAtlas), sprites(spriteRegistry) {}
+
+GlRenderer::~GlRenderer() {
+    meshes.clear();
+    textures.clear();
+    meshProgram.reset();
+    skyProgram.reset();
+    effectProgram.reset();
+    uiProgram.reset();
+    GLuint tex[] = {whiteTexture, fontTexture, fogRamp};
+    glDeleteTextures(3, tex);
+    GLuint vaos[] = {emptyVao, effectVao, uiVao};
+    glDeleteVertexArrays(3, vaos);
+    GLuint buffers[] = {instanceBuffer, effectBuffer, uiBuffer};
+    glDeleteBuffers(3, buffers);
+}
+
+bool GlRenderer::Initialize(std::string& error) {
+    auto build = [&](std::unique_ptr<Program>& program, const std::string& vs, const std::string& fs) {
+        program = std::make_unique<Program>();
+        program->id = CompileProgram(vs.c_str(), fs.c_str(), error);
+        return program->id != 0;
+    };
+    if (!build(meshProgram, kMeshVertex, std::string(kMeshFragmentHead) + kFogGlsl + kMeshFragmentBody) ||
+        !build(skyProgram, kSkyVertex, kSkyFragment) ||
+        !build(effectProgram, kEffectVertex, std::string(kEffectFragmentHead) + kFogGlsl + kEffectFragmentBody) ||
+        !build(uiProgram, kUiVertex, kUiFragment))
+        return false;
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false, true);
+    fogRampPixels.assign(kFogRampWidth * 4, 255);
+    fogRamp = MakeTexture(kFogRampWidth, 1, GL_RGBA, fogRampPixels.data(), true, false);
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceBuffer);
+
+    glGenVertexArrays(1, &effectVao);
+    glGenBuffers(1, &effectBuffer);
+    glBindVertexArray(effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(20));
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiBuffer);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(20));
+    glBindVertexArray(0);
+    GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(status) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const MeshRef& mesh) {
+    auto& slot = meshes[mesh.get()];
+    if (slot && slot->source.lock() == mesh && slot->version == mesh->Version()) return *slot;
+    if (!slot || slot->source.lock() != mesh) slot = std::make_unique<GpuMesh>();
+    GpuMesh& gpu = *slot;
+    gpu.source = mesh;
+    gpu.version = mesh->Version();
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
+    }
+    const size_t n = mesh->positions.size();
+    std::vector<float> data;
+    data.reserve(n * 12);
+    Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+    gpu.centre = (lo + hi) * 0.5f;
+    gpu.radius = glm::length(hi - lo) * 0.5f;
+    for (size_t i = 0; i < n; ++i) {
+        Vector3 p = mesh->positions[i];
+        Vector3 nrm = i < mesh->normals.size() ? mesh->normals[i] : Vec3::up;
+        Vector2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vector2(0.0f);
+        Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::white;
+        data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    // Instance attributes come from the shared instance buffer, pointed at per draw.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (int i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribDivisor(4 + i, 1);
+    }
+    glBindVertexArray(0);
+    return gpu;
+}
+
+GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name, const SpriteImage** imageOut) {
+    const SpriteImage* image = sprites.Find(name);
+    if (imageOut) *imageOut = image;
+    if (!image || image->width <= 0 || image->height <= 0) return nullptr;
+    auto& slot = textures[name];
+    if (!slot) slot = std::make_unique<Texture>();
+    if (slot->version != image->version || !slot->id) {
+        if (slot->id) glDeleteTextures(1, &slot->id);
+        slot->id = MakeTexture(image->width, image->height, GL_RGBA, image->rgba.data(), true, false);
+        slot->version = image->version;
+    }
+    return slot.get();
+}
+
+unsigned GlRenderer::FontTexture() {
+    if (!fontTexture || fontVersion != fonts.Version()) {
+        if (!fontTexture) {
+            fontTexture = MakeTexture(FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
+                                      fonts.Pixels().data(), true, false);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, fontTexture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
+                            GL_UNSIGNED_BYTE, fonts.Pixels().data());
+        }
+        fontVersion = fonts.Version();
+    }
+    return fontTexture;
+}
+
+void GlRenderer::UpdateFogRamp(Engine& engine) {
+    const RenderSettings& settings = RenderSettings::Of(engine);
+    std::vector<uint8_t> pixels(kFogRampWidth * 4);
+    for (int i = 0; i < kFogRampWidth; ++i) {
+        Color c = settings.FogColor(static_cast<float>(i) / (kFogRampWidth - 1));
+        pixels[i * 4 + 0] = static_cast<uint8_t>(std::lround(Clamp01(c.r) * 255));
+        pixels[i * 4 + 1] = static_cast<uint8_t>(std::lround(Clamp01(c.g) * 255));
+        pixels[i * 4 + 2] = static_cast<uint8_t>(std::lround(Clamp01(c.b) * 255));
+        pixels[i * 4 + 3] = static_cast<uint8_t>(std::lround(Clamp01(c.a) * 255));
+    }
+    if (pixels == fogRampPixels) return;
+    fogRampPixels = std::move(pixels);
+    glBindTexture(GL_TEXTURE_2D, fogRamp);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kFogRampWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, fogRampPixels.data());
+}
+
+void GlRenderer::SetFogUniforms(const Program& program, const FrameView& view) {
+    glUniform1i(program.Uniform("uFog"), view.fog ? 1 : 0);
+    glUniform1i(program.Uniform("uFogMode"), view.fogMode);
+    glUniform3f(program.Uniform("uFogParams"), view.fogStart, view.fogEnd, view.fogDensity);
+    glUniform3fv(program.Uniform("uCameraPos"), 1, &view.cameraPosition.x);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, fogRamp);
+    glUniform1i(program.Uniform("uFogRamp"), 1);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::Clear(int width, int height) {
+    stats = {};
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::Render(Engine& engine, int width, int height) {
+    stats = {};
+    ++frame;
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    const UiDrawList& ui = UiSystem::Of(engine).BuildDrawList();
+
+    Camera* camera = Camera::Main(engine);
+    FrameView view;
+    view.width = width;
+    view.height = height;
+    if (camera) {
+        const RenderSettings& settings = RenderSettings::Of(engine);
+        view.view = camera->ViewMatrix();
+        view.projection = camera->ProjectionMatrix(static_cast<float>(width) / std::max(height, 1));
+        view.viewProjection = view.projection * view.view;
+        view.cameraPosition = camera->transform()->GetPosition();
+        view.cameraRotation = camera->transform()->GetRotation();
+        view.cameraRight = camera->transform()->Right();
+        view.cameraUp = camera->transform()->Up();
+        view.cameraForward = camera->transform()->Forward();
+        view.fog = settings.fog;
+        view.fogMode = static_cast<int>(settings.fogMode);
+        view.fogStart = settings.fogStartDistance;
+        view.fogEnd = settings.fogEndDistance;
+        view.fogDensity = settings.fogDensity;
+        view.sky = settings.skybox;
+        view.ambient = settings.ambientLight;
+        ExtractFrustum(view.viewProjection, view.frustum);
+        if (view.fog) UpdateFogRamp(engine);
+
+        Color clear = camera->backgroundColor;
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (camera->clearFlags == Camera::ClearFlags::Skybox) DrawSky(view);
+        DrawMeshes(engine, view);
+        DrawEffects(engine, view);
+        DrawUi(engine, ui, &view, width, height);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    DrawUi(engine, ui, nullptr, width, height);
+
+    // Meshes whose owners let go are dropped now and then.
+    if (frame % 600 == 0)
+        for (auto it = meshes.begin(); it != meshes.end();)
+            it = it->second->source.expired() ? meshes.erase(it) : std::next(it);
+}
+
+void GlRenderer::DrawSky(const FrameView& view) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram->id);
+    glUniformMatrix4fv(skyProgram->Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       &glm::inverse(view.viewProjection)[0][0]);
+    glUniform3f(skyProgram->Uniform("uTop"), view.sky.top.r, view.sky.top.g, view.sky.top.b);
+    glUniform3f(skyProgram->Uniform("uHorizon"), view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b);
+    glUniform3f(skyProgram->Uniform("uBottom"), view.sky.bottom.r, view.sky.bottom.g, view.sky.bottom.b);
+    glUniform1f(skyProgram->Uniform("uBlend"), view.sky.horizonBlend);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+    glDepthMask(GL_TRUE);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; images are stored top-down.
+    std::vector<uint8_t> flipped(pixels.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&flipped[y * row], &pixels[(height - 1 - y) * row], row);
+    return flipped;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& file, int width, int height, std::string& error) const {
+    std::vector<uint8_t> pixels = ReadPixels(width, height);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {
+        error = "could not write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/render/Material.h"
+#include "platform/core/render/Mesh.h"
+
+namespace eng {
+
+class Engine;
+class Camera;
+class FontAtlas;
+class SpriteRegistry;
+struct SpriteImage;
+struct UiDrawList;
+struct UiDrawItem;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    int meshBatches = 0;     // instanced draws of opaque and transparent meshes
+    int objectsDrawn = 0;    // mesh renderers drawn
+    int particles = 0;
+    int uiItems = 0;
+};
+
+// OpenGL 3.3 core renderer of one engine's scene and UI. Needs a current GL context for its
+// whole life (construct after the context, destroy before it).
+//
+// A frame: sky (or the camera's clear colour) → opaque meshes, batched by mesh and material
+// into instanced draws → transparent meshes back to front (runs of one mesh and material still
+// instanced) → particles and trails → world-space canvases → screen canvases, last.
+class GlRenderer {
+public:
+    GlRenderer(FontAtlas& fonts, SpriteRegistry& sprites);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shaders and makes the buffers; false with the reason on failure.
+    bool Initialize(std::string& error);
+
+    // Draws the engine's scene and UI into the current framebuffer of the given pixel size.
+    void Render(Engine& engine, int width, int height);
+    // Only clears (the floor that benchmarks compare a frame with).
+    void Clear(int width, int height);
+
+    const RenderStats& Stats() const { return stats; }
+    // The current framebuffer's pixels, rows top-down, RGBA.
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+    // Writes the current framebuffer to a PNG; false with the reason on failure.
+    bool SaveScreenshot(const std::string& file, int width, int height, std::string& error) const;
+
+private:
+    struct GpuMesh;
+    struct Texture;
+    struct Program;
+    struct Instance;
+    struct FrameView;
+    struct UiVertex;
+
+    GpuMesh& Upload(const MeshRef& mesh);
+    Texture* SpriteTexture(const std::string& name, const SpriteImage** imageOut);
+    unsigned FontTexture();
+    void UpdateFogRamp(Engine& engine);
+    void DrawSky(const FrameView& view);
+    void DrawMeshes(Engine& engine, const FrameView& view);
+    void DrawBatch(GpuMesh& mesh, const Material& material, size_t first, size_t count,
+                   const FrameView& view);
+    void DrawEffects(Engine& engine, const FrameView& view);
+    void DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width, int height);
+    void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
+    void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
+    void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, const Matrix4& matrix);
+    void SetFogUniforms(const Program& program, const FrameView& view);
+
+    FontAtlas& fonts;
+    SpriteRegistry& sprites;
+    std::unique_ptr<Program> meshProgram, skyProgram, effectProgram, uiProgram;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
+    unsigned whiteTexture = 0;
+    unsigned fontTexture = 0;
+    uint64_t fontVersion = 0;
+    unsigned fogRamp = 0;
+    std::vector<uint8_t> fogRampPixels;
+    unsigned emptyVao = 0;
+    unsigned instanceBuffer = 0;
+    unsigned effectVao = 0, effectBuffer = 0;
+    unsigned uiVao = 0, uiBuffer = 0;
+    std::vector<float> instanceData;
+    RenderStats stats;
+    int64_t frame = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,262 @@
+// Meshes, particles and trails of the 3D pass.
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/core/render/Light.h"
+#include "platform/core/render/MeshRenderer.h"
+#include "platform/core/render/ParticleSystem.h"
+#include "platform/core/render/RenderWorld.h"
+#include "platform/core/render/TrailRenderer.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/GlRenderer_internal.h"
+
+namespace eng {
+
+namespace {
+
+constexpr size_t kInstanceFloats = 20;  // mat4 + colour
+
+bool InFrustum(const Vector4 planes[6], Vector3 centre, float radius) {
+    for (int i = 0; i < 6; ++i)
+        if (glm::dot(Vector3(planes[i]), centre) + planes[i].w < -radius) return false;
+    return true;
+}
+
+uint32_t Hash(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float Unit(uint32_t& state) {
+    state = Hash(state + 0x9e3779b9U);
+    return static_cast<float>(state & 0xffffff) / static_cast<float>(0x1000000);
+}
+
+float MaxScale(const Matrix4& m) {
+    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+}
+
+}  // namespace
+
+void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view) {
+    struct Entry {
+        GpuMesh* gpu;
+        const Material* material;
+        const MeshRenderer* renderer;
+        Matrix4 model;
+        float depth;
+    };
+    std::vector<Entry> opaque, transparent;
+    for (MeshRenderer* r : RenderWorld::Of(engine).MeshRenderers()) {
+        if (!r->IsVisible()) continue;
+        GpuMesh& gpu = Upload(r->mesh);
+        const Matrix4& model = r->transform()->LocalToWorldMatrix();
+        Vector3 centre = Vector3(model * Vector4(gpu.centre, 1.0f));
+        if (!InFrustum(view.frustum, centre, gpu.radius * MaxScale(model))) continue;
+        float depth = glm::dot(centre - view.cameraPosition, view.cameraForward);
+        const Material* m = r->material.get();
+        (m->transparent ? transparent : opaque).push_back({&gpu, m, r, model, depth});
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.material, a.gpu) < std::tie(b.material, b.gpu);
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
+        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        return a.depth > b.depth;
+    });
+
+    instanceData.clear();
+    instanceData.reserve((opaque.size() + transparent.size()) * kInstanceFloats);
+    auto pushInstance = [&](const Entry& e) {
+        const float* m = &e.model[0][0];
+        instanceData.insert(instanceData.end(), m, m + 16);
+        const Color& c = e.renderer->color;
+        instanceData.insert(instanceData.end(), {c.r, c.g, c.b, c.a});
+    };
+    for (const Entry& e : opaque) pushInstance(e);
+    for (const Entry& e : transparent) pushInstance(e);
+    stats.objectsDrawn = static_cast<int>(opaque.size() + transparent.size());
+    if (instanceData.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+                 GL_STREAM_DRAW);
+
+    glUseProgram(meshProgram->id);
+    glUniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+    Vector3 lightDir = glm::normalize(Vector3(0.35f, -0.8f, 0.5f));
+    Color lightColor(1.0f, 0.97f, 0.92f);
+    for (Light* light : RenderWorld::Of(engine).Lights()) {
+        if (!light->IsActiveAndEnabled()) continue;
+        lightDir = glm::normalize(light->transform()->Forward());
+        lightColor = light->color * light->intensity;
+        break;
+    }
+    glUniform3fv(meshProgram->Uniform("uLightDir"), 1, &lightDir.x);
+    glUniform3f(meshProgram->Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(meshProgram->Uniform("uAmbient"), view.ambient.r, view.ambient.g, view.ambient.b);
+    glUniform1i(meshProgram->Uniform("uTexture"), 0);
+    SetFogUniforms(*meshProgram, view);
+
+    auto drawRuns = [&](const std::vector<Entry>& list, size_t base) {
+        for (size_t i = 0; i < list.size();) {
+            size_t j = i + 1;
+            while (j < list.size() && list[j].gpu == list[i].gpu && list[j].material == list[i].material) ++j;
+            DrawBatch(*list[i].gpu, *list[i].material, base + i, j - i, view);
+            i = j;
+        }
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    drawRuns(opaque, 0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawRuns(transparent, opaque.size());
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawBatch(GpuMesh& mesh, const Material& material, size_t first,
+                           size_t count, const FrameView& view) {
+    glUniform4f(meshProgram->Uniform("uColor"), material.color.r, material.color.g, material.color.b,
+                material.transparent ? material.color.a : 1.0f);
+    glUniform3f(meshProgram->Uniform("uEmission"), material.emission.r, material.emission.g, material.emission.b);
+    glUniform1i(meshProgram->Uniform("uLit"), material.unlit ? 0 : 1);
+    glUniform1i(meshProgram->Uniform("uFog"), view.fog && !material.ignoreFog ? 1 : 0);
+    Texture* texture = material.texture.empty() ? nullptr : SpriteTexture(material.texture, nullptr);
+    glUniform1i(meshProgram->Uniform("uTextured"), texture ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : whiteTexture);
+
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = first * stride;
+    for (int col = 0; col < 4; ++col)
+        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + col * 16));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    ++stats.meshBatches;
+    stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * static_cast<int64_t>(count);
+}
+
+void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
+    std::vector<UiVertex> vertices;
+    auto quad = [&](const Vector3 p[4], const Color& c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+        const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        const int order[6] = {0, 1, 2, 0, 2, 3};
+        for (int k : order)
+            vertices.push_back({p[k].x, p[k].y, p[k].z, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+    };
+
+    // Particles: each one's path follows from its age and a seed, so the burst looks the same
+    // however the frames fall.
+    const double now = engine.GetTime().time;
+    for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->IsActiveAndEnabled()) continue;
+        const auto& ages = ps->ParticleAges();
+        if (ages.empty()) continue;
+        const auto& main = ps->main;
+        Vector3 origin = ps->transform()->GetPosition();
+        float scale = MaxScale(ps->transform()->LocalToWorldMatrix());
+        uint32_t objectSeed = Hash(ps->GetId().slot * 7919u + ps->GetId().generation);
+        uint32_t runIndex = 0;
+        for (size_t i = 0; i < ages.size(); ++i) {
+            runIndex = (i > 0 && ages[i] == ages[i - 1]) ? runIndex + 1 : 0;
+            float age = ages[i];
+            uint32_t birth = static_cast<uint32_t>(std::llround((now - age) * 240.0));
+            uint32_t seed = Hash(objectSeed ^ Hash(birth * 31u + runIndex));
+            float z = Unit(seed) * 2 - 1, a = Unit(seed) * 2 * kPi;
+            float rxy = std::sqrt(std::max(0.0f, 1 - z * z));
+            // Bursts fly out mostly sideways and up, as debris and sparkles do.
+            Vector3 dir(rxy * std::cos(a), std::fabs(z) * 0.8f + 0.2f, rxy * std::sin(a));
+            float speed = main.startSpeed * (0.45f + 0.55f * Unit(seed)) * scale;
+            Vector3 p = origin + glm::normalize(dir) * speed * age +
+                        Vector3(0, -9.81f * main.gravityModifier * 0.5f * age * age, 0);
+            float life = std::max(main.startLifetime, 1e-3f);
+            float t = Clamp01(age / life);
+            float size = main.startSize * scale * (0.6f + 0.4f * Unit(seed)) * (1.0f - 0.6f * t) * 0.5f;
+            Color c = main.startColor;
+            c.a *= 1.0f - t * t;
+            Vector3 r = view.cameraRight * size, u = view.cameraUp * size;
+            Vector3 corners[4] = {p - r - u, p + r - u, p + r + u, p - r + u};
+            quad(corners, c);
+            ++stats.particles;
+        }
+    }
+    size_t particleVertices = vertices.size();
+
+    // Trails: ribbons turned towards the camera along their length.
+    for (TrailRenderer* trail : RenderWorld::Of(engine).Trails()) {
+        const auto& pts = trail->Points();
+        if (!trail->IsActiveAndEnabled() || pts.size() < 2) continue;
+        Color tint = trail->material ? trail->material->color : Color::white;
+        size_t n = pts.size();
+        auto side = [&](size_t i) {
+            Vector3 tangent = pts[std::min(i + 1, n - 1)].position - pts[i > 0 ? i - 1 : 0].position;
+            Vector3 toCamera = view.cameraPosition - pts[i].position;
+            Vector3 s = glm::cross(tangent, toCamera);
+            float len = glm::length(s);
+            return len > 1e-6f ? s / len : view.cameraRight;
+        };
+        for (size_t i = 0; i + 1 < n; ++i) {
+            float alongA = static_cast<float>(n - 1 - i) / (n - 1);
+            float alongB = static_cast<float>(n - 2 - i) / (n - 1);
+            Vector3 sa = side(i) * trail->WidthAt(alongA) * 0.5f;
+            Vector3 sb = side(i + 1) * trail->WidthAt(alongB) * 0.5f;
+            Color ca = trail->colorGradient.Evaluate(alongA) * tint;
+            Color cb = trail->colorGradient.Evaluate(alongB) * tint;
+            Vector3 a = pts[i].position, b = pts[i + 1].position;
+            const UiVertex quadVerts[6] = {
+                {a.x - sa.x, a.y - sa.y, a.z - sa.z, 0, 0, ca.r, ca.g, ca.b, ca.a},
+                {a.x + sa.x, a.y + sa.y, a.z + sa.z, 1, 0, ca.r, ca.g, ca.b, ca.a},
+                {b.x + sb.x, b.y + sb.y, b.z + sb.z, 1, 1, cb.r, cb.g, cb.b, cb.a},
+                {a.x - sa.x, a.y - sa.y, a.z - sa.z, 0, 0, ca.r, ca.g, ca.b, ca.a},
+                {b.x + sb.x, b.y + sb.y, b.z + sb.z, 1, 1, cb.r, cb.g, cb.b, cb.a},
+                {b.x - sb.x, b.y - sb.y, b.z - sb.z, 0, 1, cb.r, cb.g, cb.b, cb.a},
+            };
+            vertices.insert(vertices.end(), quadVerts, quadVerts + 6);
+        }
+    }
+    if (vertices.empty()) return;
+
+    glUseProgram(effectProgram->id);
+    glUniformMatrix4fv(effectProgram->Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform1i(effectProgram->Uniform("uTexture"), 0);
+    SetFogUniforms(*effectProgram, view);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    if (particleVertices > 0) {
+        Texture* glow = SpriteTexture("glow", nullptr);
+        glBindTexture(GL_TEXTURE_2D, glow ? glow->id : whiteTexture);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(particleVertices / 3);
+    }
+    if (vertices.size() > particleVertices) {
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(particleVertices),
+                     static_cast<GLsizei>(vertices.size() - particleVertices));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>((vertices.size() - particleVertices) / 3);
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace eng

@@ -1,0 +1,261 @@
+// The UI draw list: screen canvases over everything, world-space canvases in the 3D pass.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/render/FaceCamera.h"
+#include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/GlRenderer.h"
+#include "platform/desktop/GlRenderer_internal.h"
+#include "platform/desktop/SpriteRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiDrawList.h"
+
+namespace eng {
+
+namespace {
+
+// Where a ray from `centre` at `angle` leaves the rect.
+Vector2 RectExit(const Rect& r, Vector2 centre, float angle) {
+    Vector2 d(std::cos(angle), std::sin(angle));
+    float t = 1e30f;
+    if (d.x > 1e-6f) t = std::min(t, (r.XMax() - centre.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, (r.x - centre.x) / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (r.YMax() - centre.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, (r.y - centre.y) / d.y);
+    if (t > 1e29f) t = 0;
+    return centre + d * t;
+}
+
+}  // namespace
+
+void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out) {
+    const Rect& r = item.localRect;
+    const Color& c = item.color;
+    auto emit = [&](Vector2 p, Vector2 uv) {
+        Vector4 o = toOut * Vector4(p, 0, 1);
+        out.push_back({o.x, o.y, o.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    };
+    auto quad = [&](Vector2 p0, Vector2 p1, Vector2 t0, Vector2 t1) {
+        emit(p0, t0);
+        emit({p1.x, p0.y}, {t1.x, t0.y});
+        emit(p1, t1);
+        emit(p0, t0);
+        emit(p1, t1);
+        emit({p0.x, p1.y}, {t0.x, t1.y});
+    };
+    const SpriteImage* image = item.sprite.empty() ? nullptr : sprites.Find(item.sprite);
+    auto uvAt = [&](Vector2 p) {
+        Vector2 f((p.x - r.x) / std::max(r.width, 1e-6f), (p.y - r.y) / std::max(r.height, 1e-6f));
+        return Vector2(item.uv.x + f.x * item.uv.width, item.uv.y + f.y * item.uv.height);
+    };
+
+    if (item.imageType == ImageType::Filled && item.fillMethod != FillMethod::Horizontal &&
+        item.fillMethod != FillMethod::Vertical) {
+        if (item.fillAmount < 0.001f) return;
+        // A fan from the fill centre, with the rect's corners as extra stops so its edges stay
+        // straight.
+        Vector2 centre = r.Center();
+        float start = 0, sweep = 2 * kPi;
+        int origin = item.fillOrigin;
+        if (item.fillMethod == FillMethod::Radial360) {
+            const float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};
+            start = starts[std::clamp(origin, 0, 3)];
+        } else if (item.fillMethod == FillMethod::Radial180) {
+            const Vector2 centres[4] = {{r.Center().x, r.y}, {r.XMax(), r.Center().y}, {r.Center().x, r.YMax()},
+                                        {r.x, r.Center().y}};
+            const float starts[4] = {kPi, kPi / 2, 0, -kPi / 2};
+            centre = centres[std::clamp(origin, 0, 3)];
+            start = starts[std::clamp(origin, 0, 3)];
+            sweep = kPi;
+            if (!item.fillClockwise) start += kPi;
+        } else {
+            const Vector2 centres[4] = {{r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
+            const float starts[4] = {kPi / 2, 0, -kPi / 2, kPi};
+            centre = centres[std::clamp(origin, 0, 3)];
+            start = starts[std::clamp(origin, 0, 3)];
+            sweep = kPi / 2;
+            if (!item.fillClockwise) start -= kPi / 2;
+        }
+        float dir = item.fillClockwise ? -1.0f : 1.0f;
+        float total = sweep * std::clamp(item.fillAmount, 0.0f, 1.0f);
+        std::vector<float> stops = {0, total};
+        const Vector2 corners[4] = {{r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
+        for (const Vector2& k : corners) {
+            Vector2 d = k - centre;
+            if (glm::length(d) < 1e-5f) continue;
+            float a = std::atan2(d.y, d.x);
+            float rel = (a - start) * dir;
+            rel = std::fmod(std::fmod(rel, 2 * kPi) + 2 * kPi, 2 * kPi);
+            if (rel > 0 && rel < total) stops.push_back(rel);
+        }
+        std::sort(stops.begin(), stops.end());
+        for (size_t i = 0; i + 1 < stops.size(); ++i) {
+            Vector2 a = RectExit(r, centre, start + dir * stops[i]);
+            Vector2 b = RectExit(r, centre, start + dir * stops[i + 1]);
+            emit(centre, uvAt(centre));
+            emit(a, uvAt(a));
+            emit(b, uvAt(b));
+        }
+        return;
+    }
+
+    if (image && image->HasBorder() && item.imageType == ImageType::Simple) {
+        // Nine slices: the corners keep their size, shrunk together when the rect is smaller.
+        Vector4 b = image->border * image->unitsPerPixel;
+        float sx = std::min(1.0f, r.width / std::max(b.x + b.z, 1e-6f));
+        float sy = std::min(1.0f, r.height / std::max(b.y + b.w, 1e-6f));
+        float s = std::min(sx, sy);
+        float xs[4] = {r.x, r.x + b.x * s, r.XMax() - b.z * s, r.XMax()};
+        float ys[4] = {r.y, r.y + b.y * s, r.YMax() - b.w * s, r.YMax()};
+        float us[4] = {0, image->border.x / image->width, 1 - image->border.z / image->width, 1};
+        float vs[4] = {0, image->border.y / image->height, 1 - image->border.w / image->height, 1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+                quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
+            }
+        return;
+    }
+    quad(r.Min(), r.Max(), item.uv.Min(), item.uv.Max());
+}
+
+void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out) {
+    const Color& c = item.color;
+    const float size = item.fontSize;
+    auto emit = [&](Vector2 p, Vector2 uv) {
+        Vector4 o = toOut * Vector4(p, 0, 1);
+        out.push_back({o.x, o.y, o.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    };
+    for (const TextLine& line : item.lines) {
+        Vector2 pen = line.baseline;
+        for (char32_t cp : DecodeUtf8(line.text)) {
+            const FontAtlas::Glyph& g = fonts.GetGlyph(cp);
+            if (g.visible) {
+                Vector2 p0 = pen + Vector2(g.x0, g.y0) * size, p1 = pen + Vector2(g.x1, g.y1) * size;
+                emit(p0, {g.u0, g.v0});
+                emit({p1.x, p0.y}, {g.u1, g.v0});
+                emit(p1, {g.u1, g.v1});
+                emit(p0, {g.u0, g.v0});
+                emit(p1, {g.u1, g.v1});
+                emit({p0.x, p1.y}, {g.u0, g.v1});
+            }
+            pen.x += fonts.Advance(item.font, cp, size);
+        }
+    }
+}
+
+void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, const Matrix4& matrix) {
+    if (vertices.empty()) return;
+    // Glyphs baked while the batch was gathered reach the atlas texture before it is drawn; the
+    // atlas only ever grows, so earlier glyphs keep their place.
+    if (sdf) texture = FontTexture();
+    glUseProgram(uiProgram->id);
+    glUniformMatrix4fv(uiProgram->Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
+    glUniform1i(uiProgram->Uniform("uTexture"), 0);
+    glUniform1i(uiProgram->Uniform("uSdf"), sdf ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(vertices.size() / 3);
+    vertices.clear();
+}
+
+void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width, int height) {
+    (void)engine;
+    Matrix4 matrix = view ? view->viewProjection
+                          : glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    if (!view && list.screen.x > 0 && list.screen.y > 0 &&
+        (list.screen.x != static_cast<float>(width) || list.screen.y != static_cast<float>(height)))
+        matrix = matrix * glm::scale(Matrix4(1.0f), Vector3(width / list.screen.x, height / list.screen.y, 1));
+    if (view) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    std::vector<UiVertex> vertices;
+    unsigned batchTexture = 0;
+    bool batchSdf = false;
+    bool batchClipped = false;
+    Rect batchClip;
+    auto setScissor = [&](bool on, const Rect& r) {
+        if (on) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
+                      static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    };
+    for (const UiDrawCanvas& canvas : list.canvases) {
+        bool world = canvas.renderMode == RenderMode::WorldSpace;
+        if (world != (view != nullptr)) continue;
+        Matrix4 canvasMatrix(1.0f);
+        if (world) {
+            canvasMatrix = canvas.world;
+            auto* canvasComponent = dynamic_cast<Canvas*>(FindObject(canvas.canvas));
+            GameObject* owner = canvasComponent ? canvasComponent->gameObject() : nullptr;
+            FaceCamera* face = owner ? owner->GetComponent<FaceCamera>() : nullptr;
+            if (face && face->IsActiveAndEnabled()) {
+                Transform* t = owner->transform();
+                Quaternion facing = view->cameraRotation;
+                if (face->keepUpright) {
+                    Vector3 f = view->cameraForward;
+                    f.y = 0;
+                    facing = glm::length(f) > 1e-5f ? LookRotation(glm::normalize(f)) : IdentityRotation();
+                }
+                Matrix4 billboard = glm::translate(Matrix4(1.0f), t->GetPosition()) * glm::mat4_cast(facing) *
+                                    glm::scale(Matrix4(1.0f), t->GetLossyScale());
+                canvasMatrix = billboard * glm::inverse(t->LocalToWorldMatrix()) * canvas.world;
+            }
+        }
+        for (size_t i = canvas.first; i < canvas.first + canvas.count && i < list.items.size(); ++i) {
+            const UiDrawItem& item = list.items[i];
+            if (item.color.a <= 0.001f) continue;
+            unsigned texture = whiteTexture;
+            bool sdf = false;
+            if (item.kind == UiDrawKind::Text) {
+                if (item.lines.empty()) continue;
+                texture = FontTexture();
+                sdf = true;
+            } else if (!item.sprite.empty()) {
+                if (Texture* t = SpriteTexture(item.sprite, nullptr)) texture = t->id;
+            }
+            bool clipped = item.clipped && !world;
+            if (texture != batchTexture || sdf != batchSdf || clipped != batchClipped ||
+                (clipped && !(item.clipRect == batchClip))) {
+                FlushUi(vertices, batchTexture, batchSdf, matrix);
+                batchTexture = texture;
+                batchSdf = sdf;
+                if (clipped != batchClipped || (clipped && !(item.clipRect == batchClip))) setScissor(clipped, item.clipRect);
+                batchClipped = clipped;
+                batchClip = item.clipRect;
+            }
+            Matrix4 toOut = canvasMatrix * item.transform;
+            if (item.kind == UiDrawKind::Text) {
+                AppendText(item, toOut, vertices);
+            } else {
+                AppendImage(item, toOut, vertices);
+            }
+            ++stats.uiItems;
+        }
+        FlushUi(vertices, batchTexture, batchSdf, matrix);
+    }
+    FlushUi(vertices, batchTexture, batchSdf, matrix);
+    setScissor(false, {});
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace eng
