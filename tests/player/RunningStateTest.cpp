@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "frame/AnimString.h"
+#include "platform/core/Time.h"
+#include "player/PlayerBonusState.h"
+#include "player/PlayerIdleState.h"
+#include "PlayerFixture.h"
+#include "services/AdsManager.h"
+
+namespace player_test {
+namespace {
+
+using RunningStateTest = PlayerFixture;
+
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST_F(RunningStateTest, EnteringStartsTheRunAndTellsEveryone) {
+    Record().level = 3;
+    Build();
+    PlayerInput::isInputLock = true;
+    StartRun();
+    EXPECT_TRUE(log.Contains("ENTER RUNNING STATE"));
+    EXPECT_EQ(Ball().CurAnim(), AnimString::TRIGGER_BALL_SPIN);
+    EXPECT_EQ(Runner().CurAnim(), AnimString::TRIGGER_HUMAN_RUN);
+    EXPECT_TRUE(con->triggerEnemy.object()->IsActiveSelf());
+    EXPECT_FALSE(PlayerInput::isInputLock);
+    EXPECT_FLOAT_EQ(eng::Time::TimeScale(), 0.85f);
+    EXPECT_TRUE(con->IsInRunningState());
+    EXPECT_EQ(camera->calls, (std::vector<std::string>{"follow off", "SetCam CamFollowPos"}));
+    EXPECT_EQ(hud->calls, (std::vector<std::string>{"running"}));
+    EXPECT_EQ(calls.Count("analytics level_start 4"), 1);
+    EXPECT_EQ(calls.Count("analytics level_check_point_start 03"), 1);
+    EXPECT_EQ(calls.Count("analytics g_game_start 3 A "), 1);
+    EXPECT_EQ(calls.Count("game StartCounting"), 1);
+    // The camera starts following once it has moved to its follow placement.
+    Step(static_cast<int>(camera->timeSwitch / 0.85f * 60) + 2);
+    EXPECT_EQ(camera->calls.back(), "follow on");
+}
+
+TEST_F(RunningStateTest, CheckpointStartIsSentOncePerLevelAndOnlyBelowTen) {
+    struct Case {
+        int level;
+        int events;
+    } cases[] = {{0, 1}, {9, 1}, {10, 0}, {25, 0}};
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        calls.lines.clear();
+        Record().level = c.level;
+        StartRun();
+        con->SwitchState(con->idleState.get());
+        StartRun();  // the same level again
+        EXPECT_EQ(calls.Count("analytics level_check_point_start"), c.events);
+        EXPECT_EQ(std::count(Record().levelCheckpointStart.begin(), Record().levelCheckpointStart.end(),
+                             c.level),
+                  1);
+        con->SwitchState(con->idleState.get());
+    }
+}
+
+TEST_F(RunningStateTest, LeavingStopsTheRun) {
+    Build();
+    StartRun();
+    Step(30);
+    Running().targetSidePos = 1.0f;
+    con->SwitchState(con->idleState.get());
+    EXPECT_TRUE(log.Contains("EXIT RUNNING STATE"));
+    EXPECT_FALSE(con->triggerEnemy.object()->IsActiveSelf());
+    EXPECT_TRUE(PlayerInput::isInputLock);
+    EXPECT_TRUE(Has(camera->calls, "far 240"));
+    EXPECT_EQ(Running().targetSidePos, 0.0f);
+    EXPECT_FALSE(Running().curRunningTween.IsActive());
+    EXPECT_EQ(PlayerBalls::playerZeroScore.Count(), 0u);
+    const float z = con->transform()->GetPosition().z;
+    Step(10);
+    EXPECT_FLOAT_EQ(con->transform()->GetPosition().z, z);
+}
+
+TEST_F(RunningStateTest, EndOfTheRoadHandsOverToTheBonusState) {
+    Build(20);
+    StartRun();
+    Step(240);
+    EXPECT_EQ(con->currentState(), con->bonusState.get());
+    EXPECT_TRUE(con->bonusState->HasReachedEnd());
+    EXPECT_TRUE(log.Contains("EXIT RUNNING STATE"));
+    EXPECT_TRUE(Has(hud->calls, "bonus"));
+}
+
+TEST_F(RunningStateTest, BallTurnsTowardTheTargetUnlessBoosted) {
+    Build();
+    StartRun();
+    Step(100);
+    Running().targetSidePos = 2.0f;
+    Step();
+    // Turned right by the gap between the target and the runner, at most 30 degrees.
+    EXPECT_NEAR(eng::QuaternionToEuler(Ball().transform()->GetLocalRotation()).y, 30.0f, 1e-3f);
+    Step(120);  // the runner catches up: the turn dies away
+    const float yaw = eng::QuaternionToEuler(Ball().transform()->GetLocalRotation()).y;
+    EXPECT_LT(std::min(yaw, 360.0f - yaw), 0.05f);
+    con->PowerTimeLeft = 0.5f;
+    Running().targetSidePos = -2.0f;
+    Step();
+    EXPECT_EQ(Ball().transform()->GetLocalRotation(), eng::IdentityRotation());
+}
+
+TEST_F(RunningStateTest, RulesForHalvesAndZoom) {
+    Build();
+    struct Half {
+        float x;
+        int half;
+    } halves[] = {{-0.01f, 1}, {0.0f, 2}, {0.4f, 2}};
+    for (const Half& h : halves) {
+        SCOPED_TRACE(h.x);
+        Ball().transform()->SetLocalPosition({h.x, 0, 0});
+        EXPECT_EQ(Running().CheckBallPos(*con), h.half);
+    }
+    Running().ZoomHandle(0.99f);
+    Running().ZoomHandle(1.0f);
+    ASSERT_EQ(camera->zooms.size(), 2u);
+    EXPECT_EQ(camera->zooms[0].rule, "slow");
+    EXPECT_EQ(camera->zooms[1].rule, "fast");
+}
+
+TEST_F(RunningStateTest, KnockBackRollsBackThenRecovers) {
+    Build();
+    StartRun();
+    Step(150);
+    eng::Time::SetTimeScale(1.0f);
+    Step();
+    const float z0 = con->transform()->GetPosition().z;
+    Running().KnockBack();
+    EXPECT_FLOAT_EQ(Running().RunMultiplier(), -1.4f);
+    EXPECT_TRUE(Running().IsKnockingBack());
+    Running().KnockBack();  // again at once: restarts, without a second zoom
+    EXPECT_EQ(std::count(camera->calls.begin(), camera->calls.end(), "ZoomToRoot"), 1);
+    float lowest = z0;
+    int backwardFrames = 0;
+    while (Running().IsKnockingBack() && backwardFrames < 200) {
+        if (Running().RunMultiplier() < 0) ++backwardFrames;
+        Step();
+        lowest = std::min(lowest, con->transform()->GetPosition().z);
+    }
+    EXPECT_NEAR(backwardFrames / 60.0f, 0.52f + 0.22f * 0.1f / 1.1f, 2.0f / 60.0f);
+    EXPECT_NEAR(z0 - lowest, 4.2f, 0.3f);
+    EXPECT_FLOAT_EQ(Running().RunMultiplier(), 1.0f);
+    EXPECT_FLOAT_EQ(Running().curHumanFollowTween.GetTimeScale(), 1.0f);
+}
+
+TEST_F(RunningStateTest, SpeedZoneRaisesTheMultiplierThenEasesBack) {
+    Build();
+    StartRun();
+    Step(150);
+    Running().Speedup(1.5f);
+    EXPECT_TRUE(Ball().IsSpeedUpEffectOn());
+    float reachedAt = -1;
+    double t0 = eng::Time::TimeAsDouble();
+    for (int i = 0; i < 200; ++i) {
+        Step();
+        const double t = eng::Time::TimeAsDouble() - t0;
+        if (reachedAt < 0 && Running().RunMultiplier() >= 1.6f) reachedAt = static_cast<float>(t);
+        EXPECT_LE(Running().RunMultiplier(), 1.6f + 2.19f / 60.0f);
+    }
+    EXPECT_NEAR(reachedAt, 0.6f / 2.19f, 0.03f);
+    EXPECT_FLOAT_EQ(Running().RunMultiplier(), 1.0f);
+    EXPECT_FALSE(Ball().IsSpeedUpEffectOn());
+    EXPECT_FALSE(camera->zooms.empty());
+}
+
+TEST_F(RunningStateTest, SlowDownIsNeverRestartedWhileOneRuns) {
+    Build();
+    StartRun();
+    Step(150);
+    Running().SlowDown(0.62f);
+    EXPECT_TRUE(Running().IsSlowDown());
+    Step(15);
+    const float m = Running().RunMultiplier();
+    EXPECT_NEAR(m, 8.0f / 15.0f, 2.99f / 60.0f);
+    Running().SlowDown(0.62f);
+    EXPECT_EQ(log.Count("TRuE SLOW DOWN"), 1);
+    Step(100);
+    EXPECT_FALSE(Running().IsSlowDown());
+    EXPECT_FLOAT_EQ(Running().RunMultiplier(), 1.0f);
+    // A speed-up during a slow-down ends it.
+    Running().SlowDown(0.62f);
+    Running().Speedup(1.0f);
+    EXPECT_FALSE(Running().IsSlowDown());
+}
+
+TEST_F(RunningStateTest, FullPowerBarStartsABoostThatEnds) {
+    Build();
+    StartRun();
+    Step(150);
+    for (int i = 0; i < 24; ++i) Running().IncreasePowerBar(4.0f);
+    EXPECT_FALSE(log.Contains("POWER BOOST"));
+    Running().IncreasePowerBar(4.0f);
+    EXPECT_TRUE(log.Contains("POWER BOOST"));
+    EXPECT_EQ(Running().CurPower(), 0.0f);
+    EXPECT_FLOAT_EQ(hud->power.back(), 1.0f);
+    EXPECT_FALSE(con->IsPowerUpOnOrb);
+    EXPECT_EQ(Ball().CurEffect(), PlayerBallEffectBonus::Booster);
+    EXPECT_FLOAT_EQ(con->PowerTimeLeft, 2.0f);  // boost level 1
+    Running().Speedup(1.0f);                     // ignored while boosted
+    EXPECT_FALSE(Running().curSpeedupTween.IsActive());
+    Step(30);
+    EXPECT_GT(Running().RunMultiplier(), 1.5f);
+    Step(200);
+    EXPECT_TRUE(con->IsPowerUpOnOrb);
+    EXPECT_EQ(Ball().CurEffect(), PlayerBallEffectBonus::Normal);
+    EXPECT_LT(con->PowerTimeLeft, 0.01f);
+    EXPECT_FLOAT_EQ(Running().RunMultiplier(), 1.0f);
+}
+
+struct RampCase {
+    int level;
+    bool ramps;
+};
+
+class GlobalTimeScaleRamp : public PlayerFixture, public ::testing::WithParamInterface<RampCase> {};
+
+TEST_P(GlobalTimeScaleRamp, RunsAboveTheRemoteThresholdOnly) {
+    AdsManager* ads = engine.CreateGameObject("Ads")->AddComponent<AdsManager>();
+    ads->SetEnabled(false);  // only its remote switches matter here
+    ads->Is_Speed_Up_On_Road = true;
+    ads->Speed_up_on_running_level_threshold = 3;
+    Record().level = GetParam().level;
+    Build(2000);
+    StartRun();
+    EXPECT_EQ(Running().IsSpeedup(), GetParam().ramps);
+    Step(static_cast<int>(4.5f * 60));
+    if (!GetParam().ramps) {
+        EXPECT_FLOAT_EQ(eng::Time::TimeScale(), 0.85f);
+        return;
+    }
+    // 0.072 per real second from 0.85: just short of 1.18 after 4.5 s, there by 4.7 s.
+    EXPECT_NEAR(eng::Time::TimeScale(), 0.85f + 0.072f * 4.5f, 0.01f);
+    Step(30);
+    EXPECT_NEAR(eng::Time::TimeScale(), 1.18f, 0.0015f);
+    Step(60);
+    EXPECT_NEAR(eng::Time::TimeScale(), 1.18f, 0.0015f);
+    // A knock-back brings it down at 0.38 per real second, never below 1.
+    Running().KnockBack();
+    Step(20);
+    EXPECT_LT(eng::Time::TimeScale(), 1.18f - 0.38f * 15 / 60.0f);
+    Step(200);
+    EXPECT_GE(eng::Time::TimeScale(), 1.0f - 0.0015f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GlobalTimeScaleRamp,
+                         ::testing::Values(RampCase{3, false}, RampCase{4, true}));
+
+}  // namespace
+}  // namespace player_test
