@@ -2,13 +2,16 @@
 
 #include <string>
 
+#include "frame/AssetHolder.h"
 #include "frame/Enums.h"
+#include "frame/GameConfigSO.h"
 #include "frame/Tags.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "player/Human.h"
+#include "player/ModelLook.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerCon.h"
 #include "player/PlayerInput.h"
@@ -121,4 +124,31 @@ std::vector<eng::Prefab> DefaultCharacters() {
         });
     }
     return list;
+}
+
+std::vector<eng::Prefab> ModelsFromConfig(const std::vector<TemplateDesc>& list, bool isCharacter) {
+    std::vector<eng::Prefab> out;
+    out.reserve(list.size());
+    for (const TemplateDesc& desc : list) {
+        const std::string name = desc.id.empty() ? desc.name : desc.id;
+        out.emplace_back(name, [desc, name, isCharacter](eng::GameObject& root) {
+            root.SetName(name);
+            root.AddComponent<ModelLook>()->look = desc;
+            if (isCharacter) {
+                auto* human = root.AddComponent<Human>();
+                human->anim = root.AddComponent<eng::Animator>();
+            }
+        });
+    }
+    return out;
+}
+
+PlayerRigParts BuildPlayerRigForScene() {
+    const AssetHolder* assets = AssetHolder::ins.Get();
+    const GameConfigSO* config = assets ? assets->gameConfigSO.get() : nullptr;
+    if (config == nullptr)
+        return BuildPlayerRig(DefaultBallModels(), DefaultTrails(), DefaultCharacters());
+    return BuildPlayerRig(ModelsFromConfig(config->playerBallList, false),
+                          ModelsFromConfig(config->trailList, false),
+                          ModelsFromConfig(config->alphabetList, true));
 }

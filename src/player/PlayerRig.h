@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frame/TemplateDesc.h"
 #include "platform/core/Prefab.h"
 
 class PlayerCon;
@@ -35,6 +36,15 @@ struct PlayerRigParts {
 PlayerRigParts BuildPlayerRig(std::vector<eng::Prefab> playerBallList,
                               std::vector<eng::Prefab> trailList,
                               std::vector<eng::Prefab> alphabetList, float runnerDistance = 3.0f);
+
+// The models of the game configuration (ball models and trails by BallId, runner characters by
+// ItemId): each copy is a named node carrying its look; a character also gets its runner and
+// animation controller.
+std::vector<eng::Prefab> ModelsFromConfig(const std::vector<TemplateDesc>& list, bool isCharacter);
+
+// The rig of the game scene, with the models of the asset holder's game configuration (our own
+// plain models when the scene has none).
+PlayerRigParts BuildPlayerRigForScene();
 
 // Our own plain models, one per ball skin, trail and runner character, until authored ones are
 // configured: named nodes (and the runner's animation controller) the renderer draws by name.
