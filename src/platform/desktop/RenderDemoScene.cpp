@@ -113,11 +113,13 @@ Image* Panel(GameObject* parent, const std::string& name, const std::string& spr
 void WorldLabel(Engine& engine, Transform* parent, const std::string& text, Vector3 localPosition, Color color,
                 float scale = 0.01f) {
     GameObject* go = engine.CreateGameObject("Label " + text, parent);
-    go->transform()->SetLocalPosition(localPosition);
-    go->transform()->SetLocalScale(Vector3(scale));
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
     canvas->GetRectTransform()->SetSizeDelta({300, 150});
+    // Placed once it is a world canvas: a new canvas starts as a screen canvas and sits on the
+    // screen until then.
+    go->transform()->SetLocalPosition(localPosition);
+    go->transform()->SetLocalScale(Vector3(scale));
     go->AddComponent<FaceCamera>();
     Text* t = Label(go, text, 120, color, {0, 0}, {300, 150});
     t->raycastTarget = false;

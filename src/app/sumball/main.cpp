@@ -1,0 +1,176 @@
+// The desktop game: a window, the renderer, sound and input around the engine.
+//
+//   sumball [--data DIR] [--save-dir DIR] [--demo] [--size WxH]
+//           [--screenshot FILE [--frames N]]
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/api/BackButton.h"
+#include "platform/core/DataFiles.h"
+#include "platform/core/Engine.h"
+#include "platform/core/JsonFilePreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/RenderDemoScene.h"
+#include "platform/desktop/SdlAudio.h"
+#ifdef SUMBALL_HAVE_GAME_SCENE
+#include "frame/GameScene.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Arguments {
+    std::string data, saveDir, screenshot;
+    int frames = 5;
+    int width = 540, height = 960;
+    bool demo = false;
+};
+
+int Usage(const char* problem) {
+    std::fprintf(stderr,
+                 "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo] [--size WxH]\n"
+                 "               [--screenshot FILE [--frames N]]\n",
+                 problem);
+    return 2;
+}
+
+bool IsDataFolder(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p / "maps", ec) || fs::is_directory(p / "config", ec);
+}
+
+// --data, else SUMBALL_DATA_DIR, else next to the binary, else the install prefix's share
+// folder, else the source tree the binary was built from.
+std::string FindDataFolder(const std::string& given, const char* argv0) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("SUMBALL_DATA_DIR"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    fs::path dir = exe.parent_path();
+    for (const fs::path& candidate : {dir / "data", dir / ".." / "share" / "sumball" / "data",
+                                      dir / ".." / "share" / "sumball"})
+        if (IsDataFolder(candidate)) return fs::weakly_canonical(candidate, ec).string();
+    return std::string(SUMBALL_SOURCE_DIR) + "/data";
+}
+
+// --save-dir, else SUMBALL_SAVE_DIR, else the platform's per-user folder.
+std::string FindSaveFolder(const std::string& given) {
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("SUMBALL_SAVE_DIR"); env && *env) return env;
+    if (char* pref = SDL_GetPrefPath("", "sumball")) {
+        std::string path = pref;
+        SDL_free(pref);
+        return path;
+    }
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/sumball";
+    return std::string(home ? home : ".") + "/.local/share/sumball";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_SetMainReady();
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (a == "--data") {
+            if (!value(args.data)) return Usage("--data needs a folder");
+        } else if (a == "--save-dir") {
+            if (!value(args.saveDir)) return Usage("--save-dir needs a folder");
+        } else if (a == "--screenshot") {
+            if (!value(args.screenshot)) return Usage("--screenshot needs a file name");
+        } else if (a == "--frames") {
+            if (!value(text)) return Usage("--frames needs a number");
+            args.frames = std::atoi(text.c_str());
+            if (args.frames < 1) return Usage("--frames needs a number of at least 1");
+        } else if (a == "--size") {
+            if (!value(text) || std::sscanf(text.c_str(), "%dx%d", &args.width, &args.height) != 2 ||
+                args.width < 64 || args.height < 64)
+                return Usage("--size needs WIDTHxHEIGHT, each at least 64");
+        } else if (a == "--demo") {
+            args.demo = true;
+        } else {
+            return Usage(("unknown option " + a).c_str());
+        }
+    }
+
+    const std::string dataFolder = FindDataFolder(args.data, argv[0]);
+    const std::string saveFolder = FindSaveFolder(args.saveDir);
+    std::error_code ec;
+    fs::create_directories(saveFolder, ec);
+    if (ec) {
+        std::fprintf(stderr, "sumball: cannot use the save folder %s: %s\n", saveFolder.c_str(), ec.message().c_str());
+        return 1;
+    }
+    eng::DataFiles::SetRoot(dataFolder);
+
+    eng::Engine engine;
+    engine.Services().Set<eng::IPreferenceStore>(
+        std::make_shared<eng::JsonFilePreferenceStore>(fs::path(saveFolder) / "prefs.json"));
+    eng::InstallDesktopServices(engine.Services(), dataFolder, saveFolder);
+
+    eng::DesktopApp app(engine);
+    eng::DesktopOptions options;
+    options.width = args.width;
+    options.height = args.height;
+    options.hidden = !args.screenshot.empty();
+    options.vsync = args.screenshot.empty();
+    options.dataFolder = dataFolder;
+    std::string error;
+    if (!app.Open(options, error)) {
+        std::fprintf(stderr, "sumball: %s\n", error.c_str());
+        return 1;
+    }
+    engine.Services().Set<eng::IAudioSystem>(std::make_shared<eng::SdlAudioSystem>(dataFolder));
+    engine.Services().Set<eng::IHaptics>(std::make_shared<eng::SdlHaptics>(app.Input()));
+    auto back = std::make_shared<eng::BackButton>();
+    engine.Services().Set<eng::BackButton>(back);
+    app.SetEscapeHandler([back] { back->Press(); });
+
+#ifdef SUMBALL_HAVE_GAME_SCENE
+    if (!args.demo) {
+        GameScene::Register(engine);
+        engine.LoadScene(GameScene::kStartupIndex);
+    }
+#else
+    args.demo = true;
+#endif
+    if (args.demo) {
+        engine.RegisterScene(0, "Demo", [](eng::Engine& e) { eng::BuildRenderDemoScene(e); });
+        engine.LoadScene(0);
+    }
+
+    if (!args.screenshot.empty()) {
+        int frame = 0;
+        bool saved = false;
+        app.SetBeforeSwap([&] {
+            if (++frame != args.frames) return;
+            std::string why;
+            saved = app.SaveScreenshot(args.screenshot, why);
+            if (!saved) std::fprintf(stderr, "sumball: %s\n", why.c_str());
+        });
+        app.Run(args.frames, 1.0f / 60.0f);
+        if (!saved) return 1;
+        std::printf("Wrote %s (%dx%d)\n", args.screenshot.c_str(), app.DrawableWidth(), app.DrawableHeight());
+        return 0;
+    }
+    app.Run();
+    return 0;
+}
