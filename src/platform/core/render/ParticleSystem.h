@@ -47,6 +47,8 @@ public:
     bool isEmitting() const { return playing; }
     float time() const { return cycleTime; }
     int particleCount() const { return static_cast<int>(ages.size()); }
+    // Age in seconds of every live particle, oldest first (the renderer places them from it).
+    const std::vector<float>& ParticleAges() const { return ages; }
 
     void OnEnable() override;
     void Update() override;
