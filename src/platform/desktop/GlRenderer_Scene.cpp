@@ -52,6 +52,7 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view) {
         const MeshRenderer* renderer;
         Matrix4 model;
         float depth;
+        bool mirrored;  // a negative scale turns the winding over
     };
     std::vector<Entry> opaque, transparent;
     for (MeshRenderer* r : RenderWorld::Of(engine).MeshRenderers()) {
@@ -62,10 +63,11 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view) {
         if (!InFrustum(view.frustum, centre, gpu.radius * MaxScale(model))) continue;
         float depth = glm::dot(centre - view.cameraPosition, view.cameraForward);
         const Material* m = r->material.get();
-        (m->transparent ? transparent : opaque).push_back({&gpu, m, r, model, depth});
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        (m->transparent ? transparent : opaque).push_back({&gpu, m, r, model, depth, mirrored});
     }
     std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.material, a.gpu) < std::tie(b.material, b.gpu);
+        return std::tie(a.material, a.gpu, a.mirrored) < std::tie(b.material, b.gpu, b.mirrored);
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
@@ -107,7 +109,16 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view) {
     auto drawRuns = [&](const std::vector<Entry>& list, size_t base) {
         for (size_t i = 0; i < list.size();) {
             size_t j = i + 1;
-            while (j < list.size() && list[j].gpu == list[i].gpu && list[j].material == list[i].material) ++j;
+            while (j < list.size() && list[j].gpu == list[i].gpu && list[j].material == list[i].material &&
+                   list[j].mirrored == list[i].mirrored)
+                ++j;
+            if (list[i].material->doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_BACK);
+                glFrontFace(list[i].mirrored ? GL_CW : GL_CCW);
+            }
             DrawBatch(*list[i].gpu, *list[i].material, base + i, j - i, view);
             i = j;
         }
@@ -122,6 +133,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view) {
     glDepthMask(GL_FALSE);
     drawRuns(transparent, opaque.size());
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 

@@ -24,6 +24,9 @@ struct Material {
     Color emission = Color::black;
     // Transparent materials with a higher queue are drawn later at the same distance.
     int renderQueue = 0;
+    // Back faces are culled unless set (the mesh builders wind outer faces counter-clockwise);
+    // single sheets seen from both sides (flags, panes built from a plane) set it.
+    bool doubleSided = false;
     // Surfaces fog does not touch (signs that must stay readable far away).
     bool ignoreFog = false;
 

@@ -19,6 +19,13 @@ uint32_t AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
     return static_cast<uint32_t>(m.positions.size() - 1);
 }
 
+// The builders below lay their grids out in the order that reads naturally; this turns their
+// triangles so that outer faces wind counter-clockwise as seen by the renderer's camera, the
+// convention the box and rounded box follow and the one back-face culling keeps.
+void FlipWinding(Mesh& m) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) std::swap(m.indices[t + 1], m.indices[t + 2]);
+}
+
 float Cross2(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 float SignedArea(const std::vector<Vector2>& c) {
@@ -177,6 +184,7 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
             uint32_t a = r * row + s;
             AddQuad(*m, a, a + 1, a + row + 1, a + row);
         }
+    FlipWinding(*m);
     m->CompleteAttributes();
     return m;
 }
@@ -216,6 +224,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, b
             }
         }
     }
+    FlipWinding(*m);
     m->CompleteAttributes();
     return m;
 }
@@ -246,6 +255,7 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
             uint32_t a = static_cast<uint32_t>(r * row + s);
             AddQuad(*m, a, a + 1, a + row + 1, a + row);
         }
+    FlipWinding(*m);
     m->CompleteAttributes();
     return m;
 }
@@ -266,6 +276,7 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int divisionsX, int 
             uint32_t a = j * row + i;
             AddQuad(*m, a, a + row, a + row + 1, a + 1);
         }
+    FlipWinding(*m);
     m->CompleteAttributes();
     return m;
 }
@@ -294,6 +305,7 @@ std::shared_ptr<Mesh> Mesh::StripAlongPath(const std::vector<Vector3>& points, f
         uint32_t a = i * 2;
         AddQuad(*m, a, a + 2, a + 3, a + 1);
     }
+    FlipWinding(*m);
     m->CompleteAttributes();
     return m;
 }
@@ -451,6 +463,7 @@ std::shared_ptr<Mesh> Mesh::ExtrudeOutline(const std::vector<std::vector<Vector2
             AddQuad(*m, v0, v1, v2, v3);
         }
     }
+    FlipWinding(*m);
     m->CompleteAttributes();
     return m;
 }

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/core/render/Camera.h"
+#include "platform/core/render/MeshRenderer.h"
+#include "platform/core/render/ParticleSystem.h"
+#include "platform/core/render/RenderSettings.h"
+#include "platform/core/render/TrailRenderer.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/RenderDemoScene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace eng {
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+// A hidden 540 x 960 window on the offscreen driver, a fresh engine, and pixel readers with
+// the origin at the bottom left like the engine's screen.
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<DesktopApp>(engine);
+        DesktopOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        std::string error;
+        if (!app->Open(options, error)) {
+            app.reset();
+            GTEST_SKIP() << "no OpenGL context can be made here: " << error;
+        }
+    }
+
+    // Renders `frames` frames and keeps the last one's pixels.
+    void Render(int frames = 1) {
+        app->SetBeforeSwap([this] { pixels = app->Renderer().ReadPixels(app->DrawableWidth(), app->DrawableHeight()); });
+        for (int i = 0; i < frames; ++i) app->Frame(1.0f / 60);
+    }
+    Rgb At(int x, int y) const {
+        int w = app->DrawableWidth(), h = app->DrawableHeight();
+        const uint8_t* p = &pixels[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // Share of the pixels in a rect whose colour passes `test`.
+    template <class F>
+    float Share(int x0, int y0, int x1, int y1, F test) const {
+        int hits = 0, total = 0;
+        for (int y = std::max(0, y0); y < std::min(y1, app->DrawableHeight()); ++y)
+            for (int x = std::max(0, x0); x < std::min(x1, app->DrawableWidth()); ++x) {
+                ++total;
+                hits += test(At(x, y)) ? 1 : 0;
+            }
+        return total ? static_cast<float>(hits) / total : 0.0f;
+    }
+    static bool Near(Rgb c, Color want, float tolerance = 0.12f) {
+        return std::fabs(c.r - want.r) < tolerance && std::fabs(c.g - want.g) < tolerance &&
+               std::fabs(c.b - want.b) < tolerance;
+    }
+    static bool Dark(Rgb c) { return c.r + c.g + c.b < 0.9f; }
+
+    Camera* MakeCamera(Vector3 position, Vector3 target) {
+        GameObject* go = engine.CreateGameObject("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition(position);
+        go->transform()->LookAt(target);
+        return go->AddComponent<Camera>();
+    }
+    MeshRenderer* MakeSolid(MeshRef mesh, MaterialRef material, Vector3 position) {
+        GameObject* go = engine.CreateGameObject("Solid");
+        go->transform()->SetPosition(position);
+        return go->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    }
+    Vector2 ScreenOf(Vector3 world) {
+        Vector3 p = Camera::Main(engine)->WorldToScreenPoint(world, {540, 960});
+        return {p.x, p.y};
+    }
+
+    Engine engine;
+    std::unique_ptr<DesktopApp> app;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(RenderTest, DemoSceneShowsSkyRoadBallTitleAndBallNumber) {
+    BuildRenderDemoScene(engine, {.busy = false, .animate = false});
+    Render(3);
+    const RenderSettings& look = RenderSettings::Of(engine);
+    // The sky at the top corners is the scheme's, between horizon and zenith colours.
+    for (int x : {10, 520}) {
+        Rgb c = At(x, 950);
+        EXPECT_GT(c.b, c.r + 0.2f) << x;
+        EXPECT_LE(c.b, std::max(look.skybox.top.b, look.skybox.horizon.b) + 0.05f);
+    }
+    // The title's region has dark glyph pixels on the light sky.
+    const UiDrawItem* title = UiSystem::Of(engine).BuildDrawList().FindText("LEVEL 1");
+    ASSERT_NE(title, nullptr);
+    Rect b = title->bounds;
+    EXPECT_GT(Share(static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.XMax()), static_cast<int>(b.YMax()), Dark), 0.02f);
+    // The ball is orange where it is projected.
+    Vector2 ball = ScreenOf(engine.Find("Ball")->transform()->GetPosition());
+    EXPECT_GT(Share(static_cast<int>(ball.x) - 6, static_cast<int>(ball.y) - 6, static_cast<int>(ball.x) + 6,
+                    static_cast<int>(ball.y) + 6, [](Rgb c) { return c.r > 0.7f && c.b < 0.35f; }),
+              0.8f);
+    // Its number label floats above it in dark glyphs.
+    Vector2 label = ScreenOf(engine.Find("Ball")->transform()->GetPosition() + Vector3(0, 1.4f, 0));
+    EXPECT_GT(Share(static_cast<int>(label.x) - 50, static_cast<int>(label.y) - 35, static_cast<int>(label.x) + 50,
+                    static_cast<int>(label.y) + 35, Dark),
+              0.1f);
+    // The road below the ball is its light colour.
+    EXPECT_GT(Share(200, 300, 340, 320, [](Rgb c) { return c.r > 0.8f && c.g > 0.8f; }), 0.5f);
+}
+
+TEST_F(RenderTest, SkyTakesTheSchemeColours) {
+    MakeCamera({0, 2, -10}, {0, 2, 10});
+    struct Scheme {
+        const char* name;
+        Color top, horizon;
+    };
+    const Scheme schemes[] = {{"dusk", Color::FromHex("#FF7A3D"), Color::FromHex("#FFD6A0")},
+                              {"night", Color::FromHex("#1B2260"), Color::FromHex("#5B6CF0")}};
+    for (const Scheme& s : schemes) {
+        SCOPED_TRACE(s.name);
+        RenderSettings::Of(engine).skybox = {s.top, s.horizon, s.horizon, 0.4f};
+        Render();
+        // Straight ahead is the horizon; the top of a 60° view is well up into the sky.
+        EXPECT_TRUE(Near(At(270, 480), s.horizon, 0.08f));
+        Rgb top = At(270, 955);
+        Color mid = Color::Lerp(s.horizon, s.top, 0.5f);
+        EXPECT_LT(std::fabs(top.r - s.top.r), std::fabs(mid.r - s.horizon.r) + 0.1f);
+    }
+}
+
+TEST_F(RenderTest, FogFadesFarObjectsIntoTheGradientColour) {
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 10});
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = Color::black;
+    auto unlitWhite = Material::Create("w", Color::white, false, true);
+    MakeSolid(Mesh::Box({3, 3, 1}), unlitWhite, {-2, 0, 12});   // near: fog amount ~0.1
+    MakeSolid(Mesh::Box({6, 6, 1}), unlitWhite, {4, 0, 90});    // far: fog amount ~0.9
+    RenderSettings& look = RenderSettings::Of(engine);
+    look.fog = true;
+    look.fogStartDistance = 10;
+    look.fogEndDistance = 100;
+    const Color fogColor(0.9f, 0.1f, 0.6f);
+    look.fogGradient.SetKeys({{fogColor, 0}, {fogColor, 1}}, {});
+    Render();
+    Vector2 nearPx = ScreenOf({-2, 0, 11.5f}), farPx = ScreenOf({4, 0, 89.5f});
+    Rgb nearC = At(static_cast<int>(nearPx.x), static_cast<int>(nearPx.y));
+    Rgb farC = At(static_cast<int>(farPx.x), static_cast<int>(farPx.y));
+    EXPECT_GT(nearC.g, 0.8f);                // almost untouched white
+    EXPECT_TRUE(Near(farC, Color::Lerp(Color::white, fogColor, 0.88f), 0.1f));
+}
+
+TEST_F(RenderTest, OneMaterialOnManyObjectsDrawsInOneCall) {
+    MakeCamera({0, 30, -40}, {0, 0, 0});
+    auto mesh = Mesh::Box({0.5f, 0.5f, 0.5f});
+    auto material = Material::Create("shared", Color::FromHex("#29C5FF"));
+    for (int i = 0; i < 400; ++i) MakeSolid(mesh, material, {static_cast<float>(i % 20) - 10, 0, static_cast<float>(i / 20) - 10});
+    Render();
+    const RenderStats& s = app->Renderer().Stats();
+    EXPECT_EQ(s.objectsDrawn, 400);
+    EXPECT_EQ(s.meshBatches, 1);
+    EXPECT_EQ(s.drawCalls, 2);  // the sky and the boxes
+    EXPECT_EQ(s.triangles, 400 * 12 + 1);
+}
+
+TEST_F(RenderTest, TransparentObjectsBlendBackToFront) {
+    Camera* camera = MakeCamera({0, 0, 0}, {0, 0, 10});
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = Color::black;
+    auto red = Material::Create("red", Color(1, 0, 0, 0.6f), true, true);
+    auto blue = Material::Create("blue", Color(0, 0, 1, 0.6f), true, true);
+    // Created near first, so only sorting by distance puts the far one first.
+    MakeSolid(Mesh::Box({4, 4, 0.1f}), red, {0, 0, 8});
+    MakeSolid(Mesh::Box({4, 4, 0.1f}), blue, {0, 0, 14});
+    Render();
+    Rgb c = At(270, 480);
+    // Far blue, then near red over it: red 0.6, blue 0.4 × 0.6.
+    EXPECT_NEAR(c.r, 0.6f, 0.05f);
+    EXPECT_NEAR(c.b, 0.24f, 0.05f);
+}
+
+TEST_F(RenderTest, UiPanelsIconsAndRadialFillsLandWhereTheDrawListSays) {
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    auto image = [&](const std::string& sprite, Color color, Vector2 at, Vector2 size) {
+        GameObject* go = engine.CreateGameObject(sprite, root->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(at);
+        auto* img = go->AddComponent<Image>();
+        img->sprite = sprite;
+        img->color = color;
+        return img;
+    };
+    image("rounded", Color::green, {-250, 500}, {400, 300});
+    Image* timer = image("circle", Color::red, {250, 500}, {300, 300});
+    timer->type = ImageType::Filled;
+    timer->fillMethod = FillMethod::Radial360;
+    timer->fillOrigin = 2;  // from the top, clockwise: half fills the right side
+    timer->SetFillAmount(0.5f);
+    Render();
+    // No camera: the UI still draws over black. Scale 0.5: reference (x, y) is pixel
+    // (270 + x / 2, 480 + y / 2).
+    EXPECT_TRUE(Near(At(145, 730), Color::green));          // panel centre
+    EXPECT_FALSE(Near(At(47, 657), Color::green, 0.3f));    // its rounded-off corner
+    EXPECT_TRUE(Near(At(55, 790), Color::green));            // inside, near that corner
+    EXPECT_TRUE(Near(At(395 + 40, 730), Color::red));       // right half of the timer filled
+    EXPECT_TRUE(Near(At(395 - 40, 730), Color::black));     // left half empty
+}
+
+TEST_F(RenderTest, ParticleBurstsAndTrailsAreDrawn) {
+    Camera* camera = MakeCamera({0, 2, -10}, {0, 1, 0});
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = Color::black;
+    GameObject* burst = engine.CreateGameObject("Burst");
+    burst->transform()->SetPosition({3, 2, 0});
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.startColor = Color::yellow;
+    ps->main.startLifetime = 2;
+    ps->emission.rateOverTime = 0;
+    ps->emission.bursts = {{0, 50}};
+    ps->Play();
+    GameObject* ball = engine.CreateGameObject("Ball");
+    auto* trail = ball->AddComponent<TrailRenderer>();
+    trail->time = 5;
+    trail->startWidth = trail->endWidth = 1;
+    trail->colorGradient.SetKeys({{Color::cyan, 0}, {Color::cyan, 1}}, {});
+    for (int i = 0; i < 20; ++i) {
+        ball->transform()->SetPosition({-2 + i * 0.1f, -1, 0});
+        Render();
+    }
+    EXPECT_EQ(app->Renderer().Stats().particles, 50);
+    auto yellow = [](Rgb c) { return c.r > 0.3f && c.g > 0.3f && c.b < 0.1f; };
+    auto cyan = [](Rgb c) { return c.g > 0.6f && c.b > 0.6f && c.r < 0.2f; };
+    EXPECT_GT(Share(0, 0, 540, 960, yellow), 0.002f);
+    Vector2 mid = ScreenOf({-1.5f, -1, 0});
+    Rgb trailColor = At(static_cast<int>(mid.x), static_cast<int>(mid.y));
+    EXPECT_TRUE(cyan(trailColor)) << trail->Points().size() << " pts at " << mid.x << "," << mid.y << ": " << trailColor.r << " " << trailColor.g << " " << trailColor.b;
+}
+
+TEST_F(RenderTest, ScreenshotIsAPngOfTheDrawableSize) {
+    BuildRenderDemoScene(engine, {.busy = false, .animate = false});
+    const std::string file = (std::filesystem::temp_directory_path() / "sumball_render_test.png").string();
+    std::string error;
+    app->SetBeforeSwap([&] { ASSERT_TRUE(app->SaveScreenshot(file, error)) << error; });
+    app->Frame(1.0f / 60);
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, app->DrawableWidth());
+    EXPECT_EQ(h, app->DrawableHeight());
+    // Top row of the file is the top of the screen: sky blue, not the road.
+    EXPECT_GT(data[2], data[0]);
+    stbi_image_free(data);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace eng
