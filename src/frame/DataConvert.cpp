@@ -1,6 +1,7 @@
 #include "frame/DataConvert.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -87,6 +88,22 @@ struct ReadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Where a value sits in the record, spelt out only when something is wrong with it: loading
+// is on the start-up path and most records are fine.
+struct Where {
+    const char* member;
+    const char* list = nullptr;  // "KeyList" / "ValueList" inside a map
+    size_t index = SIZE_MAX;     // element of an array
+
+    std::string Text() const {
+        std::string out = member;
+        if (list) out += std::string(".") + list;
+        if (index != SIZE_MAX) out += "[" + std::to_string(index) + "]";
+        return out;
+    }
+    Where At(size_t i) const { return {member, list, i}; }
+};
+
 // Reads members present in the object into the record; missing ones keep their values.
 class JsonReader {
 public:
@@ -96,11 +113,14 @@ public:
     void operator()(const char* name, T& value) {
         auto it = root.find(name);
         if (it == root.end()) return;
-        Read(*it, value, name);
+        Read(*it, value, Where{name});
     }
 
 private:
-    static int32_t ReadInt(const Json& j, const std::string& path) {
+    [[noreturn]] static void Fail(const Where& at, const std::string& expected, const Json& found) {
+        throw ReadError(at.Text() + ": " + expected + ", found " + found.dump());
+    }
+    static int32_t ReadInt(const Json& j, const Where& at) {
         if (j.is_number_integer()) {
             const int64_t v = j.is_number_unsigned()
                                   ? static_cast<int64_t>(std::min<uint64_t>(
@@ -109,48 +129,46 @@ private:
             if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
                 return static_cast<int32_t>(v);
         }
-        throw ReadError(path + ": expected a 32-bit integer, found " + j.dump());
+        Fail(at, "expected a 32-bit integer", j);
     }
-    static void Read(const Json& j, int32_t& v, const std::string& path) { v = ReadInt(j, path); }
-    static void Read(const Json& j, bool& v, const std::string& path) {
-        if (!j.is_boolean()) throw ReadError(path + ": expected true or false, found " + j.dump());
+    static void Read(const Json& j, int32_t& v, const Where& at) { v = ReadInt(j, at); }
+    static void Read(const Json& j, bool& v, const Where& at) {
+        if (!j.is_boolean()) Fail(at, "expected true or false", j);
         v = j.get<bool>();
     }
-    static void Read(const Json& j, float& v, const std::string& path) {
-        if (!j.is_number()) throw ReadError(path + ": expected a number, found " + j.dump());
+    static void Read(const Json& j, float& v, const Where& at) {
+        if (!j.is_number()) Fail(at, "expected a number", j);
         const double d = j.get<double>();
-        if (std::fabs(d) > std::numeric_limits<float>::max())
-            throw ReadError(path + ": number out of range, found " + j.dump());
+        if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(at, "number out of range", j);
         v = static_cast<float>(d);
     }
     template <class E>
         requires std::is_enum_v<E>
-    static void Read(const Json& j, E& v, const std::string& path) {
-        const int32_t n = ReadInt(j, path);
+    static void Read(const Json& j, E& v, const Where& at) {
+        const int32_t n = ReadInt(j, at);
         auto e = EnumFromInt<E>(n);
-        if (!e) throw ReadError(path + ": " + std::to_string(n) + " is not a number of the enumeration");
+        if (!e) Fail(at, "expected a number of the enumeration", j);
         v = *e;
     }
     template <class T>
-    static void Read(const Json& j, std::vector<T>& list, const std::string& path) {
-        if (!j.is_array()) throw ReadError(path + ": expected an array, found " + j.dump());
+    static void Read(const Json& j, std::vector<T>& list, const Where& at) {
+        if (!j.is_array()) Fail(at, "expected an array", j);
         list.clear();
         list.reserve(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             T item{};
-            Read(j[i], item, path + "[" + std::to_string(i) + "]");
+            Read(j[i], item, at.At(i));
             list.push_back(item);
         }
     }
     template <class K, class V>
-    static void Read(const Json& j, SerializableDictionary<K, V>& map, const std::string& path) {
-        if (!j.is_object()) throw ReadError(path + ": expected an object with KeyList and ValueList");
+    static void Read(const Json& j, SerializableDictionary<K, V>& map, const Where& at) {
+        if (!j.is_object()) Fail(at, "expected an object with KeyList and ValueList", j);
         auto keys = j.find("KeyList");
         auto values = j.find("ValueList");
-        if (keys == j.end() || values == j.end())
-            throw ReadError(path + ": expected both KeyList and ValueList");
-        Read(*keys, map.KeyList, path + ".KeyList");
-        Read(*values, map.ValueList, path + ".ValueList");
+        if (keys == j.end() || values == j.end()) Fail(at, "expected both KeyList and ValueList", j);
+        Read(*keys, map.KeyList, Where{at.member, "KeyList"});
+        Read(*values, map.ValueList, Where{at.member, "ValueList"});
         map.OnAfterDeserialize();
     }
 

@@ -38,15 +38,18 @@ void Effect::OnSpawn() {
     if (!isNotAutoPushToPool) {
         // A countdown left from an earlier use (the effect was taken back early and stayed
         // shown) must not send this use back before its time.
-        StopRoutine(curCoroutine);
+        if (countdownRunning) StopRoutine(curCoroutine);
         eng::Ref<Effect> self = this;
         curCoroutine = StartRoutine(eng::Routines::Sequence()
                                         .Wait(Yielders::Get(lifeTime))
                                         .Do([self] {
                                             Effect* effect = self.Get();
-                                            EffectPool* pool = EffectPool::ins.Get();
-                                            if (effect && pool) pool->Push(effect->effectType, effect);
+                                            if (!effect) return;
+                                            effect->countdownRunning = false;
+                                            if (EffectPool* pool = EffectPool::ins.Get())
+                                                pool->Push(effect->effectType, effect);
                                         }));
+        countdownRunning = static_cast<bool>(curCoroutine);
     }
 }
 

@@ -27,6 +27,7 @@ public:
     eng::ParticleSystem* particle = nullptr;  // found on the effect's own object when not set
 
     void Awake() override;
+    void OnDisable() override { countdownRunning = false; }
 
     // Places the effect's offsets relative to `charTrans`; grows it with `targetTrans` (may be
     // null). Called by the user right after Pop.
@@ -37,4 +38,9 @@ public:
 
     // True while the effect sits in its kind's stack (so it is never stacked twice).
     bool inPool = false;
+
+private:
+    // Whether curCoroutine may still be waiting: switching the object off or the countdown's
+    // end stops it, and then there is nothing to stop.
+    bool countdownRunning = false;
 };
