@@ -35,7 +35,8 @@ struct DataScene {
     eng::Engine engine;
     DataManager* data = nullptr;
     DataScene() {
-        engine.Services().Set<eng::IPreferenceStore>(std::make_shared<eng::MemoryPreferenceStore>());
+        engine.Services().Set<eng::IPreferenceStore>(
+            std::make_shared<eng::MemoryPreferenceStore>());
         data = engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
         FillRecord(data->gameData);
     }
@@ -74,9 +75,10 @@ std::shared_ptr<EffectListSO> EffectList() {
     using Json = nlohmann::ordered_json;
     Json root = {{"format", 1}, {"effectDatas", Json::array()}};
     for (int i = 0; i < EnumCount<EffectType>(); ++i)
-        root["effectDatas"].push_back({{"type", std::string(EnumName(static_cast<EffectType>(i)))},
-                                       {"lifeTime", 1000.0},
-                                       {"particles", {{"bursts", {{{"time", 0}, {"count", 20}}}}}}});
+        root["effectDatas"].push_back(
+            {{"type", std::string(EnumName(static_cast<EffectType>(i)))},
+             {"lifeTime", 1000.0},
+             {"particles", {{"bursts", {{{"time", 0}, {"count", 20}}}}}}});
     ConfigReader reader("bench");
     return EffectListSO::Read(reader, root);
 }

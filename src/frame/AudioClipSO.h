@@ -28,5 +28,6 @@ struct AudioClipSO {
     std::vector<eng::AudioClipRef> soundDatas;
     std::vector<eng::AudioClipRef> musicDatas;
 
-    static std::shared_ptr<AudioClipSO> Read(ConfigReader& reader, const nlohmann::ordered_json& root);
+    static std::shared_ptr<AudioClipSO> Read(ConfigReader& reader,
+                                             const nlohmann::ordered_json& root);
 };

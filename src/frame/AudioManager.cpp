@@ -27,8 +27,10 @@ eng::AudioClipRef ClipAt(const std::vector<eng::AudioClipRef>& list, E type) {
 void AudioManager::Awake() {
     SingleTons<AudioManager>::Awake();
     eng::ServiceRegistry& services = eng::Engine::Current().Services();
-    if (!services.Get<eng::IAudioSystem>()) services.Set<eng::IAudioSystem>(std::make_shared<eng::NullAudioSystem>());
-    if (!services.Get<eng::IHaptics>()) services.Set<eng::IHaptics>(std::make_shared<eng::NullHaptics>());
+    if (!services.Get<eng::IAudioSystem>())
+        services.Set<eng::IAudioSystem>(std::make_shared<eng::NullAudioSystem>());
+    if (!services.Get<eng::IHaptics>())
+        services.Set<eng::IHaptics>(std::make_shared<eng::NullHaptics>());
     haptics = services.Get<eng::IHaptics>();
     haptics->Initialize();
     if (AssetHolder* assets = AssetHolder::ins.Get()) clips = assets->audioClipSO;
@@ -59,7 +61,8 @@ void AudioManager::ApplySettings() {
 
 void AudioManager::PlaySound(SoundType type) {
     if (!clips) return;
-    if (eng::AudioClipRef clip = ClipAt(clips->soundDatas, type)) SoundAudioSource->PlayOneShot(clip);
+    if (eng::AudioClipRef clip = ClipAt(clips->soundDatas, type))
+        SoundAudioSource->PlayOneShot(clip);
 }
 
 void AudioManager::PlayMusic(MusicType type) {
@@ -78,14 +81,17 @@ void AudioManager::PlayWinning() {
     eng::Ref<AudioManager> self = this;
     auto duck = eng::Routines::Sequence()
                     .Do([self] {
-                        if (AudioManager* a = self.Get()) a->MusicAudioSource->SetVolume(kWinningMusicVolume);
+                        if (AudioManager* a = self.Get())
+                            a->MusicAudioSource->SetVolume(kWinningMusicVolume);
                     })
                     .Wait(Yielders::Get(kWinningDuckSeconds))
                     .Do([self] {
                         if (AudioManager* a = self.Get()) a->MusicAudioSource->SetVolume(1.0f);
                     });
-    if (GameManager* game = GameManager::ins.Get()) game->PLayCoroutine(std::move(duck));
-    else StartRoutine(std::move(duck));
+    if (GameManager* game = GameManager::ins.Get())
+        game->PLayCoroutine(std::move(duck));
+    else
+        StartRoutine(std::move(duck));
 }
 
 void AudioManager::SetSoundState(bool isOn) {

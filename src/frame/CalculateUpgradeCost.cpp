@@ -32,7 +32,8 @@ int32_t CalculateUpgradeCost::GetBoosterCost(int32_t level) {
     return Capped(level, Variables::BOOSTER_STEP, Variables::BOOSTER_MAX);
 }
 
-int32_t CalculateUpgradeCost::UpgradeTimes(int32_t (*price)(int32_t), int32_t level, int32_t money) {
+int32_t CalculateUpgradeCost::UpgradeTimes(int32_t (*price)(int32_t), int32_t level,
+                                           int32_t money) {
     int64_t total = price(level);
     int32_t count = 0;
     while (total <= money) {

@@ -25,5 +25,6 @@ struct CameraPosSO {
 
     const CameraPos& Get(CameraPositionType type) const { return cameraPositons.at(ToInt(type)); }
 
-    static std::shared_ptr<CameraPosSO> Read(ConfigReader& reader, const nlohmann::ordered_json& root);
+    static std::shared_ptr<CameraPosSO> Read(ConfigReader& reader,
+                                             const nlohmann::ordered_json& root);
 };

@@ -45,9 +45,9 @@ void ConfigReader::CheckKnownKeys(const Json& object, const std::string& path,
                                   std::initializer_list<const char*> known) {
     if (!object.is_object()) return;
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const bool ok = it.key() == "comment" ||
-                        std::any_of(known.begin(), known.end(),
-                                    [&](const char* k) { return it.key() == k; });
+        const bool ok =
+            it.key() == "comment" ||
+            std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
         if (!ok) Fail(At(path, it.key().c_str()), "unknown key (check its spelling)");
     }
 }
@@ -96,8 +96,8 @@ std::optional<int> ConfigReader::Int(const Json& object, const std::string& path
     return static_cast<int>(v->get<int64_t>());
 }
 
-std::optional<bool> ConfigReader::Bool(const Json& object, const std::string& path,
-                                       const char* key, std::optional<bool> fallback) {
+std::optional<bool> ConfigReader::Bool(const Json& object, const std::string& path, const char* key,
+                                       std::optional<bool> fallback) {
     if (fallback && !Has(object, key)) return fallback;
     const Json* v = Member(object, path, key);
     if (!v) return std::nullopt;
@@ -172,8 +172,10 @@ std::optional<std::string> ConfigReader::DataFile(const Json& object, const std:
     const bool ok = !n.empty() && n.size() <= 200 && charsOk && n.front() != '/' &&
                     n.find("..") == std::string::npos;
     if (!ok) {
-        Fail(At(path, key), "expected a file name inside the data folder (letters, digits, _ - . /; "
-                            "no leading / and no ..), got " + Describe(*object.find(key)));
+        Fail(At(path, key),
+             "expected a file name inside the data folder (letters, digits, _ - . /; "
+             "no leading / and no ..), got " +
+                 Describe(*object.find(key)));
         return std::nullopt;
     }
     return name;

@@ -70,10 +70,9 @@ public:
     // with `idKey`, that member must name the entry's own enumeration member, so a list that has
     // slipped out of order is caught at load.
     template <class E, class T>
-    std::vector<T> EnumList(const Json& object, const std::string& path, const char* key,
-                            const char* idKey,
-                            const std::function<std::optional<T>(const Json&, const std::string&, E)>&
-                                readEntry);
+    std::vector<T> EnumList(
+        const Json& object, const std::string& path, const char* key, const char* idKey,
+        const std::function<std::optional<T>(const Json&, const std::string&, E)>& readEntry);
 
     static std::string Describe(const Json& value);
     static std::string At(const std::string& path, const char* key) { return path + "." + key; }
@@ -111,17 +110,18 @@ std::vector<T> ConfigReader::EnumList(
     if (!list) return out;
     const size_t want = static_cast<size_t>(EnumCount<E>());
     if (!list->is_array()) {
-        Fail(listPath, "expected an array of " + std::to_string(want) + " entries, got " +
-                           Describe(*list));
+        Fail(listPath,
+             "expected an array of " + std::to_string(want) + " entries, got " + Describe(*list));
         return out;
     }
     if (list->size() != want) {
-        const std::string range = want == 1 ? "for " + std::string(EnumName(static_cast<E>(0)))
-                                            : "one per value, " +
-                                                  std::string(EnumName(static_cast<E>(0))) + " to " +
-                                                  std::string(EnumName(static_cast<E>(want - 1)));
-        Fail(listPath, "expected " + std::to_string(want) + (want == 1 ? " entry (" : " entries (") +
-                           range + "), got " + std::to_string(list->size()));
+        const std::string range =
+            want == 1 ? "for " + std::string(EnumName(static_cast<E>(0)))
+                      : "one per value, " + std::string(EnumName(static_cast<E>(0))) + " to " +
+                            std::string(EnumName(static_cast<E>(want - 1)));
+        Fail(listPath, "expected " + std::to_string(want) +
+                           (want == 1 ? " entry (" : " entries (") + range + "), got " +
+                           std::to_string(list->size()));
         return out;
     }
     out.reserve(want);

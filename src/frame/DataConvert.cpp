@@ -1,8 +1,8 @@
 #include "frame/DataConvert.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
@@ -57,10 +57,8 @@ private:
         if (text.find_first_of(".e") == std::string_view::npos) out.append(".0");
     }
     template <class E>
-        requires std::is_enum_v<E>
-    void Write(E v) {
-        WriteInt(static_cast<int64_t>(v));
-    }
+    requires std::is_enum_v<E>
+    void Write(E v) { WriteInt(static_cast<int64_t>(v)); }
     template <class T>
     void Write(const std::vector<T>& list) {
         out.push_back('[');
@@ -126,7 +124,8 @@ private:
                                   ? static_cast<int64_t>(std::min<uint64_t>(
                                         j.get<uint64_t>(), std::numeric_limits<int64_t>::max()))
                                   : j.get<int64_t>();
-            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+            if (v >= std::numeric_limits<int32_t>::min() &&
+                v <= std::numeric_limits<int32_t>::max())
                 return static_cast<int32_t>(v);
         }
         Fail(at, "expected a 32-bit integer", j);
@@ -143,7 +142,7 @@ private:
         v = static_cast<float>(d);
     }
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static void Read(const Json& j, E& v, const Where& at) {
         const int32_t n = ReadInt(j, at);
         auto e = EnumFromInt<E>(n);
@@ -166,7 +165,8 @@ private:
         if (!j.is_object()) Fail(at, "expected an object with KeyList and ValueList", j);
         auto keys = j.find("KeyList");
         auto values = j.find("ValueList");
-        if (keys == j.end() || values == j.end()) Fail(at, "expected both KeyList and ValueList", j);
+        if (keys == j.end() || values == j.end())
+            Fail(at, "expected both KeyList and ValueList", j);
         Read(*keys, map.KeyList, Where{at.member, "KeyList"});
         Read(*values, map.ValueList, Where{at.member, "ValueList"});
         map.OnAfterDeserialize();
@@ -219,7 +219,9 @@ DataConvert::ReadResult DataConvert::Read() const {
     return result;
 }
 
-std::optional<GameData> DataConvert::Load() const { return Read().record; }
+std::optional<GameData> DataConvert::Load() const {
+    return Read().record;
+}
 
 bool DataConvert::Save(GameData& record) {
     store->SetString(key, ToText(record));
@@ -231,5 +233,6 @@ void DataConvert::DeleteData() {
     store->Save();
 }
 
-void DataConvert::KeepAside(const std::string& text) { store->SetString(AsideKey(), text); }
-
+void DataConvert::KeepAside(const std::string& text) {
+    store->SetString(AsideKey(), text);
+}

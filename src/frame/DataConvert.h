@@ -46,7 +46,8 @@ public:
     // Parses a stored text. Members that are missing keep the new-record values; a text that is
     // not a JSON object, is nested too deep, or has a member of the wrong type gives nothing and
     // says why in `problem`.
-    static std::optional<GameData> FromText(const std::string& text, std::string* problem = nullptr);
+    static std::optional<GameData> FromText(const std::string& text,
+                                            std::string* problem = nullptr);
 
 private:
     std::shared_ptr<eng::IPreferenceStore> store;

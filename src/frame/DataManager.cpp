@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
 
-
 DataManager::DataManager() = default;
 DataManager::~DataManager() = default;
 
@@ -34,8 +33,8 @@ void DataManager::LoadData() {
     if (!read.text.empty()) {
         // The text is about to be replaced by the next save: keep it where it can be recovered.
         dataConvert->KeepAside(read.text);
-        const std::string why = read.record ? "its stamp is " + std::to_string(read.record->dataKey)
-                                            : read.problem;
+        const std::string why =
+            read.record ? "its stamp is " + std::to_string(read.record->dataKey) : read.problem;
         eng::Log::Warning("Stored progress was not used (" + why +
                           "); starting a new record, the old text is kept under \"" +
                           dataConvert->AsideKey() + "\"");
@@ -43,14 +42,18 @@ void DataManager::LoadData() {
     NewGame();
 }
 
-void DataManager::NewGame() { gameData = GameData(); }
+void DataManager::NewGame() {
+    gameData = GameData();
+}
 
 void DataManager::SaveData() {
     EnsureConvert();
     if (!dataConvert->Save(gameData)) eng::Log::Warning("Progress could not be written to storage");
 }
 
-void DataManager::SaveCurData() { SaveData(); }
+void DataManager::SaveCurData() {
+    SaveData();
+}
 
 void DataManager::DeleteData() {
     EnsureConvert();
@@ -61,7 +64,9 @@ void DataManager::OnApplicationPause(bool paused) {
     if (paused) SaveData();
 }
 
-void DataManager::OnApplicationQuit() { SaveData(); }
+void DataManager::OnApplicationQuit() {
+    SaveData();
+}
 
 void DataManager::UpdateItemDict(GameData& record) const {
     if (record.itemDictVer == itemDictVer) return;

@@ -7,9 +7,13 @@ namespace {
 constexpr std::string_view kBlankBallName = "     ";
 }  // namespace
 
-std::string EnumString::ToFormattedText(BallId value) { return ToFormattedText(DisplayName(value)); }
+std::string EnumString::ToFormattedText(BallId value) {
+    return ToFormattedText(DisplayName(value));
+}
 
-std::string_view EnumString::DisplayName(BallId /*value*/) { return kBlankBallName; }
+std::string_view EnumString::DisplayName(BallId /*value*/) {
+    return kBlankBallName;
+}
 
 std::string EnumString::ToFormattedText(std::string_view memberName) {
     std::string out;

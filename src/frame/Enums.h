@@ -81,7 +81,32 @@ enum class MusicType : int32_t {
 
 // Runner characters: the 26 letters (value = letter position) and 22 costume characters.
 enum class ItemId : int32_t {
-    A = 0, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    A = 0,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Squid456 = 26,
     squid = 27,
     pikachu = 28,
@@ -113,7 +138,17 @@ enum class ItemState : int32_t {
 };
 
 enum class BallId : int32_t {
-    Ball0 = 0, Ball1, Ball2, Ball3, Ball4, Ball5, Ball6, Ball7, Ball8, Ball9, Ball10,
+    Ball0 = 0,
+    Ball1,
+    Ball2,
+    Ball3,
+    Ball4,
+    Ball5,
+    Ball6,
+    Ball7,
+    Ball8,
+    Ball9,
+    Ball10,
 };
 
 enum class BallState : int32_t {
@@ -182,15 +217,15 @@ enum class ScoreHandleType : int32_t {
 template <class E>
 struct EnumNames;
 
-#define SUMBALL_ENUM_NAMES(E, ...)                                                   \
-    template <>                                                                      \
-    struct EnumNames<E> {                                                            \
-        static constexpr std::array<std::string_view, std::size({__VA_ARGS__})> names \
-            {__VA_ARGS__};                                                           \
+#define SUMBALL_ENUM_NAMES(E, ...)                                                     \
+    template <>                                                                        \
+    struct EnumNames<E> {                                                              \
+        static constexpr std::array<std::string_view, std::size({__VA_ARGS__})> names{ \
+            __VA_ARGS__};                                                              \
     };
 
-SUMBALL_ENUM_NAMES(UICanvasID, "Home", "GamePlay", "Setting", "EndGame", "AlphabetShop",
-                   "BallShop", "UpgradePopup", "Lose", "FlashScreen", "Popup", "Inet")
+SUMBALL_ENUM_NAMES(UICanvasID, "Home", "GamePlay", "Setting", "EndGame", "AlphabetShop", "BallShop",
+                   "UpgradePopup", "Lose", "FlashScreen", "Popup", "Inet")
 SUMBALL_ENUM_NAMES(EffectType, "None", "BallTrail", "DeathExplode", "OrbBlueCollected",
                    "OrbRedCollected", "OrbYellowCollected", "EnemyBallCollected", "UpgradeGlowUp",
                    "WallImpact", "GlassBreak", "ButtonClick", "GlassGreen", "GlassRed", "Smoke",
@@ -212,12 +247,12 @@ SUMBALL_ENUM_NAMES(BallId, "Ball0", "Ball1", "Ball2", "Ball3", "Ball4", "Ball5",
 SUMBALL_ENUM_NAMES(BallState, "HardLock", "Lock", "Unlock", "Equiped")
 SUMBALL_ENUM_NAMES(PlayerBallEffectBonus, "Normal", "Shield", "Booster")
 SUMBALL_ENUM_NAMES(BackgroundColor, "Bright", "Dark", "Gray", "Purple", "Orange")
-SUMBALL_ENUM_NAMES(MapObjectType, "Ban_le", "Bay_xoay", "Bumper", "Chuy_gai", "Dinh",
-                   "End_Of_Road", "gay_xoay", "go_1", "jump", "khung_kinh", "speed",
-                   "tripath_start", "tripath_end", "tripath_switch", "tru_bua_quay_clockwise",
+SUMBALL_ENUM_NAMES(MapObjectType, "Ban_le", "Bay_xoay", "Bumper", "Chuy_gai", "Dinh", "End_Of_Road",
+                   "gay_xoay", "go_1", "jump", "khung_kinh", "speed", "tripath_start",
+                   "tripath_end", "tripath_switch", "tru_bua_quay_clockwise",
                    "tru_bua_quay_counter_clockwise", "tru_can_dynamic", "tru_can_static",
-                   "Tru_zoay", "Orb_blue", "Orb_yellow", "Orb_Red", "Vang_do_xanh",
-                   "vang_xanh_do", "xanh_do_vang", "ba_xanh", "red_green", "green_red")
+                   "Tru_zoay", "Orb_blue", "Orb_yellow", "Orb_Red", "Vang_do_xanh", "vang_xanh_do",
+                   "xanh_do_vang", "ba_xanh", "red_green", "green_red")
 SUMBALL_ENUM_NAMES(ScoreHandleType, "Plus", "Minus", "Multiple", "Divide")
 
 #undef SUMBALL_ENUM_NAMES

@@ -8,7 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
-void GCCollecter::Awake() { eng::DontDestroyOnLoad(gameObject()); }
+void GCCollecter::Awake() {
+    eng::DontDestroyOnLoad(gameObject());
+}
 
 void GCCollecter::Update() {
     const float now = eng::Time::TimeSinceStart();

@@ -34,7 +34,8 @@ std::string Sprite(ConfigReader& reader, const Json& root, const char* key) {
 TemplateDesc Template(ConfigReader& reader, const Json& root, const char* key) {
     const Json* entry = reader.Member(root, "$", key);
     if (!entry) return {};
-    return TemplateDesc::Read(reader, *entry, ConfigReader::At("$", key), false).value_or(TemplateDesc{});
+    return TemplateDesc::Read(reader, *entry, ConfigReader::At("$", key), false)
+        .value_or(TemplateDesc{});
 }
 
 }  // namespace

@@ -26,15 +26,16 @@ struct GameConfigSO {
     std::string buttonBallUnlockBG;
     std::string buttonBallEquipedBG;
 
-    std::vector<TemplateDesc> alphabetList;    // by ItemId
-    std::vector<TemplateDesc> alphabetUIList;  // by ItemId
-    std::vector<TemplateDesc> playerBallList;    // by BallId
-    std::vector<TemplateDesc> playerBallUIList;  // by BallId
+    std::vector<TemplateDesc> alphabetList;           // by ItemId
+    std::vector<TemplateDesc> alphabetUIList;         // by ItemId
+    std::vector<TemplateDesc> playerBallList;         // by BallId
+    std::vector<TemplateDesc> playerBallUIList;       // by BallId
     std::vector<std::string> alphabetLockIconList;    // by ItemId
     std::vector<std::string> alphabetUnlockIconList;  // by ItemId
     std::vector<std::string> ballLockIconList;        // by BallId
     std::vector<std::string> ballUnlockIconList;      // by BallId
     std::vector<TemplateDesc> trailList;              // by BallId
 
-    static std::shared_ptr<GameConfigSO> Read(ConfigReader& reader, const nlohmann::ordered_json& root);
+    static std::shared_ptr<GameConfigSO> Read(ConfigReader& reader,
+                                              const nlohmann::ordered_json& root);
 };

@@ -4,7 +4,8 @@ void GameData::InitItemDict() {
     itemState.Clear();
     ballState.Clear();
     ballUnlockLevelGap.Clear();
-    for (int i = 0; i < EnumCount<ItemId>(); ++i) itemState.Set(static_cast<ItemId>(i), ItemState::Lock);
+    for (int i = 0; i < EnumCount<ItemId>(); ++i)
+        itemState.Set(static_cast<ItemId>(i), ItemState::Lock);
     for (int i = 0; i < EnumCount<BallId>(); ++i) {
         ballState.Set(static_cast<BallId>(i), BallState::HardLock);
         ballUnlockLevelGap.Set(static_cast<BallId>(i), 2);

@@ -26,4 +26,6 @@ int32_t GameHelper::CurrentTimeInSecond() {
     return static_cast<int32_t>(seconds);
 }
 
-int32_t GameHelper::GetDayNow() { return CurrentTimeInSecond() / 86400; }
+int32_t GameHelper::GetDayNow() {
+    return CurrentTimeInSecond() / 86400;
+}

@@ -26,7 +26,8 @@ std::shared_ptr<LevelStorageSO> LevelStorageSO::Read(ConfigReader& reader,
         if (!plain) {
             reader.Fail(ConfigReader::At("$.levelList", i),
                         "expected a plain map file name ending in .json (letters, digits, _ - .), "
-                        "got " + ConfigReader::Describe(v));
+                        "got " +
+                            ConfigReader::Describe(v));
             continue;
         }
         so->levelList.push_back(name);

@@ -15,5 +15,6 @@ struct LevelStorageSO {
 
     std::vector<std::string> levelList;
 
-    static std::shared_ptr<LevelStorageSO> Read(ConfigReader& reader, const nlohmann::ordered_json& root);
+    static std::shared_ptr<LevelStorageSO> Read(ConfigReader& reader,
+                                                const nlohmann::ordered_json& root);
 };

@@ -17,5 +17,6 @@ struct MapObjectSO {
 
     const TemplateDesc& Get(MapObjectType type) const { return mapObjects.at(ToInt(type)); }
 
-    static std::shared_ptr<MapObjectSO> Read(ConfigReader& reader, const nlohmann::ordered_json& root);
+    static std::shared_ptr<MapObjectSO> Read(ConfigReader& reader,
+                                             const nlohmann::ordered_json& root);
 };

@@ -15,17 +15,21 @@ struct TemplateDesc {
     nlohmann::ordered_json settings = nlohmann::ordered_json::object();
 
     // {"id": "...", "name": "...", "settings": {...}}; "id" only when `withId`.
-    static std::optional<TemplateDesc> Read(ConfigReader& reader, const nlohmann::ordered_json& entry,
+    static std::optional<TemplateDesc> Read(ConfigReader& reader,
+                                            const nlohmann::ordered_json& entry,
                                             const std::string& path, bool withId = true) {
         if (!entry.is_object()) {
             reader.Fail(path, "expected an object {\"name\": ..., \"settings\": {...}}, got " +
                                   ConfigReader::Describe(entry));
             return std::nullopt;
         }
-        if (withId) reader.CheckKnownKeys(entry, path, {"id", "name", "settings"});
-        else reader.CheckKnownKeys(entry, path, {"name", "settings"});
+        if (withId)
+            reader.CheckKnownKeys(entry, path, {"id", "name", "settings"});
+        else
+            reader.CheckKnownKeys(entry, path, {"name", "settings"});
         TemplateDesc desc;
-        if (withId && entry.contains("id") && entry["id"].is_string()) desc.id = entry["id"].get<std::string>();
+        if (withId && entry.contains("id") && entry["id"].is_string())
+            desc.id = entry["id"].get<std::string>();
         auto name = reader.String(entry, path, "name");
         if (!name || name->empty()) {
             if (name) reader.Fail(ConfigReader::At(path, "name"), "expected a template name");

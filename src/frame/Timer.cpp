@@ -10,7 +10,8 @@ namespace {
 // Wait, then run the task once.
 class DelayedTask : public eng::Routine {
 public:
-    DelayedTask(eng::Yield waitFor, Timer::Task run) : wait(std::move(waitFor)), task(std::move(run)) {}
+    DelayedTask(eng::Yield waitFor, Timer::Task run)
+        : wait(std::move(waitFor)), task(std::move(run)) {}
 
     eng::Yield Step() override {
         if (!waited) {

@@ -2,10 +2,15 @@
 
 const eng::Yield& Yielders::Get(float seconds) {
     auto it = _timeInterval.find(seconds);
-    if (it == _timeInterval.end()) it = _timeInterval.emplace(seconds, eng::Yield::Seconds(seconds)).first;
+    if (it == _timeInterval.end())
+        it = _timeInterval.emplace(seconds, eng::Yield::Seconds(seconds)).first;
     return it->second;
 }
 
-const eng::Yield& Yielders::EndOfFrame() { return _endOfFrame; }
+const eng::Yield& Yielders::EndOfFrame() {
+    return _endOfFrame;
+}
 
-const eng::Yield& Yielders::FixedUpdate() { return _fixedUpdate; }
+const eng::Yield& Yielders::FixedUpdate() {
+    return _fixedUpdate;
+}

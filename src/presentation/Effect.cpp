@@ -40,15 +40,14 @@ void Effect::OnSpawn() {
         // shown) must not send this use back before its time.
         if (countdownRunning) StopRoutine(curCoroutine);
         eng::Ref<Effect> self = this;
-        curCoroutine = StartRoutine(eng::Routines::Sequence()
-                                        .Wait(Yielders::Get(lifeTime))
-                                        .Do([self] {
-                                            Effect* effect = self.Get();
-                                            if (!effect) return;
-                                            effect->countdownRunning = false;
-                                            if (EffectPool* pool = EffectPool::ins.Get())
-                                                pool->Push(effect->effectType, effect);
-                                        }));
+        curCoroutine =
+            StartRoutine(eng::Routines::Sequence().Wait(Yielders::Get(lifeTime)).Do([self] {
+                Effect* effect = self.Get();
+                if (!effect) return;
+                effect->countdownRunning = false;
+                if (EffectPool* pool = EffectPool::ins.Get())
+                    pool->Push(effect->effectType, effect);
+            }));
         countdownRunning = static_cast<bool>(curCoroutine);
     }
 }
@@ -60,7 +59,8 @@ void Effect::OnDespawn() {
 void Effect::SetupEffect(eng::Transform* charTrans, eng::Transform* targetTrans) {
     eng::Transform* trans = transform();
     if (charTrans) {
-        const eng::Vector3 offset = charTrans->TransformVector(offsetPos) * trans->GetLocalScale().x;
+        const eng::Vector3 offset =
+            charTrans->TransformVector(offsetPos) * trans->GetLocalScale().x;
         trans->SetPosition(trans->GetPosition() + offset);
     }
     trans->SetRotation(trans->GetRotation() * offsetRotation);

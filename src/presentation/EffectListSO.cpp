@@ -47,7 +47,8 @@ void ReadParticles(ConfigReader& r, const Json& entry, const std::string& path, 
     if (auto b = j.find("bursts"); b != j.end()) {
         const std::string bp = ConfigReader::At(p, "bursts");
         if (!b->is_array()) {
-            r.Fail(bp, "expected an array of {\"time\", \"count\"}, got " + ConfigReader::Describe(*b));
+            r.Fail(bp,
+                   "expected an array of {\"time\", \"count\"}, got " + ConfigReader::Describe(*b));
             return;
         }
         for (size_t i = 0; i < b->size(); ++i) {
@@ -91,17 +92,21 @@ std::shared_ptr<EffectListSO> EffectListSO::Read(ConfigReader& reader, const Jso
                 reader.Fail(path, "expected an object, got " + ConfigReader::Describe(entry));
                 return std::nullopt;
             }
-            reader.CheckKnownKeys(entry, path,
-                                  {"type", "lifeTime", "isDestroyOnPush", "isDisableOnPushPool",
-                                   "isNotAutoPushToPool", "offsetPos", "offsetRot", "localScale",
-                                   "particles"});
+            reader.CheckKnownKeys(
+                entry, path,
+                {"type", "lifeTime", "isDestroyOnPush", "isDisableOnPushPool",
+                 "isNotAutoPushToPool", "offsetPos", "offsetRot", "localScale", "particles"});
             EffectSettings s;
             s.lifeTime = reader.Float(entry, path, "lifeTime", s.lifeTime).value_or(s.lifeTime);
             s.isDestroyOnPush = reader.Bool(entry, path, "isDestroyOnPush", false).value_or(false);
-            s.isDisableOnPushPool = reader.Bool(entry, path, "isDisableOnPushPool", true).value_or(true);
-            s.isNotAutoPushToPool = reader.Bool(entry, path, "isNotAutoPushToPool", false).value_or(false);
-            s.offsetPos = reader.Vector3(entry, path, "offsetPos", s.offsetPos).value_or(s.offsetPos);
-            s.offsetRot = reader.Vector3(entry, path, "offsetRot", s.offsetRot).value_or(s.offsetRot);
+            s.isDisableOnPushPool =
+                reader.Bool(entry, path, "isDisableOnPushPool", true).value_or(true);
+            s.isNotAutoPushToPool =
+                reader.Bool(entry, path, "isNotAutoPushToPool", false).value_or(false);
+            s.offsetPos =
+                reader.Vector3(entry, path, "offsetPos", s.offsetPos).value_or(s.offsetPos);
+            s.offsetRot =
+                reader.Vector3(entry, path, "offsetRot", s.offsetRot).value_or(s.offsetRot);
             s.localScale = reader.Float(entry, path, "localScale", 1.0f).value_or(1.0f);
             ReadParticles(reader, entry, path, s);
             return EffectData{type, BuildTemplate(type, s)};

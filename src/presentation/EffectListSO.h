@@ -20,7 +20,8 @@ struct EffectData {
 //      "offsetRot": [0, 0, 0], "localScale": 1,
 //      "particles": {"duration": 1, "loop": false, "startLifetime": 0.8, "startSpeed": 6,
 //                    "startSize": 0.4, "startColor": "#FF6040FF", "gravityModifier": 1,
-//                    "maxParticles": 200, "rateOverTime": 0, "bursts": [{"time": 0, "count": 40}]}},
+//                    "maxParticles": 200, "rateOverTime": 0, "bursts": [{"time": 0, "count":
+//                    40}]}},
 //     ... 18 entries]}
 // Every member but "type" may be left out and takes the value shown in Effect.h.
 struct EffectListSO {
@@ -28,5 +29,6 @@ struct EffectListSO {
 
     std::vector<EffectData> effectDatas;
 
-    static std::shared_ptr<EffectListSO> Read(ConfigReader& reader, const nlohmann::ordered_json& root);
+    static std::shared_ptr<EffectListSO> Read(ConfigReader& reader,
+                                              const nlohmann::ordered_json& root);
 };

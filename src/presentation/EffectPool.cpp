@@ -23,7 +23,9 @@ void EffectPool::Awake() {
         if (AssetHolder* assets = AssetHolder::ins.Get()) effectList = assets->effectListSO;
 }
 
-void EffectPool::Start() { Setup(); }
+void EffectPool::Start() {
+    Setup();
+}
 
 void EffectPool::Setup() {
     for (const EffectData& data : EffectDatas()) itemPool[data.type];
@@ -43,7 +45,8 @@ Effect* EffectPool::CheckValid(EffectType effectType) {
     }
     const int index = ToInt(effectType);
     const std::vector<EffectData>& datas = EffectDatas();
-    if (index < 0 || static_cast<size_t>(index) >= datas.size() || !datas[index].Object) return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= datas.size() || !datas[index].Object)
+        return nullptr;
     eng::GameObject* copy = datas[index].Object.Instantiate();
     return copy->GetComponent<Effect>();
 }

@@ -4,14 +4,18 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
-bool UICanvas::IsOpening() const { return gameObject()->IsActiveSelf(); }
+bool UICanvas::IsOpening() const {
+    return gameObject()->IsActiveSelf();
+}
 
 void UICanvas::Open() {
     gameObject()->SetActive(true);
     OnOpenCanvas();
 }
 
-void UICanvas::OnOpenCanvas() { eng::Log::Debug("Open Canvas " + gameObject()->GetName()); }
+void UICanvas::OnOpenCanvas() {
+    eng::Log::Debug("Open Canvas " + gameObject()->GetName());
+}
 
 void UICanvas::Close() {
     gameObject()->SetActive(false);
@@ -19,4 +23,6 @@ void UICanvas::Close() {
     if (isDestroyOnClose) eng::Destroy(gameObject());
 }
 
-void UICanvas::OnCloseCanvas() { eng::Log::Debug("Close Canvas " + gameObject()->GetName()); }
+void UICanvas::OnCloseCanvas() {
+    eng::Log::Debug("Close Canvas " + gameObject()->GetName());
+}

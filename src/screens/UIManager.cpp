@@ -43,7 +43,8 @@ UICanvas* UIManager::GetUICanvas(UICanvasID canvasId) {
     eng::GameObject* copy = prefab->Instantiate(parent ? parent->transform() : nullptr);
     UICanvas* canvas = copy->GetComponent<UICanvas>();
     if (!canvas) {
-        eng::Log::Error("The template of screen " + std::string(EnumName(canvasId)) + " has no UICanvas");
+        eng::Log::Error("The template of screen " + std::string(EnumName(canvasId)) +
+                        " has no UICanvas");
         eng::Destroy(copy);
         return nullptr;
     }

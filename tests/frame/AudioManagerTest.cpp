@@ -27,18 +27,22 @@ struct AudioFixture : ::testing::Test {
         for (int i = 0; i < EnumCount<SoundType>(); ++i)
             clips->soundDatas.push_back(eng::AudioClip::FromSamples(
                 std::string(EnumName(static_cast<SoundType>(i))), std::vector<float>(441, 0.25f)));
-        clips->musicDatas.push_back(eng::AudioClip::FromSamples("Casual", std::vector<float>(4410)));
+        clips->musicDatas.push_back(
+            eng::AudioClip::FromSamples("Casual", std::vector<float>(4410)));
         auto assets = std::make_shared<ConfigAssets>();
         assets->audioClipSO = clips;
         engine.Services().Set<ConfigAssets>(assets);
-        engine.Services().Set<eng::IPreferenceStore>(std::make_shared<eng::MemoryPreferenceStore>());
+        engine.Services().Set<eng::IPreferenceStore>(
+            std::make_shared<eng::MemoryPreferenceStore>());
         engine.Services().Set<eng::IAudioSystem>(audio);
         engine.Services().Set<eng::IHaptics>(haptics);
         data = engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
         engine.CreateGameObject("AssetHolder")->AddComponent<AssetHolder>();
         game = engine.CreateGameObject("GameManager")->AddComponent<GameManager>();
     }
-    AudioManager* Start() { return engine.CreateGameObject("AudioManager")->AddComponent<AudioManager>(); }
+    AudioManager* Start() {
+        return engine.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
+    }
     void Step(int frames, float dt = 0.1f) {
         for (int i = 0; i < frames; ++i) engine.Tick(dt);
     }

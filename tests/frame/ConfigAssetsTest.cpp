@@ -28,9 +28,10 @@ struct DataCopy {
     fs::path root;
 
     DataCopy() {
-        root = fs::temp_directory_path() /
-               ("sumball_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root =
+            fs::temp_directory_path() /
+            ("sumball_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "config");
         fs::create_directories(root / "maps");
@@ -87,40 +88,55 @@ TEST(ConfigAssets, BadFilesAreReportedWithFileAndPath) {
         std::string expected;  // a part of the error line
     } cases[] = {
         {"short sound list",
-         [](const DataCopy& d) { d.Edit("config/audio.json", [](Json& j) { j["soundDatas"].erase(16); }); },
-         "config/audio.json: $.soundDatas: expected 17 entries (one per value, GlassBreak to Winning), got 16"},
+         [](const DataCopy& d) {
+             d.Edit("config/audio.json", [](Json& j) { j["soundDatas"].erase(16); });
+         },
+         "config/audio.json: $.soundDatas: expected 17 entries (one per value, GlassBreak to "
+         "Winning), got 16"},
         {"list out of order",
          [](const DataCopy& d) {
-             d.Edit("config/game.json", [](Json& j) { std::swap(j["alphabetList"][0], j["alphabetList"][1]); });
+             d.Edit("config/game.json",
+                    [](Json& j) { std::swap(j["alphabetList"][0], j["alphabetList"][1]); });
          },
          "config/game.json: $.alphabetList[0].id: expected \"A\""},
         {"wrong type",
-         [](const DataCopy& d) { d.Edit("config/camera.json", [](Json& j) { j["cameraPositons"][2]["rot"] = "up"; }); },
+         [](const DataCopy& d) {
+             d.Edit("config/camera.json", [](Json& j) { j["cameraPositons"][2]["rot"] = "up"; });
+         },
          "config/camera.json: $.cameraPositons[2].rot: expected [x, y, z] (three numbers)"},
         {"effect kind twice",
-         [](const DataCopy& d) { d.Edit("config/effects.json", [](Json& j) { j["effectDatas"][5]["type"] = "Smoke"; }); },
+         [](const DataCopy& d) {
+             d.Edit("config/effects.json", [](Json& j) { j["effectDatas"][5]["type"] = "Smoke"; });
+         },
          "config/effects.json: $.effectDatas[5].type: expected \"OrbYellowCollected\""},
-        {"missing file",
-         [](const DataCopy& d) { fs::remove(d.root / "config/map_objects.json"); },
+        {"missing file", [](const DataCopy& d) { fs::remove(d.root / "config/map_objects.json"); },
          "config/map_objects.json: $: expected the file to exist and be readable"},
         {"malformed",
-         [](const DataCopy& d) { d.Write("config/camera.json", "{\"format\": 1, \"cameraPositons\": ["); },
+         [](const DataCopy& d) {
+             d.Write("config/camera.json", "{\"format\": 1, \"cameraPositons\": [");
+         },
          "config/camera.json: $: expected valid JSON"},
         {"too deep",
          [](const DataCopy& d) {
-             d.Write("config/audio.json", "{\"format\":1,\"x\":" + std::string(500, '[') + std::string(500, ']') + "}");
+             d.Write("config/audio.json",
+                     "{\"format\":1,\"x\":" + std::string(500, '[') + std::string(500, ']') + "}");
          },
          "config/audio.json: $: expected valid JSON"},
         {"clip outside the data folder",
          [](const DataCopy& d) {
-             d.Edit("config/audio.json", [](Json& j) { j["soundDatas"][3]["file"] = "../../etc/passwd"; });
+             d.Edit("config/audio.json",
+                    [](Json& j) { j["soundDatas"][3]["file"] = "../../etc/passwd"; });
          },
          "config/audio.json: $.soundDatas[3].file: expected a file name inside the data folder"},
         {"map outside its folder",
-         [](const DataCopy& d) { d.Edit("maps/index.json", [](Json& j) { j["levelList"][0] = "../secret.json"; }); },
+         [](const DataCopy& d) {
+             d.Edit("maps/index.json", [](Json& j) { j["levelList"][0] = "../secret.json"; });
+         },
          "maps/index.json: $.levelList[0]: expected a plain map file name"},
         {"misspelt key",
-         [](const DataCopy& d) { d.Edit("config/effects.json", [](Json& j) { j["effectDatas"][2]["lifetime"] = 3; }); },
+         [](const DataCopy& d) {
+             d.Edit("config/effects.json", [](Json& j) { j["effectDatas"][2]["lifetime"] = 3; });
+         },
          "config/effects.json: $.effectDatas[2].lifetime: unknown key"},
         {"wrong format",
          [](const DataCopy& d) { d.Edit("config/game.json", [](Json& j) { j["format"] = 2; }); },
@@ -145,6 +161,7 @@ TEST(ConfigAssets, GameSceneDoesNotStartOnBrokenConfiguration) {
     engine.LoadScene(GameScene::kGameIndex);
     engine.Tick(1.0f / 60);
     EXPECT_TRUE(engine.QuitRequested());
-    EXPECT_TRUE(log.Contains("config/audio.json: $.musicDatas: expected 1 entry (for Casual), got 0"));
+    EXPECT_TRUE(
+        log.Contains("config/audio.json: $.musicDatas: expected 1 entry (for Casual), got 0"));
     EXPECT_EQ(engine.Find("DataManager"), nullptr);
 }

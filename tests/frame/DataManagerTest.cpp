@@ -28,7 +28,8 @@ const std::string kNewRecordText =
 
 struct DataFixture : ::testing::Test {
     eng::Engine engine;
-    std::shared_ptr<eng::MemoryPreferenceStore> store = std::make_shared<eng::MemoryPreferenceStore>();
+    std::shared_ptr<eng::MemoryPreferenceStore> store =
+        std::make_shared<eng::MemoryPreferenceStore>();
     eng::ScopedLogCapture log;
 
     DataFixture() { engine.Services().Set<eng::IPreferenceStore>(store); }
@@ -39,7 +40,8 @@ struct DataFixture : ::testing::Test {
     std::string Stored(const std::string& key = "Data") const { return store->GetString(key, ""); }
 };
 
-std::string WithMember(const std::string& text, const std::string& member, const std::string& value) {
+std::string WithMember(const std::string& text, const std::string& member,
+                       const std::string& value) {
     // Replaces the value of a scalar member in a compact record text.
     const std::string tag = "\"" + member + "\":";
     size_t start = text.find(tag);
@@ -84,14 +86,15 @@ TEST(GameDataText, BestDistAlwaysHasADecimalPoint) {
     struct Case {
         float value;
         const char* text;
-    } cases[] = {{0.0f, "0.0"}, {3.0f, "3.0"}, {12.5f, "12.5"}, {0.1f, "0.1"}, {-2.0f, "-2.0"},
-                 {1e20f, "1e+20"}};
+    } cases[] = {{0.0f, "0.0"}, {3.0f, "3.0"},   {12.5f, "12.5"},
+                 {0.1f, "0.1"}, {-2.0f, "-2.0"}, {1e20f, "1e+20"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         GameData record;
         record.bestDist = c.value;
         const std::string text = DataConvert::ToText(record);
-        EXPECT_NE(text.find(std::string("\"bestDist\":") + c.text + ","), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("\"bestDist\":") + c.text + ","), std::string::npos)
+            << text;
         EXPECT_EQ(DataConvert::FromText(text)->bestDist, c.value);
     }
 }
@@ -106,8 +109,8 @@ TEST(GameDataText, MissingMembersTakeNewRecordValues) {
 
 TEST(GameDataText, UnequalMapListsKeepTheShorterLength) {
     eng::ScopedLogCapture log;
-    std::optional<GameData> record = DataConvert::FromText(
-        R"({"ballState":{"KeyList":[0,1,2],"ValueList":[3,2]}})");
+    std::optional<GameData> record =
+        DataConvert::FromText(R"({"ballState":{"KeyList":[0,1,2],"ValueList":[3,2]}})");
     ASSERT_TRUE(record);
     EXPECT_EQ(record->ballState.Count(), 2u);
     EXPECT_EQ(record->ballState.Get(BallId::Ball1), BallState::Unlock);
@@ -131,8 +134,8 @@ TEST_F(DataFixture, MatchingStampIsUsedAsStored) {
 }
 
 TEST_F(DataFixture, ReplacedTextIsKeptAsideWithAWarning) {
-    const std::string wrongStamp = WithMember(WithMember(kNewRecordText, "money", "500"), "dataKey",
-                                              "10320233");
+    const std::string wrongStamp =
+        WithMember(WithMember(kNewRecordText, "money", "500"), "dataKey", "10320233");
     const std::string deep = R"({"money":)" + std::string(200, '[') + std::string(200, ']') + "}";
     const std::string cases[] = {
         wrongStamp,
@@ -196,7 +199,8 @@ TEST_F(DataFixture, OldItemTableIsMigrated) {
     EXPECT_EQ(record.itemState.Get(ItemId::Squid456), ItemState::Unlock);
     EXPECT_EQ(record.ballUnlockLevelGap.Get(BallId::Ball0), 9);
     EXPECT_EQ(record.ballUnlockLevelGap.Get(BallId::Ball1), 8);
-    for (int i = 2; i <= 10; ++i) EXPECT_EQ(record.ballUnlockLevelGap.Get(static_cast<BallId>(i)), 2);
+    for (int i = 2; i <= 10; ++i)
+        EXPECT_EQ(record.ballUnlockLevelGap.Get(static_cast<BallId>(i)), 2);
     EXPECT_EQ(record.itemDictVer, 1);
     EXPECT_EQ(Stored(), oldText);  // not saved until the next save moment
 }

@@ -52,11 +52,9 @@ TEST(CalculateUpgradeCost, CountersFollowTheRecord) {
         int money;
         int init, income, power;
     } cases[] = {
-        {0, 0, 0, 0},
-        {9, 0, 0, 0},
-        {129, 1, 2, 1},   // init: 10 + 120 > 129; income: 10 + 80 <= 129
-        {130, 2, 2, 1},
-        {240, 2, 2, 2},   // power: 20 + 200 <= 240
+        {0, 0, 0, 0},   {9, 0, 0, 0},
+        {129, 1, 2, 1},                  // init: 10 + 120 > 129; income: 10 + 80 <= 129
+        {130, 2, 2, 1}, {240, 2, 2, 2},  // power: 20 + 200 <= 240
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);

@@ -26,10 +26,12 @@ namespace {
 std::shared_ptr<EffectListSO> MakeList(const std::function<void(Json&)>& change = {}) {
     Json root = {{"format", 1}, {"effectDatas", Json::array()}};
     for (int i = 0; i < EnumCount<EffectType>(); ++i)
-        root["effectDatas"].push_back(
-            {{"type", std::string(EnumName(static_cast<EffectType>(i)))},
-             {"lifeTime", 1.0},
-             {"particles", {{"startLifetime", 5.0}, {"rateOverTime", 0}, {"bursts", {{{"time", 0}, {"count", 5}}}}}}});
+        root["effectDatas"].push_back({{"type", std::string(EnumName(static_cast<EffectType>(i)))},
+                                       {"lifeTime", 1.0},
+                                       {"particles",
+                                        {{"startLifetime", 5.0},
+                                         {"rateOverTime", 0},
+                                         {"bursts", {{{"time", 0}, {"count", 5}}}}}}});
     if (change) change(root["effectDatas"]);
     ConfigReader reader("effects-test");
     auto list = EffectListSO::Read(reader, root);

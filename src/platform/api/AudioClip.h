@@ -30,7 +30,8 @@ struct AudioClip {
         clip->path = std::move(path);
         return clip;
     }
-    static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::vector<float> samples,
+    static std::shared_ptr<const AudioClip> FromSamples(std::string name,
+                                                        std::vector<float> samples,
                                                         int sampleRate = 44100, int channels = 1) {
         auto clip = std::make_shared<AudioClip>();
         clip->name = std::move(name);

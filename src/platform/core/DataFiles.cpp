@@ -22,9 +22,13 @@ std::string DataFiles::Root() {
 #endif
 }
 
-void DataFiles::SetRoot(std::string folder) { rootOverride = std::move(folder); }
+void DataFiles::SetRoot(std::string folder) {
+    rootOverride = std::move(folder);
+}
 
-std::string DataFiles::PathOf(const std::string& relativePath) { return Root() + "/" + relativePath; }
+std::string DataFiles::PathOf(const std::string& relativePath) {
+    return Root() + "/" + relativePath;
+}
 
 std::optional<std::string> DataFiles::ReadText(const std::string& relativePath, std::string* error,
                                                size_t maxBytes) {

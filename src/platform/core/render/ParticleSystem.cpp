@@ -16,9 +16,13 @@ void ParticleSystem::Play() {
     nextBurst = 0;
 }
 
-void ParticleSystem::Stop() { playing = false; }
+void ParticleSystem::Stop() {
+    playing = false;
+}
 
-void ParticleSystem::Clear() { ages.clear(); }
+void ParticleSystem::Clear() {
+    ages.clear();
+}
 
 void ParticleSystem::OnEnable() {
     if (main.playOnAwake && !startedOnce) Play();
