@@ -1,5 +1,6 @@
 #include "frame/GameScene.h"
 
+#include "bonus/BreakBlockBuilder.h"
 #include "frame/AssetHolder.h"
 #include "frame/AudioManager.h"
 #include "frame/DataManager.h"
@@ -65,6 +66,7 @@ void GameScene::BuildGame(eng::Engine& engine) {
     AddManager<GameManager>(engine, "GameManager");
     AddManager<AudioManager>(engine, "AudioManager");
     AddManager<EffectPool>(engine, "EffectPool");
+    BuildBreakBlockBuilder();
 
     eng::GameObject* canvasRoot = engine.CreateGameObject("Canvas");
     eng::GameObject* ui = engine.CreateGameObject("UIManager");

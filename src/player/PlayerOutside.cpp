@@ -37,6 +37,8 @@ void SetCallListener(CallListener listener, void* context) {
     callContext = context;
 }
 
+void TellCall(const std::string& line) { Tell(line); }
+
 // Each call goes to its manager when the scene has one; without it (a bare test scene) the
 // neutral answer is given. Either way the listener hears of it.
 

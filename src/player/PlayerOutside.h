@@ -63,4 +63,6 @@ namespace PlayerOutside {
 // tests. Null removes it.
 using CallListener = void (*)(void* context, const std::string& line);
 void SetCallListener(CallListener listener, void* context);
+// Tells the listener about a call made on the player's behalf elsewhere (the bonus stage).
+void TellCall(const std::string& line);
 }  // namespace PlayerOutside
