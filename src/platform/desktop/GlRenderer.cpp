@@ -25,25 +25,28 @@ namespace {
 
 constexpr int kFogRampWidth = 256;
 
+// Fog is worked out per vertex, as mobile renderers do: the road and the big pieces are
+// subdivided finely enough for it, and it keeps the ramp lookup off the per-pixel path, which is
+// what a software rasteriser pays for most.
 const char* kFogGlsl = R"(
 uniform int uFog;
 uniform int uFogMode;
 uniform vec3 uFogParams;  // start, end, density
 uniform sampler2D uFogRamp;
 uniform vec3 uCameraPos;
-vec3 ApplyFog(vec3 colour, vec3 world) {
-    if (uFog == 0) return colour;
+vec4 FogAt(vec3 world) {
+    if (uFog == 0) return vec4(0.0);
     float d = distance(world, uCameraPos);
     float f;
     if (uFogMode == 0) f = uFogParams.y > uFogParams.x ? clamp((d - uFogParams.x) / (uFogParams.y - uFogParams.x), 0.0, 1.0) : step(uFogParams.y, d);
     else if (uFogMode == 1) f = 1.0 - exp(-uFogParams.z * d);
     else { float k = uFogParams.z * d; f = 1.0 - exp(-k * k); }
-    vec4 ramp = texture(uFogRamp, vec2(f, 0.5));
-    return mix(colour, ramp.rgb, f * ramp.a);
+    vec4 ramp = textureLod(uFogRamp, vec2(f, 0.5), 0.0);
+    return vec4(ramp.rgb, f * ramp.a);
 }
 )";
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -51,13 +54,16 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vFog;
+)";
+
+const char* kMeshVertexBody = R"(
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vFog = FogAt(world.xyz);
     vNormal = mat3(iModel) * aNormal;
     vUv = aUv;
     vColor = aColor * iColor;
@@ -65,8 +71,8 @@ void main() {
 }
 )";
 
-const char* kMeshFragmentHead = R"(#version 330 core
-in vec3 vWorld;
+const char* kMeshFragment = R"(#version 330 core
+in vec4 vFog;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -79,9 +85,6 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
-)";
-
-const char* kMeshFragmentBody = R"(
 void main() {
     vec4 c = uColor * vColor;
     if (uTextured != 0) c *= texture(uTexture, vUv);
@@ -93,31 +96,32 @@ void main() {
         float sky = 0.5 + 0.5 * n.y;
         rgb = rgb * (uAmbient * (0.75 + 0.25 * sky) + uLightColor * diffuse) + uEmission;
     }
-    fragColor = vec4(ApplyFog(rgb, vWorld), c.a);
+    fragColor = vec4(mix(rgb, vFog.rgb, vFog.a), c.a);
 }
 )";
 
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
+    // Far-plane points are linear across the screen, so their directions interpolate well.
+    vec4 nearP = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farP = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDir = farP.xyz / farP.w - nearP.xyz / nearP.w;
     gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uBlend;
 out vec4 fragColor;
 void main() {
-    vec4 nearP = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farP = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    vec3 dir = normalize(vDir);
     float b = max(uBlend, 0.001);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, b, dir.y))
                           : mix(uHorizon, uBottom, smoothstep(0.0, b * 0.5, -dir.y));
@@ -125,34 +129,34 @@ void main() {
 }
 )";
 
-const char* kEffectVertex = R"(#version 330 core
+const char* kEffectVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+out vec4 vFog;
 out vec2 vUv;
 out vec4 vColor;
+)";
+
+const char* kEffectVertexBody = R"(
 void main() {
-    vWorld = aPosition;
+    vFog = FogAt(aPosition);
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* kEffectFragmentHead = R"(#version 330 core
-in vec3 vWorld;
+const char* kEffectFragment = R"(#version 330 core
+in vec4 vFog;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-)";
-
-const char* kEffectFragmentBody = R"(
 void main() {
     vec4 c = vColor * texture(uTexture, vUv);
-    fragColor = vec4(ApplyFog(c.rgb, vWorld), c.a);
+    fragColor = vec4(mix(c.rgb, vFog.rgb, vFog.a), c.a);
 }
 )";
 
@@ -286,9 +290,9 @@ bool GlRenderer::Initialize(std::string& error) {
         program->id = CompileProgram(vs.c_str(), fs.c_str(), error);
         return program->id != 0;
     };
-    if (!build(meshProgram, kMeshVertex, std::string(kMeshFragmentHead) + kFogGlsl + kMeshFragmentBody) ||
+    if (!build(meshProgram, std::string(kMeshVertexHead) + kFogGlsl + kMeshVertexBody, kMeshFragment) ||
         !build(skyProgram, kSkyVertex, kSkyFragment) ||
-        !build(effectProgram, kEffectVertex, std::string(kEffectFragmentHead) + kFogGlsl + kEffectFragmentBody) ||
+        !build(effectProgram, std::string(kEffectVertexHead) + kFogGlsl + kEffectVertexBody, kEffectFragment) ||
         !build(uiProgram, kUiVertex, kUiFragment))
         return false;
 

@@ -251,7 +251,8 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
             }
             ++stats.uiItems;
         }
-        FlushUi(vertices, batchTexture, batchSdf, matrix);
+        // Vertices are already in output space, so consecutive canvases share a batch as long
+        // as the texture does not change (all the labels of a level in one call).
     }
     FlushUi(vertices, batchTexture, batchSdf, matrix);
     setScissor(false, {});

@@ -165,7 +165,7 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     Solid(engine, "Under", Mesh::StripAlongPath(under, kRoadWidth + 0.4f), underMaterial, Vec3::zero);
 
     // Orbs: one mesh and one material for all of them, drawn as one instanced call.
-    auto orbMesh = Mesh::Sphere(0.3f, 16, 10);
+    auto orbMesh = Mesh::Sphere(0.3f, 12, 8);  // low-poly: hundreds of them are on screen at once
     auto orbMaterial = Material::Create("OrbBlue", Color::FromHex("#29C5FF"));
     orbMaterial->emission = Color(0.1f, 0.25f, 0.35f);
     const int orbRows = options.busy ? 120 : 30;

@@ -1,0 +1,97 @@
+// Frame cost of the desktop renderer on whatever GL the machine offers (llvmpipe on our build
+// machines): a busy run-like frame against a frame that only clears and swaps, at the default
+// window size and at a 1080 x 1920 phone size; and the time from opening the window to the
+// first frame on screen. Run with SDL_VIDEODRIVER=offscreen when there is no display.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/RenderDemoScene.h"
+
+namespace {
+
+struct Window {
+    eng::Engine engine;
+    std::unique_ptr<eng::DesktopApp> app;
+    std::string error;
+
+    Window(int width, int height, bool busyScene) {
+        // llvmpipe takes its thread count when the first context is made.
+        setenv("LP_NUM_THREADS", "2", 0);
+        app = std::make_unique<eng::DesktopApp>(engine);
+        eng::DesktopOptions options;
+        options.width = width;
+        options.height = height;
+        options.hidden = true;
+        options.vsync = false;
+        options.highDpi = false;
+        if (!app->Open(options, error)) {
+            app.reset();
+            return;
+        }
+        if (busyScene) eng::BuildRenderDemoScene(engine, {.busy = true, .animate = true});
+    }
+};
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_ClearAndSwap(benchmark::State& state) {
+    Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
+    if (!w.app) {
+        state.SkipWithError(("no GL context: " + w.error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        w.app->Renderer().Clear(w.app->DrawableWidth(), w.app->DrawableHeight());
+        SDL_GL_SwapWindow(w.app->Window());
+        glFinish();
+    }
+}
+BENCHMARK(BM_ClearAndSwap)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BusyRunFrame(benchmark::State& state) {
+    Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
+    if (!w.app) {
+        state.SkipWithError(("no GL context: " + w.error).c_str());
+        return;
+    }
+    for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);  // glyphs baked, meshes uploaded, sparks out
+    glFinish();
+    for (auto _ : state) {
+        w.app->Frame(1.0f / 60);
+        glFinish();
+    }
+    const eng::RenderStats& s = w.app->Renderer().Stats();
+    state.counters["drawCalls"] = s.drawCalls;
+    state.counters["triangles"] = static_cast<double>(s.triangles);
+    state.counters["objects"] = s.objectsDrawn;
+    state.counters["particles"] = s.particles;
+    state.counters["peakMB"] = PeakMegabytes();
+}
+BENCHMARK(BM_BusyRunFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Window w(540, 960, true);
+        if (!w.app) {
+            state.SkipWithError(("no GL context: " + w.error).c_str());
+            return;
+        }
+        w.app->Frame(1.0f / 60);
+        glFinish();
+        state.SetIterationTime(w.app->StartupSeconds());
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
