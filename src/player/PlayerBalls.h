@@ -20,6 +20,9 @@ public:
     static inline Notification<> playerZeroScore;
 
     void Start() override;
+    // What the ball touches on the road: enemy balls, the three orbs, the three-way triggers.
+    void OnTriggerEnter(eng::Collider& other) override;
+    void BallCollideHandle(eng::Collider& other);
 
     float CalculateSize(int value) override;
     void UpdateScore(int value) override;

@@ -31,6 +31,9 @@ public:
     virtual void ZoomourOnSpeedUp(float multipler) = 0;
     virtual void ZoomToRoot(float multipler) = 0;
     virtual void CameraShake(float duration) = 0;
+    // The camera's current sideways shift, written when the ball changes road so that the camera
+    // stays where it is.
+    virtual void SetCurFollowPos(const eng::Vector3& /*followPos*/) {}
 };
 
 // The gameplay overlay's calls made by the run.

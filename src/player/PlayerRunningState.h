@@ -14,6 +14,7 @@
 class Balls;
 class PlayerCon;
 class PlayerHudLink;
+class SubPath;
 
 // Playing a level: the rig and the runner travel the road on two speed-based path tweens whose
 // shared time scale is the run multiplier (normally 1), with the engine's global time scale on
@@ -70,6 +71,13 @@ public:
     void SwitchTripathTruePath();
     void TripathHandle(PlayerCon& playerCon);
 
+    // Side roads: the rig leaves the main road at an entrance and rejoins it at the branch's end.
+    void EnterSubRoadHanle(SubPath& subPath);
+    void ConvertMoveSideWayOnSubRoad(SubPath& subPath);
+    void ConvertMoveSideWayOutSubRoad(SubPath& subPath);
+    // Back onto the main road once the rig has driven the whole branch.
+    void ExitSubRoadHandle();
+
     float moveForwardSpeed = 15.0f;
     float maxSideMove = 2.85f;
     float sideMoveSpeed = 12.0f;
@@ -98,6 +106,11 @@ public:
     float globalTimeScaleDecreaseSpeed = 0.38f;
     float curHeight = 0.0f;
     float curLerp = 0.0f;
+    // The side road being driven: its entrance, the rig's shift (1 when it lies to the right)
+    // and the main road's points from where the branch rejoins it.
+    eng::Ref<SubPath> curSubPath;
+    int subRoadSide = 0;
+    std::vector<eng::Vector3> pathAfterSubRoad;
 
 private:
     void SetRunMultiplier(float multiplier);

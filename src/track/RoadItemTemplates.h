@@ -1,0 +1,45 @@
+#pragma once
+
+// Scene objects for everything a map puts on its road: each item kind is built here with its
+// trigger volume, its look and its behaviour component, configured from the map's per-item
+// settings. The level's map calls these when it is created; tests and tools call them to lay out
+// a road of their own.
+
+#include <vector>
+
+#include "frame/Enums.h"
+#include "platform/core/Object.h"
+#include "platform/core/Prefab.h"
+#include "track/MapData.h"
+
+class Balls;
+class EnemyBalls;
+class SubPath;
+
+namespace eng {
+class GameObject;
+class Transform;
+}  // namespace eng
+
+namespace RoadItemTemplates {
+
+// The template of a template-list kind with its default settings (what a Bézier map's stored
+// records are created from).
+eng::Prefab MapObjectTemplate(MapObjectType type);
+
+// One item at its pose, with its settings, under `parent` (the scene root when null).
+eng::GameObject* CreateRoadItem(const MapItemData& item, eng::Transform* parent = nullptr);
+// An enemy ball waiting at its start, its curve nodes beside it.
+EnemyBalls* CreateEnemyBall(const EnemyBallData& data, eng::Transform* parent = nullptr);
+// A side road's entrance, its end node and the items along it.
+SubPath* CreateSideRoad(const SideRoadData& data, eng::Transform* parent = nullptr);
+
+struct PlacedItems {
+    std::vector<eng::Ref<eng::GameObject>> items;
+    std::vector<eng::Ref<Balls>> enemyBalls;
+    std::vector<eng::Ref<SubPath>> sideRoads;
+};
+// Every item, side road and enemy ball of `map`, in file order.
+PlacedItems PlaceMapItems(const MapData& map, eng::Transform* parent = nullptr);
+
+}  // namespace RoadItemTemplates
