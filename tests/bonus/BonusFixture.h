@@ -137,6 +137,13 @@ protected:
         }
         return -1;
     }
+    // Log lines of that level starting with `prefix`.
+    int LogLines(const std::string& prefix, eng::LogLevel kind) {
+        int n = 0;
+        for (const auto& line : log.sink().Lines())
+            if (line.level == kind && line.text.rfind(prefix, 0) == 0) ++n;
+        return n;
+    }
     static float LaneSide(int lane) { return lane == 0 ? 0.0f : (lane == 1 ? 1.72f : -1.72f); }
 
     FieldMap* map = nullptr;
