@@ -63,7 +63,7 @@ void PlayerBalls::OnTriggerEnter(eng::Collider& other) {
 void PlayerBalls::BallCollideHandle(eng::Collider& other) {
     EnemyBalls* enemy = dynamic_cast<EnemyBalls*>(Balls::GetBall(&other));
     hitBall = enemy;
-    if (enemy == nullptr || enemy->IsDestroying()) return;
+    if (enemy == nullptr || enemy->gameObject()->IsDestroying()) return;
     PlayerCon* con = PlayerCon::ins.Get();
     const bool boosting = con != nullptr && con->PowerTimeLeft > 0.01f;
     if (score >= enemy->Score() || boosting) {

@@ -26,7 +26,7 @@ void Gate::OnTriggerEnter(eng::Collider& other) {
 
 void Gate::EnemyBallCollideHnadle(eng::Collider& other) {
     EnemyBalls* enemy = dynamic_cast<EnemyBalls*>(Balls::GetBall(&other));
-    if (enemy == nullptr || enemy->IsDestroying()) return;
+    if (enemy == nullptr || enemy->gameObject()->IsDestroying()) return;
     enemy->EndRunning();
     eng::Transform* pivot = enemy->modelPivot.get();
     eng::Ref<eng::GameObject> caught = enemy->gameObject();

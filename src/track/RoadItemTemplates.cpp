@@ -168,6 +168,21 @@ void BuildOrbRow(eng::GameObject& root, MapObjectType type) {
     }
 }
 
+void AddObstacleBehaviour(eng::GameObject& root, MapObjectType type, const ObstacleSettings& settings) {
+    DamageObstacle* obstacle = nullptr;
+    if (RoleOf(type) == MapObjectRole::MovingObstacle) {
+        auto* moving = root.AddComponent<MovingTurd>();
+        moving->offset = settings.offset;
+        moving->anim = root.GetComponent<eng::Animator>();
+        if (!moving->anim) moving->anim = root.AddComponent<eng::Animator>();
+        obstacle = moving;
+    } else {
+        obstacle = root.AddComponent<DamageObstacle>();
+    }
+    // Smashing takes the whole item away, trigger included, so a knock-back never meets it again.
+    obstacle->obstacle = &root;
+}
+
 void BuildObstacle(eng::GameObject& root, MapObjectType type, const ObstacleSettings& settings) {
     Looks& looks = SharedLooks();
     Meshes& meshes = SharedMeshes();
@@ -202,17 +217,7 @@ void BuildObstacle(eng::GameObject& root, MapObjectType type, const ObstacleSett
             break;
     }
     Box(root, volume, {0, volume.y * 0.5f, 0});
-    DamageObstacle* obstacle = nullptr;
-    if (RoleOf(type) == MapObjectRole::MovingObstacle) {
-        auto* moving = root.AddComponent<MovingTurd>();
-        moving->offset = settings.offset;
-        moving->anim = root.AddComponent<eng::Animator>();
-        obstacle = moving;
-    } else {
-        obstacle = root.AddComponent<DamageObstacle>();
-    }
-    // Smashing takes the whole item away, trigger included, so a knock-back never meets it again.
-    obstacle->obstacle = &root;
+    AddObstacleBehaviour(root, type, settings);
 }
 
 template <class T>
@@ -300,6 +305,14 @@ void BuildObject(eng::GameObject& root, MapObjectType type, const MapItemSetting
     }
 }
 
+// The model renderer a template copy carries, if any.
+eng::MeshRenderer* ModelRenderer(eng::GameObject& root) {
+    if (auto* r = root.GetComponent<eng::MeshRenderer>()) return r;
+    if (eng::Transform* model = root.transform()->Find("Model"))
+        return model->gameObject()->GetComponent<eng::MeshRenderer>();
+    return nullptr;
+}
+
 void BuildScoreGate(eng::GameObject& root, const ScoreGateSettings& s) {
     const eng::MaterialRef glass = SharedLooks().Get("Gate Glass", eng::Color::white, true, true);
     const float halfX = ROAD_SPAN * 0.25f;
@@ -340,34 +353,81 @@ std::string ItemName(const MapItemData& item) {
 
 }  // namespace
 
+void AddItemBehaviour(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings) {
+    switch (RoleOf(type)) {
+        case MapObjectRole::Obstacle:
+        case MapObjectRole::MovingObstacle:
+            AddObstacleBehaviour(root, type, SettingsOr<ObstacleSettings>(settings));
+            return;
+        case MapObjectRole::Bumper:
+            root.AddComponent<Bumper>()->bumper = &root;
+            return;
+        case MapObjectRole::Fall: {
+            const FallSettings s = SettingsOr<FallSettings>(settings);
+            auto* end = root.AddComponent<EndSubRoad>();
+            end->fallTime = s.fallTime;
+            end->fallHeight = s.fallHeight;
+            return;
+        }
+        case MapObjectRole::JumpPad: {
+            const JumpPadSettings s = SettingsOr<JumpPadSettings>(settings);
+            auto* pad = root.AddComponent<JumpPad>();
+            pad->destHeight = s.destHeight;
+            pad->jumpForce = s.jumpForce;
+            pad->jumpTime = s.jumpTime;
+            pad->text = Label(root, "JUMP", {0, 1.4f, 0}, 70.0f, eng::Color::white);
+            return;
+        }
+        case MapObjectRole::Glass:
+            root.AddComponent<Glass>()->glassRenderere = ModelRenderer(root);
+            return;
+        case MapObjectRole::SpeedZone:
+            root.AddComponent<SpeedUpZone>()->duration = SettingsOr<SpeedUpZoneSettings>(settings).duration;
+            return;
+        case MapObjectRole::TripathStart:
+            root.AddComponent<TripathStart>()->truePath = SettingsOr<TripathStartSettings>(settings).truePath;
+            return;
+        case MapObjectRole::OrbGroup:
+            BuildOrbRow(root, type);
+            return;
+        case MapObjectRole::TripathEnd:
+        case MapObjectRole::TripathSwitch:
+        case MapObjectRole::Orb:
+            // Their tag is all the player ball looks for.
+            return;
+    }
+}
+
+void BuildSpotItem(eng::GameObject& root, const MapItemData& item) {
+    switch (item.kind) {
+        case MapItemKind::Object:
+            BuildObject(root, item.mapObjectType, item.settings);
+            break;
+        case MapItemKind::ScoreGate:
+            BuildScoreGate(root, SettingsOr<ScoreGateSettings>(item.settings));
+            break;
+        case MapItemKind::EnemyGate:
+            BuildEnemyGate(root);
+            break;
+        case MapItemKind::TrialCharacter: {
+            const TrialCharacterSettings s = SettingsOr<TrialCharacterSettings>(item.settings);
+            auto* trial = root.AddComponent<HumanTrialsItemOnPath>();
+            trial->sideOffet = s.sideOffet;
+            trial->isFixed = s.isFixed;
+            trial->characterId = s.characterId;
+            trial->root = &root;
+            break;
+        }
+    }
+}
+
 eng::Prefab MapObjectTemplate(MapObjectType type) {
     return eng::Prefab(std::string(EnumName(type)),
                        [type](eng::GameObject& root) { BuildObject(root, type, std::monostate{}); });
 }
 
 eng::GameObject* CreateRoadItem(const MapItemData& item, eng::Transform* parent) {
-    eng::Prefab prefab(ItemName(item), [&item](eng::GameObject& root) {
-        switch (item.kind) {
-            case MapItemKind::Object:
-                BuildObject(root, item.mapObjectType, item.settings);
-                break;
-            case MapItemKind::ScoreGate:
-                BuildScoreGate(root, SettingsOr<ScoreGateSettings>(item.settings));
-                break;
-            case MapItemKind::EnemyGate:
-                BuildEnemyGate(root);
-                break;
-            case MapItemKind::TrialCharacter: {
-                const TrialCharacterSettings s = SettingsOr<TrialCharacterSettings>(item.settings);
-                auto* trial = root.AddComponent<HumanTrialsItemOnPath>();
-                trial->sideOffet = s.sideOffet;
-                trial->isFixed = s.isFixed;
-                trial->characterId = s.characterId;
-                trial->root = &root;
-                break;
-            }
-        }
-    });
+    eng::Prefab prefab(ItemName(item), [&item](eng::GameObject& root) { BuildSpotItem(root, item); });
     eng::GameObject* o =
         prefab.Instantiate(item.position, eng::EulerToQuaternion(item.rotation), parent);
     o->transform()->SetLocalScale(item.localScale);

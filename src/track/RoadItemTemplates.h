@@ -2,8 +2,12 @@
 
 // Scene objects for everything a map puts on its road: each item kind is built here with its
 // trigger volume, its look and its behaviour component, configured from the map's per-item
-// settings. The level's map calls these when it is created; tests and tools call them to lay out
-// a road of their own.
+// settings. Tests and tools lay out a whole road with PlaceMapItems.
+//
+// The level's map, which builds the template-list copies and the spots itself, gives each
+// placed object its part with AddItemBehaviour (a template copy that already has its volume, tag
+// and look) and BuildSpotItem (score gates, enemy gates, trial spots), and creates enemy balls
+// and side roads with CreateEnemyBall and CreateSideRoad.
 
 #include <vector>
 
@@ -26,6 +30,12 @@ namespace RoadItemTemplates {
 // The template of a template-list kind with its default settings (what a Bézier map's stored
 // records are created from).
 eng::Prefab MapObjectTemplate(MapObjectType type);
+
+// The behaviour of a template-list item on a copy that already has its trigger volume, tag and
+// look: the component with the item's settings (and the orbs of an orb row).
+void AddItemBehaviour(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings);
+// Everything of a score gate, an enemy gate or a trial spot on an object placed by the caller.
+void BuildSpotItem(eng::GameObject& root, const MapItemData& item);
 
 // One item at its pose, with its settings, under `parent` (the scene root when null).
 eng::GameObject* CreateRoadItem(const MapItemData& item, eng::Transform* parent = nullptr);
