@@ -20,8 +20,8 @@ struct MusicData {
 
 // The sound and music clips, indexed by SoundType and MusicType.
 //   {"format": 1,
-//    "soundDatas": [{"id": "GlassBreak", "file": "sounds/glass_break.wav"}, ... 17 entries],
-//    "musicDatas": [{"id": "Casual", "file": "sounds/music_casual.wav"}]}
+//    "soundDatas": [{"id": "GlassBreak", "file": "audio/glass_break.wav"}, ... 17 entries],
+//    "musicDatas": [{"id": "Casual", "file": "audio/music_casual.wav"}]}
 struct AudioClipSO {
     static constexpr const char* kFile = "config/audio.json";
 

@@ -68,6 +68,9 @@ TEST(ConfigAssets, GameDataLoadsCompletely) {
     EXPECT_EQ(a.audioClipSO->soundDatas.size(), 17u);
     EXPECT_EQ(a.audioClipSO->soundDatas[ToInt(SoundType::Winning)]->name, "Winning");
     EXPECT_EQ(a.audioClipSO->musicDatas.size(), 1u);
+    for (const auto* list : {&a.audioClipSO->soundDatas, &a.audioClipSO->musicDatas})
+        for (const eng::AudioClipRef& clip : *list)
+            EXPECT_TRUE(fs::exists(fs::path(SUMBALL_TEST_DATA_DIR) / clip->path)) << clip->path;
     EXPECT_EQ(a.cameraPosSO->cameraPositons.size(), 7u);
     EXPECT_EQ(a.cameraPosSO->Get(CameraPositionType::CamEndingPos).camPosType,
               CameraPositionType::CamEndingPos);
