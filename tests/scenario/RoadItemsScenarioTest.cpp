@@ -143,7 +143,7 @@ TEST_F(RoadItemsRun, ThreeWayTicksPayTheTrueHalfAndChargeTheOther) {
     StartRunAtFullSpeed();
     Ball().SetScore(1000);
     std::vector<int> changes;
-    PlayerBalls::playerGetScore.Add([&changes, last = 1000](int s) mutable {
+    const auto token = PlayerBalls::playerGetScore.Add([&changes, last = 1000](int s) mutable {
         changes.push_back(s - last);
         last = s;
     });
@@ -165,6 +165,7 @@ TEST_F(RoadItemsRun, ThreeWayTicksPayTheTrueHalfAndChargeTheOther) {
     EXPECT_FALSE(Running().IsEndGame());
     Step(70);  // back to normal speed over 1.12 s
     EXPECT_FLOAT_EQ(Running().RunMultiplier(), 1.0f);
+    PlayerBalls::playerGetScore.Remove(token);
 }
 
 }  // namespace
