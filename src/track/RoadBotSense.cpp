@@ -1,0 +1,172 @@
+#include "track/RoadBotSense.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/Tags.h"
+#include "frame/Variables.h"
+#include "platform/core/Collider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "player/EnemyBalls.h"
+#include "player/PlayerBalls.h"
+#include "player/PlayerCon.h"
+#include "player/PlayerRunningState.h"
+#include "track/Bumper.h"
+#include "track/DamageObstacle.h"
+#include "track/PlusMinusMultipleDivide.h"
+#include "track/SubPath.h"
+#include "track/TripathStart.h"
+
+namespace {
+
+constexpr int LANES = 13;
+constexpr float AVOID = 1000.0f;  // a hurt is never worth a handful of orbs
+constexpr float BALL_REACH = 0.65f;
+
+float HalfWidthOf(const eng::GameObject& o) {
+    float widest = 0.0f;
+    const float scale = std::fabs(o.transform()->GetLossyScale().x);
+    for (const eng::Collider* c : o.GetComponents<eng::Collider>()) {
+        if (c->GetShape() == eng::Collider::Shape::Box)
+            widest = std::max(widest, static_cast<const eng::BoxCollider*>(c)->GetSize().x * 0.5f * scale +
+                                          std::fabs(c->GetCenter().x) * scale);
+        else
+            widest = std::max(widest, static_cast<const eng::SphereCollider*>(c)->GetRadius() * scale);
+    }
+    return widest > 0.0f ? widest : 0.6f;
+}
+
+// The score a ball of `score` leaves a gate half with.
+long long AfterHalf(ScoreHandleType type, int operand, int score) {
+    return std::max<long long>(0, static_cast<long long>(score) +
+                                      PlusMinusMultipleDivide::DeltaOf(type, operand, score));
+}
+
+}  // namespace
+
+void RoadBotSense::Scan(eng::Engine& engine) {
+    items.clear();
+    auto add = [this](Kind kind, eng::GameObject* o, float halfWidth, float value) {
+        items.push_back({kind, o, halfWidth, value});
+    };
+    // Every item the ball can meet has a trigger volume.
+    eng::GameObject* last = nullptr;
+    for (eng::Collider* volume : engine.FindObjectsOfType<eng::Collider>()) {
+        eng::GameObject* o = volume->gameObject();
+        if (o == last) continue;
+        last = o;
+        const std::string& tag = o->GetTag();
+        if (tag == Tags::TAG_ORB_BLUE) add(Kind::Orb, o, 0.5f, 1.0f);
+        else if (tag == Tags::TAG_ORB_YELLOW) add(Kind::Orb, o, 0.5f, 2.0f);
+        else if (tag == Tags::TAG_ORB_RED) add(Kind::Orb, o, 0.5f, -1.0f);
+        if (o->GetComponent<DamageObstacle>() || o->GetComponent<Bumper>())
+            add(Kind::Obstacle, o, HalfWidthOf(*o), 0.0f);
+        else if (o->GetComponent<EnemyBalls>())
+            add(Kind::Enemy, o, 0.65f, 0.0f);
+        else if (o->GetComponent<PlusMinusMultipleDivide>())
+            add(Kind::Gate, o, 0.0f, 0.0f);
+        else if (o->GetComponent<SubPath>())
+            add(Kind::SideRoad, o, 0.0f, 0.0f);
+        else if (o->GetComponent<TripathStart>())
+            add(Kind::TripathStart, o, 0.0f, 0.0f);
+    }
+}
+
+float RoadBotSense::WantedSide() const {
+    PlayerCon* con = PlayerCon::ins.Get();
+    PlayerBalls* ball = con ? con->playerBall.Get() : nullptr;
+    if (ball == nullptr) return 0.0f;
+    PlayerRunningState& running = *con->runningState;
+    const eng::Transform* rig = con->transform();
+    const eng::Vector3 origin = rig->GetPosition();
+    const eng::Vector3 forward = glm::normalize(rig->Forward());
+    const eng::Vector3 right = glm::normalize(rig->Right());
+    const float current = ball->transform()->GetLocalPosition().x;
+    const float limit = running.maxSideMove - 0.1f;
+    const bool boosting = con->PowerTimeLeft > 0.01f;
+    const int score = ball->Score();
+    const float unit = static_cast<float>(std::max(1, ball->OrbUnit()));
+
+    float lane[LANES];
+    float worth[LANES];
+    for (int i = 0; i < LANES; ++i) {
+        lane[i] = -limit + 2.0f * limit * static_cast<float>(i) / static_cast<float>(LANES - 1);
+        // Staying put is worth a little, so the ball does not wander for nothing.
+        worth[i] = -0.2f * std::fabs(lane[i] - current);
+    }
+    if (running.isTripath) {
+        for (int i = 0; i < LANES; ++i) {
+            const bool onTrue = (lane[i] < 0.0f ? 1 : 2) == running.truePath;
+            worth[i] += onTrue ? 50.0f * unit : -50.0f * unit;
+            if (std::fabs(lane[i]) < 0.4f) worth[i] -= 10.0f * unit;  // not on the dividing line
+        }
+    }
+    for (const Item& item : items) {
+        const eng::GameObject* o = item.object.Get();
+        if (o == nullptr || o->IsDestroying() || !o->IsActiveInHierarchy()) continue;
+        const eng::Vector3 d = o->transform()->GetPosition() - origin;
+        const float ahead = glm::dot(d, forward);
+        if (ahead < -1.0f || ahead > lookAhead) continue;
+        const float side = glm::dot(d, right);
+        const float nearness = 1.0f + 0.02f * (lookAhead - std::max(ahead, 0.0f));
+        switch (item.kind) {
+            case Kind::Orb:
+                for (int i = 0; i < LANES; ++i) {
+                    const float gap = std::fabs(lane[i] - side);
+                    if (item.value < 0.0f) {
+                        if (gap < item.halfWidth + BALL_REACH + 0.25f) worth[i] -= 30.0f * unit * nearness;
+                    } else if (gap < item.halfWidth + BALL_REACH) {
+                        worth[i] += item.value * unit * nearness;
+                    }
+                }
+                break;
+            case Kind::Obstacle:
+                if (boosting) break;
+                for (int i = 0; i < LANES; ++i)
+                    if (std::fabs(lane[i] - side) < item.halfWidth + BALL_REACH + 0.3f)
+                        worth[i] -= AVOID * nearness;
+                break;
+            case Kind::Enemy: {
+                const auto* enemy = o->GetComponent<EnemyBalls>();
+                const bool eat = boosting || score >= enemy->Score();
+                for (int i = 0; i < LANES; ++i) {
+                    const float gap = std::fabs(lane[i] - side);
+                    if (eat && gap < 1.0f) worth[i] += static_cast<float>(enemy->Score()) * nearness;
+                    if (!eat && gap < 1.3f + BALL_REACH) worth[i] -= AVOID * nearness;
+                }
+                break;
+            }
+            case Kind::Gate: {
+                const auto* gate = o->GetComponent<PlusMinusMultipleDivide>();
+                if (gate->isTrigger) break;
+                const float left = static_cast<float>(AfterHalf(gate->leftType, gate->leftScore, score) - score);
+                const float rightGain = static_cast<float>(AfterHalf(gate->rightType, gate->rightScore, score) - score);
+                for (int i = 0; i < LANES; ++i) {
+                    const float rel = lane[i] - side;
+                    // Clear of the middle, so the half is certain.
+                    if (std::fabs(rel) < 0.3f) worth[i] -= 5.0f * unit;
+                    worth[i] += 3.0f * (rel < 0.0f ? left : rightGain) + (rel < 0.0f ? 0.0f : 0.01f);
+                }
+                break;
+            }
+            case Kind::SideRoad: {
+                const auto* sub = o->GetComponent<SubPath>();
+                if (sub->isTrigger) break;
+                for (int i = 0; i < LANES; ++i)
+                    if (std::fabs(lane[i] - side) < sub->colliderWidth * 0.5f) worth[i] += 40.0f * unit;
+                break;
+            }
+            case Kind::TripathStart: {
+                const int truePath = o->GetComponent<TripathStart>()->truePath;
+                for (int i = 0; i < LANES; ++i)
+                    worth[i] += ((lane[i] < 0.0f ? 1 : 2) == truePath ? 20.0f : -20.0f) * unit;
+                break;
+            }
+        }
+    }
+    int best = 0;
+    for (int i = 1; i < LANES; ++i)
+        if (worth[i] > worth[best]) best = i;
+    return lane[best];
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+class EnemyBalls;
+class PlusMinusMultipleDivide;
+class SubPath;
+class TripathStart;
+
+namespace eng {
+class Collider;
+class Engine;
+class GameObject;
+}  // namespace eng
+
+// How a bot that plays sensibly reads the road ahead: from the items in the scene and the
+// ball's own score it weighs every lane across the road and says which side to steer to. It
+// takes the better half of each score gate for the score it has, eats orbs other than red ones
+// and the enemy balls it can swallow, keeps clear of larger balls, obstacles and bumpers (unless
+// a power boost smashes them), drives into side roads and keeps to the true half of a three-way
+// stretch. Headless runs and tests steer with it.
+class RoadBotSense {
+public:
+    // Finds the road items of the current scene; call again after items are created.
+    void Scan(eng::Engine& engine);
+    // The side position (ball's local x, within the road's limit) worth steering to now.
+    float WantedSide() const;
+
+    // How far ahead the bot looks, in road units; items nearer than this decide the lane.
+    float lookAhead = 18.0f;
+
+private:
+    enum class Kind { Orb, Obstacle, Enemy, Gate, SideRoad, TripathStart };
+    struct Item {
+        Kind kind;
+        eng::Ref<eng::GameObject> object;
+        float halfWidth;  // how far across the road it reaches from its middle
+        float value;      // orbs: multiples of the orb unit (negative for red)
+    };
+    std::vector<Item> items;
+};
