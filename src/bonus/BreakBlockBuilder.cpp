@@ -28,6 +28,7 @@ BonusLevelLink* BreakBlockBuilder::Level() {
     return FindLink<BonusLevelLink>(levelLink);
 }
 BonusMapLink* BreakBlockBuilder::CurMap() {
+    if (BonusMapLink* map = LinkOn<BonusMapLink>(setupMap)) return map;
     return FindLink<BonusMapLink>(mapLink);
 }
 
@@ -50,6 +51,10 @@ void BreakBlockBuilder::Setup(eng::Transform* start, eng::Transform* end) {
     if (eng::Transform* platform = endPlatform.get())
         platform->SetPositionAndRotation(farEnd, eng::LookRotation(self->Forward()));
 
+    // The map whose end this is; a map just created this frame may not be found by a search yet.
+    setupMap = nullptr;
+    if (auto* holder = start->gameObject()->GetComponentInParent<BonusMapLink>())
+        setupMap = dynamic_cast<eng::Component*>(holder);
     BonusMapLink* map = CurMap();
     if (map != nullptr) map->SetStandPoint(standPoint.get());
     if (eng::Transform* last = map ? map->LastRoadPos() : nullptr) {

@@ -90,7 +90,8 @@ public:
 
     // The damage of row `index` (from 1), given the row before it in `damage`.
     int GetDamage(int index) const;
-    // The level manager and the loaded map, when the scene has them.
+    // The level manager, and the map the field was last set up on (else the scene's map), when
+    // the scene has them.
     BonusLevelLink* Level();
     BonusMapLink* CurMap();
 
@@ -105,6 +106,7 @@ private:
     eng::Prefab tallBreakBlockPrefabs;
     LinkCache levelLink;
     LinkCache mapLink;
+    eng::Ref<eng::Component> setupMap;
 };
 
 // A block template from its configuration entry ("size": full extents); normal blocks all draw

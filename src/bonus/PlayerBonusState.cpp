@@ -52,6 +52,9 @@ PlayerBonusState::~PlayerBonusState() {
 }
 
 BonusMapLink* PlayerBonusState::map() {
+    // The map the field was laid out on, else the scene's.
+    if (BreakBlockBuilder* builder = BreakBlockBuilder::ins.Get())
+        if (BonusMapLink* field = builder->CurMap()) return field;
     return FindLink<BonusMapLink>(mapLink);
 }
 BonusLevelLink* PlayerBonusState::level() {

@@ -78,6 +78,23 @@ TEST_F(BlockField, FieldOnATurnedRoadFollowsItsDirection) {
     EXPECT_NEAR(eng::Distance(rows[3][0]->transform()->Forward(), {-1, 0, 0}), 0, 1e-5f);
 }
 
+TEST_F(BlockField, MapCreatedInTheSameFrameIsTheOneItIsSetUpOn) {
+    Build(30);
+    builder = BuildBreakBlockBuilder();
+    ASSERT_EQ(builder->CurMap(), nullptr);  // no map yet in this frame
+    // The level creates its map and sets the field up on its end markers at once.
+    eng::GameObject* mapObject = engine.CreateGameObject("Map Copy");
+    map = mapObject->AddComponent<FieldMap>();
+    map->endStartPoint = engine.CreateGameObject("Start", mapObject->transform());
+    map->endStartPoint->SetPosition({0, 0, 30});
+    map->endEndPoint = engine.CreateGameObject("End", mapObject->transform());
+    map->endEndPoint->SetPosition({0, 0, 40});
+    builder->Setup(map->EndStartPoint(), map->EndEndPoint());
+    builder->Build();
+    EXPECT_EQ(builder->CurMap(), map);
+    EXPECT_EQ(map->StandPoint(), builder->standPoint.get());
+}
+
 TEST_F(BlockField, TallBlockFollowsEverySevenToTenNormalOnesWithItsRowsDamage) {
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
