@@ -1,0 +1,115 @@
+#include "player/BallDisplayUI.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "player/Balls.h"
+
+namespace {
+
+// World units per canvas unit of a label: a 120-unit font reads about one ball wide.
+constexpr float kLabelScale = 0.01f;
+
+}  // namespace
+
+BallDisplayUI::BallDisplayUI()
+    : animCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.35f, 0.12f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}}) {}
+
+void BallDisplayUI::Awake() {
+    if (!camTrans) {
+        if (eng::Camera* main = eng::Camera::Main()) camTrans = main->gameObject();
+    }
+    trueOffset = rootOffset - rootBallSize;
+}
+
+void BallDisplayUI::LateUpdate() {
+    if (!camTrans) {
+        eng::Camera* main = eng::Camera::Main();
+        if (main == nullptr) return;
+        camTrans = main->gameObject();
+    }
+    eng::Transform* self = transform();
+    const eng::Vector3 position = self->GetPosition();
+    lookDir = position + camTrans.Get()->transform()->Forward();
+    lookDir.y = position.y;
+    // A camera looking straight down gives no horizontal heading; keep the last one.
+    if (eng::Distance(lookDir, position) < 1e-5f) return;
+    self->LookAt(lookDir);
+}
+
+void BallDisplayUI::UpdateScore(int score) {
+    if (eng::Text* t = levelText.Get()) t->text = std::to_string(score);
+    eng::GameObject* node = LevelTextTrans.Get();
+    if (node == nullptr) return;
+    // Completing the running punch first puts the number back at rest, so quick changes never
+    // grow it step by step.
+    if (curZoomTween.IsActive()) curZoomTween.Complete();
+    const float from = node->transform()->GetLocalScale().x;
+    eng::Ref<eng::GameObject> target = node;
+    curZoomTween = eng::Tweens::To(
+                       [target] {
+                           eng::GameObject* o = target.Get();
+                           return o ? o->transform()->GetLocalScale().x : 0.0f;
+                       },
+                       [target](float x) {
+                           if (eng::GameObject* o = target.Get())
+                               o->transform()->SetLocalScale({x, x, x});
+                       },
+                       from * 4.0f, 0.4f)
+                       .SetEase(animCurve)
+                       .SetOwner(node);
+}
+
+void BallDisplayUI::Show(bool isShow) { gameObject()->SetActive(isShow); }
+
+void BallDisplayUI::UpdateOffset(float curSize) {
+    transform()->SetLocalPosition({0.0f, trueOffset + curSize, 0.0f});
+}
+
+void BallDisplayUI::Reset() {
+    if (curZoomTween.IsActive()) curZoomTween.Complete();
+    if (eng::GameObject* node = LevelTextTrans.Get()) node->transform()->SetLocalScale({1, 1, 1});
+}
+
+void BallDisplayUI::SetTextAlpha(float alpha) {
+    if (eng::Text* t = levelText.Get()) t->SetAlpha(alpha);
+}
+
+BallDisplayUI* BallDisplayUI::CreateFor(Balls& ball, float offset) {
+    eng::GameObject* labelObject = eng::CreateGameObject("Ball Label", ball.transform());
+    labelObject->SetActive(false);
+    auto* canvas = labelObject->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::RenderMode::WorldSpace;
+    eng::RectTransform* rootRect = canvas->GetRectTransform();
+    rootRect->SetSizeDelta({300, 140});
+    labelObject->transform()->SetLocalScale({kLabelScale, kLabelScale, kLabelScale});
+
+    eng::GameObject* textObject = eng::CreateGameObject("Level Text", labelObject->transform());
+    auto* rect = textObject->AddComponent<eng::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* text = textObject->AddComponent<eng::Text>();
+    text->fontSize = 110.0f;
+    text->font = "bold";
+    text->alignment = eng::TextAnchor::MiddleCenter;
+    text->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+    text->verticalOverflow = eng::VerticalWrapMode::Overflow;
+    text->raycastTarget = false;
+
+    auto* label = labelObject->AddComponent<BallDisplayUI>();
+    label->rootOffset = offset;
+    label->trueOffset = offset - label->rootBallSize;
+    label->levelText = text;
+    label->LevelTextTrans = textObject;
+    labelObject->SetActive(true);
+
+    ball.ballDisplayUI = label;
+    text->text = std::to_string(ball.Score());
+    label->UpdateOffset(ball.CalculateSize(ball.Score()));
+    return label;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/AnimationCurve.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/core/Tween.h"
+#include "platform/ui/Text.h"
+#include "player/PlayerLinks.h"
+
+class Balls;
+
+// The number label above a ball: floats at a height that follows the ball's size, faces the way
+// the camera looks and punches its number whenever the score changes. Lives on its own
+// world-space canvas, a child of the ball's node.
+class BallDisplayUI : public eng::Component, public BallLabelLink {
+public:
+    // The main camera's node, shared by every label; found again after a scene load.
+    static inline eng::Ref<eng::GameObject> camTrans;
+    static inline eng::Vector3 lookDir{0, 0, 0};
+
+    float rootOffset = 1.6f;
+    float rootBallSize = 1.0f;
+    float trueOffset = 0.0f;
+    eng::Ref<eng::Text> levelText;
+    eng::Ref<eng::GameObject> LevelTextTrans;
+    // Starts and ends at 0 with a peak between: a punch from the rest scale and back.
+    eng::AnimationCurve animCurve;
+    eng::TweenHandle curZoomTween;
+
+    BallDisplayUI();
+
+    void Awake() override;
+    void LateUpdate() override;
+
+    void UpdateScore(int score) override;
+    void Show(bool isShow) override;
+    void UpdateOffset(float curSize) override;
+    void Reset() override;
+    void SetTextAlpha(float alpha) override;
+
+    // Builds a label under `ball`'s node, hooks it to the ball and shows the ball's score.
+    static BallDisplayUI* CreateFor(Balls& ball, float rootOffset = 1.6f);
+};
