@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Non-zero on any failure.
 #   SUMBALL_SKIP_SANITIZE=1  skips the second pass under the address / undefined sanitizers.
+#   SUMBALL_SKIP_FUZZ=1      skips the short fuzzing pass over the parsers of outside text.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
@@ -30,4 +31,24 @@ if [ "${SUMBALL_SKIP_SANITIZE:-0}" != "1" ]; then
     # Mesa's drivers keep allocations until exit; leaks are not ours to report there.
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+fi
+
+if [ "${SUMBALL_SKIP_FUZZ:-0}" != "1" ]; then
+    fuzz=${build}-fuzz
+    echo "== fuzz targets ($fuzz)"
+    CC=clang CXX=clang++ cmake -S . -B "$fuzz" $(sumball_generator) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DSUMBALL_WERROR=$werror -DSUMBALL_BUILD_FUZZ=ON -DSUMBALL_BUILD_DESKTOP=OFF \
+        -DSUMBALL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+    cmake --build "$fuzz" -j "$jobs" --target FuzzSaveRecord FuzzMap FuzzRemoteAnswer
+    # A fixed seed and run count keep this pass repeatable; longer campaigns are run by hand.
+    corpus=$(mktemp -d)
+    trap 'rm -rf "$corpus"' EXIT
+    mkdir -p "$corpus/map" "$corpus/save" "$corpus/remote"
+    cp data/maps/*.json "$corpus/map/"
+    cp fuzz/seeds/save/* "$corpus/save/"
+    cp fuzz/seeds/remote/* "$corpus/remote/"
+    for t in FuzzSaveRecord:save FuzzMap:map FuzzRemoteAnswer:remote; do
+        echo "-- ${t%%:*}"
+        "$fuzz/fuzz/${t%%:*}" -seed=1 -runs=20000 -max_len=16384 "$corpus/${t##*:}" 2>&1 | tail -n 2
+    done
 fi

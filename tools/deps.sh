@@ -10,6 +10,7 @@ SUMBALL_PACKAGES=(
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
     libgl1-mesa-dri libegl-mesa0 libegl1 xvfb xauth
     fonts-wqy-microhei fonts-dejavu-core
+    clang libclang-rt-14-dev
 )
 
 sumball_missing_packages() {

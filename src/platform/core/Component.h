@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -67,6 +68,9 @@ private:
     bool startQueued = false;
     bool destroyedHookRun = false;
     size_t behaviourIndex = 0;
+    // Routines this component hosts (engine-owned entries), so stopping them costs what the host
+    // holds rather than a walk over every routine of the scene.
+    std::vector<void*> hostedRoutines;
 };
 
 }  // namespace eng

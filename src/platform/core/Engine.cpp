@@ -343,6 +343,7 @@ RoutineHandle Engine::StartRoutine(Component* host, std::unique_ptr<Routine> rou
     entry->routine = std::move(routine);
     RoutineEntry* raw = entry.get();
     routines.push_back(std::move(entry));
+    host->hostedRoutines.push_back(raw);
     const RoutineHandle handle{raw->id};
     // The first step runs now, as far as the first wait.
     AdvanceRoutine(*raw);
@@ -409,6 +410,22 @@ void Engine::RunRoutines(bool endOfFrame) {
         }
         if (ready && !e->stopped) AdvanceRoutine(*e);
     }
+    SweepRoutines();
+}
+
+void Engine::SweepRoutines() {
+    bool any = false;
+    for (const auto& e : routines) {
+        if (!e->stopped) continue;
+        any = true;
+        // The host may already be gone; then its list went with it.
+        if (auto* host = static_cast<Component*>(registry.Find(e->host))) {
+            auto& list = host->hostedRoutines;
+            list.erase(std::remove(list.begin(), list.end(), static_cast<void*>(e.get())),
+                       list.end());
+        }
+    }
+    if (!any) return;
     routines.erase(std::remove_if(routines.begin(), routines.end(),
                                   [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; }),
                    routines.end());
@@ -416,15 +433,15 @@ void Engine::RunRoutines(bool endOfFrame) {
 
 void Engine::StopRoutine(Component* host, RoutineHandle handle) {
     if (!host || !handle) return;
-    for (auto& e : routines)
-        if (e->id == handle.id && e->host == host->GetId()) e->stopped = true;
+    for (void* p : host->hostedRoutines) {
+        auto* e = static_cast<RoutineEntry*>(p);
+        if (e->id == handle.id) e->stopped = true;
+    }
 }
 
 void Engine::StopAllRoutines(Component* host) {
     if (!host) return;
-    const ObjectId id = host->GetId();
-    for (auto& e : routines)
-        if (e->host == id) e->stopped = true;
+    for (void* p : host->hostedRoutines) static_cast<RoutineEntry*>(p)->stopped = true;
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {

@@ -131,6 +131,7 @@ private:
     void RunRoutines(bool endOfFrame);
     bool AdvanceRoutine(RoutineEntry& entry);
     void ArmWait(RoutineEntry& entry, Yield wait);
+    void SweepRoutines();
     void FlushDestroys();
     void DestroyNow(GameObject* object);
     void DoSceneLoad(int buildIndex);
