@@ -3,6 +3,7 @@
 #include "frame/DataManager.h"
 #include "frame/IRemoteSwitches.h"
 #include "frame/IRunningStateSource.h"
+#include "frame/SceneLinks.h"
 #include "frame/Variables.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -18,6 +19,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Update() {
+    CheckInternet();
     if (!IsPause && isCount) playTime += eng::Time::UnscaledDeltaTime();
 }
 
@@ -39,6 +41,8 @@ eng::RoutineHandle GameManager::PLayCoroutine(std::unique_ptr<eng::Routine> rout
 
 void GameManager::ReloadLevel() {
     if (DataManager* data = DataManager::ins.Get()) data->SaveData();
+    // Blocks hidden by the unload must be neither paid for nor shown breaking.
+    if (auto* blocks = SceneLink<BreakBlockBuilderLink>()) blocks->SetIsSpawnEffect(false);
     eng::Engine& engine = eng::Engine::Current();
     engine.LoadScene(engine.ActiveSceneIndex());
 }

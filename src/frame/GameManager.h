@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "frame/Enums.h"
 #include "frame/SingleTons.h"
+#include "platform/api/IStoreReview.h"
 #include "platform/core/Routine.h"
 
 // Pause and resume, the run's play-time clock, the count of runs lost in a row, flags shared by
@@ -49,4 +51,25 @@ public:
 
     // The process-wide values back to their start-of-process state (tests).
     static void ResetStatics() { timeFailed = 0; }
+
+    // The scene's cycle of play (GameManager_Scene.cpp).
+
+    // Scene start: music, the network check, the home state and the one review request.
+    void Start() override;
+    // Builds the home state: map, sky, locked input, HUD and home screen, camera at its start.
+    void MainMenu();
+    // Changes the sky every second level, otherwise applies the stored one.
+    void CheckBackground();
+    // Has the level manager turn the bonus result into earned money.
+    void CalculateEndgame();
+    // The per-frame network watch: blocks the game while offline; only a change of state acts.
+    void CheckInternet();
+
+    // The store's review client and the flow it returned, held while the review runs.
+    std::shared_ptr<eng::IStoreReview> reviewManager;
+    std::optional<eng::ReviewInfo> reviewInfo;
+
+private:
+    void GoOffline();
+    void StartReview();
 };

@@ -8,20 +8,17 @@
 #include "frame/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/ui/EventSystem.h"
 #include "presentation/EffectPool.h"
+#include "screens/CanvasLoading.h"
+#include "screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
 
 namespace {
 
-// Placeholder of the loading screen: goes straight on to the game scene.
-class StartupLoader : public eng::Component {
-public:
-    void Start() override { eng::Engine::Current().LoadScene(GameScene::kGameIndex); }
-};
-
 // The screens and their templates, in the order the manager registers them. Each screen adds
 // its entry here.
-std::vector<UICanvasRef> ScreenTemplates() { return {}; }
+std::vector<UICanvasRef> ScreenTemplates() { return CoreScreenTemplates(); }
 
 template <class T>
 T* AddManager(eng::Engine& engine, const char* name) {
@@ -49,7 +46,7 @@ bool GameScene::LoadConfig(eng::Engine& engine) {
 
 void GameScene::BuildStartup(eng::Engine& engine) {
     GCCollecter::EnsureOne();
-    engine.CreateGameObject("Startup")->AddComponent<StartupLoader>();
+    CanvasLoading::Build(engine, kGameIndex);
 }
 
 void GameScene::BuildGame(eng::Engine& engine) {
@@ -75,4 +72,6 @@ void GameScene::BuildGame(eng::Engine& engine) {
     uiManager->UIRefList = ScreenTemplates();
     uiManager->UICanvasParentTrans = canvasRoot;
     ui->SetActive(true);
+    // Routes touches to the screens.
+    engine.CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
 }

@@ -24,8 +24,11 @@ TEST(GameScene, StartsAndSurvivesAReload) {
     GameScene::Register(engine);
 
     engine.LoadScene(GameScene::kStartupIndex);
-    engine.Tick(1.0f / 60);  // the start-up scene is built, and moves straight on
-    engine.Tick(1.0f / 60);
+    // The start-up scene's loading screen fills its bar for about 5.5 s, then the game scene
+    // is activated.
+    for (int frame = 0; frame < 60 * 10 && engine.ActiveSceneIndex() != GameScene::kGameIndex;
+         ++frame)
+        engine.Tick(1.0f / 60);
     engine.Tick(1.0f / 60);  // first frame of the game scene
     ASSERT_EQ(engine.ActiveSceneIndex(), GameScene::kGameIndex);
     for (bool alive : {bool(DataManager::ins), bool(AssetHolder::ins), bool(GameManager::ins),

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/Enums.h"
+
+namespace eng {
+class Engine;
+}
+
+// Plays the game's screens the way a player does, for headless runs (the simulator's full-cycle
+// mode, scenario tests and soaks): taps the home screen's tap area once the flash has cleared,
+// claims or declines on the win screen once its decline button shows, retries on the lose
+// screen. Touches go through the engine's input and the real event routing; buttons are pressed
+// as a player's click would. Call Update() once per frame, after Engine::Tick.
+class ScreenBot {
+public:
+    enum class Outcome { None, Won, Lost };
+
+    explicit ScreenBot(eng::Engine& engineToPlay) : engine(engineToPlay) {}
+
+    // On the win screen: claim through the rewarded advert instead of declining.
+    bool claim = false;
+    // Real seconds to wait on a screen before pressing, as a player reads it.
+    float readSeconds = 0.3f;
+
+    void Update();
+
+    // The ids of the screens opened since the last TakeScreens(), in opening order ("EndGame").
+    std::vector<std::string> TakeScreens();
+    // The end screen that has been left since the last TakeOutcome(), or None.
+    Outcome TakeOutcome();
+    // The run of the current scene has been started.
+    bool HasStarted() const { return started; }
+
+private:
+    void NoteOpenings();
+    void TapAt(float x, float y);
+    bool Waited(UICanvasID id);
+
+    eng::Engine& engine;
+    int64_t sceneLoads = -1;
+    bool started = false;
+    bool leftEndScreen = false;
+    Outcome outcome = Outcome::None;
+    bool wasOpen[EnumCount<UICanvasID>()] = {};
+    double openedAt[EnumCount<UICanvasID>()] = {};
+    std::vector<std::string> screens;
+};

@@ -1,0 +1,19 @@
+#include "screens/ScreenTemplates.h"
+
+#include "screens/CanvasEndGame.h"
+#include "screens/CanvasFlashScreen.h"
+#include "screens/CanvasHome.h"
+#include "screens/CanvasInet.h"
+#include "screens/CanvasLose.h"
+#include "screens/CanvasSetting.h"
+
+std::vector<UICanvasRef> CoreScreenTemplates() {
+    return {
+        {UICanvasID::Home, CanvasHome::Template()},
+        {UICanvasID::Setting, CanvasSetting::Template()},
+        {UICanvasID::EndGame, CanvasEndGame::Template()},
+        {UICanvasID::Lose, CanvasLose::Template()},
+        {UICanvasID::FlashScreen, CanvasFlashScreen::Template()},
+        {UICanvasID::Inet, CanvasInet::Template()},
+    };
+}
