@@ -15,6 +15,7 @@
 #include "player/PlayerBalls.h"
 #include "player/PlayerCon.h"
 #include "player/PlayerInput.h"
+#include "presentation/art/ArtLibrary.h"
 
 namespace {
 
@@ -99,7 +100,10 @@ std::vector<eng::Prefab> DefaultBallModels() {
     std::vector<eng::Prefab> list;
     for (int i = 0; i < EnumCount<BallId>(); ++i) {
         const std::string name = std::string(EnumName(static_cast<BallId>(i))) + " Model";
-        list.emplace_back(name, [name](eng::GameObject& root) { root.SetName(name); });
+        list.emplace_back(name, [name, i](eng::GameObject& root) {
+            root.SetName(name);
+            ArtLibrary::DressBall(root, static_cast<BallId>(i));
+        });
     }
     return list;
 }
@@ -117,10 +121,11 @@ std::vector<eng::Prefab> DefaultCharacters() {
     std::vector<eng::Prefab> list;
     for (int i = 0; i < EnumCount<ItemId>(); ++i) {
         const std::string name(EnumName(static_cast<ItemId>(i)));
-        list.emplace_back(name, [name](eng::GameObject& root) {
+        list.emplace_back(name, [name, i](eng::GameObject& root) {
             root.SetName(name);
             auto* human = root.AddComponent<Human>();
             human->anim = root.AddComponent<eng::Animator>();
+            ArtLibrary::DressRunner(root, static_cast<ItemId>(i));
         });
     }
     return list;
@@ -138,6 +143,7 @@ std::vector<eng::Prefab> ModelsFromConfig(const std::vector<TemplateDesc>& list,
                 auto* human = root.AddComponent<Human>();
                 human->anim = root.AddComponent<eng::Animator>();
             }
+            ArtLibrary::DressModel(root, desc);
         });
     }
     return out;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,12 +10,16 @@
 #include "frame/Enums.h"
 #include "frame/Tags.h"
 #include "platform/core/Animator.h"
+#include "platform/core/render/TrailRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/render/MeshRenderer.h"
 #include "presentation/art/ArtKit.h"
+#include "presentation/art/ArtLibrary.h"
 #include "presentation/art/BallSkins.h"
+#include "presentation/art/BlockArt.h"
+#include "presentation/art/SkySchemes.h"
 #include "presentation/art/CharacterAnimator.h"
 #include "presentation/art/CostumeCharacters.h"
 #include "presentation/art/ItemArt.h"
@@ -353,4 +359,74 @@ TEST(RoadItemArt, DressingKeepsTheRenderersTheBehaviourTints) {
     const auto orbs = row->GetComponentsInChildren<eng::MeshRenderer>();
     ASSERT_EQ(orbs.size(), 2u);
     EXPECT_NE(orbs[0]->mesh, orbs[1]->mesh);  // yellow and red
+}
+
+TEST(BlockFieldArt, BlocksKeepTheFieldMaterialAndStandOnTheirNode) {
+    eng::Engine engine;
+    auto fieldLook = eng::Material::Create("BreakBlock", eng::Color::white);
+    for (bool tall : {false, true}) {
+        eng::GameObject* block = engine.CreateGameObject("Block");
+        eng::GameObject* model = engine.CreateGameObject("Model", block->transform());
+        auto* r = model->AddComponent<eng::MeshRenderer>(eng::Mesh::Box({1, 1, 1}), fieldLook);
+        const Vector3 size = tall ? Vector3(1.6f, 2.2f, 1.0f) : Vector3(1.6f, 1.0f, 1.0f);
+        BlockArt::DressBlock(*block, size, tall);
+        EXPECT_EQ(r->material, fieldLook);
+        ExpectFacesOutward(*r->mesh);
+        const Bounds b = DrawnBounds(*block);
+        EXPECT_NEAR(b.lo.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(b.hi.y, tall ? size.y + 0.26f : size.y, 0.02f);
+        EXPECT_NEAR(b.hi.x - b.lo.x, size.x + 0.02f, 0.03f);
+    }
+}
+
+TEST(SkySchemeData, ShippedFileMatchesEveryBackgroundAndBadEntriesKeepTheBuiltInLook) {
+    std::vector<std::string> errors;
+    std::ifstream file(std::string(SUMBALL_TEST_DATA_DIR) + "/" + SkySchemes::kFile);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    const auto shipped = SkySchemes::Parse(text, &errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(shipped.size(), static_cast<size_t>(EnumCount<BackgroundColor>()));
+    // Dark is darker than Bright overhead.
+    EXPECT_LT(shipped[1].sky.top.r + shipped[1].sky.top.g + shipped[1].sky.top.b,
+              shipped[0].sky.top.r + shipped[0].sky.top.g + shipped[0].sky.top.b);
+
+    errors.clear();
+    const auto broken = SkySchemes::Parse(R"({"schemes": [{"top": "#000000"}, {"top": "nope", "horizon": "#000000",
+        "bottom": "#000000", "fogNear": "#000000", "fogFar": "#000000", "ambient": "#000000"}]})", &errors);
+    ASSERT_EQ(broken.size(), 5u);
+    EXPECT_EQ(broken[0].sky, SkySchemes::Defaults()[0].sky);
+    EXPECT_EQ(broken[1].sky, SkySchemes::Defaults()[1].sky);
+    EXPECT_GE(errors.size(), 3u);  // count, missing keys, bad colour
+    errors.clear();
+    SkySchemes::Parse("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]", &errors);
+    EXPECT_EQ(errors.size(), 1u);
+
+    eng::Engine engine;
+    SkySchemes::Apply(engine, BackgroundColor::Orange);
+    const eng::RenderSettings& look = eng::RenderSettings::Of(engine);
+    EXPECT_TRUE(look.fog);
+    EXPECT_EQ(look.skybox, SkySchemes::Current(engine)[4].sky);
+}
+
+TEST(ConfiguredModelArt, ConfigEntriesDressByTemplateName) {
+    eng::Engine engine;
+    auto dress = [&](const char* id, const char* name, nlohmann::ordered_json settings) {
+        eng::GameObject* o = engine.CreateGameObject(id);
+        TemplateDesc desc{id, name, std::move(settings)};
+        const bool dressed = ArtLibrary::DressModel(*o, desc);
+        return std::make_pair(dressed, o);
+    };
+    auto [ball, ballObject] = dress("Ball4", "Ball", {{"skin", 4}, {"color", "#48F267"}});
+    EXPECT_TRUE(ball);
+    EXPECT_EQ(ballObject->GetComponentInChildren<eng::MeshRenderer>()->mesh, BallSkins::Mesh(BallId::Ball4, eng::Color::FromHex("#48F267")));
+    auto [trail, trailObject] = dress("Ball2", "Trail", {{"color", "#FF0000"}, {"time", 0.5}});
+    EXPECT_TRUE(trail);
+    ASSERT_NE(trailObject->GetComponent<eng::TrailRenderer>(), nullptr);
+    EXPECT_FLOAT_EQ(trailObject->GetComponent<eng::TrailRenderer>()->time, 0.5f);
+    auto [runner, runnerObject] = dress("witch", "Costume", {{"style", 21}});
+    EXPECT_TRUE(runner);
+    EXPECT_NE(runnerObject->GetComponent<CharacterAnimator>(), nullptr);
+    EXPECT_FALSE(dress("Ball1", "Unknown", {}).first);
+    EXPECT_FALSE(dress("nobody", "Costume", {}).first);
 }

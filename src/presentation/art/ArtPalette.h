@@ -15,8 +15,8 @@ constexpr Color Rgb(unsigned hex, float alpha = 1.0f) {
 }
 
 // Ground.
-inline constexpr Color roadTop = Rgb(0xf4f1fb);
-inline constexpr Color roadTopAlt = Rgb(0xe6e1f4);
+inline constexpr Color roadTop = Rgb(0xf7f5fd);
+inline constexpr Color roadTopAlt = Rgb(0xdcd6f2);
 inline constexpr Color roadSide = Rgb(0x8c7fd6);
 inline constexpr Color roadUnder = Rgb(0x5a4fa8);
 inline constexpr Color roadCurb = Rgb(0xff6f91);
