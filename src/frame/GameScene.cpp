@@ -13,6 +13,7 @@
 #include "screens/CanvasLoading.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
+#include "track/LevelSceneParts.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void GameScene::BuildGame(eng::Engine& engine) {
     AddManager<AudioManager>(engine, "AudioManager");
     AddManager<EffectPool>(engine, "EffectPool");
     BuildBreakBlockBuilder();
+    BuildLevelSceneParts();
 
     eng::GameObject* canvasRoot = engine.CreateGameObject("Canvas");
     eng::GameObject* ui = engine.CreateGameObject("UIManager");

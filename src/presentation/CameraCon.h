@@ -5,6 +5,7 @@
 
 #include "frame/CameraPosSO.h"
 #include "frame/Enums.h"
+#include "frame/SceneLinks.h"
 #include "frame/SingleTons.h"
 #include "platform/core/Ease.h"
 #include "platform/core/Gradient.h"
@@ -21,7 +22,7 @@ class PlayerCon;
 // relative to the rig root; while the ball runs it follows the rig every late frame, drifting
 // sideways with the runner and pulling back or closing in with the run's speed; it shakes when
 // the run fails and sets the sky and fog of the level's background.
-class CameraCon : public SingleTons<CameraCon>, public PlayerCameraLink {
+class CameraCon : public SingleTons<CameraCon>, public PlayerCameraLink, public CameraConLink {
 public:
     // Designer-set references.
     eng::Ref<eng::GameObject> PlayerTrans;  // the rig root, which the camera follows
@@ -52,7 +53,7 @@ public:
 
     void CamFollow();
     CameraPos GetCam(CameraPositionType type) const;
-    void SetCamImmediately(CameraPositionType type);
+    void SetCamImmediately(CameraPositionType type) override;
     void SetCam(CameraPositionType type, eng::Ease easeMove, eng::Ease easeRotate) override;
     void SetCamFollow(bool follow) override;
     float GetCamTimeSwitch(CameraPositionType type) const override { return GetCam(type).timeSwitch; }
@@ -62,10 +63,10 @@ public:
     void CameraShake(float strength) override;
     void SetCamFarRangeMax(float dist) override;
     void Reset();
-    void ChangeBackground(bool isChangeFromData);
-    void ResetCamera() { Reset(); }
-    void SetHomeCam(bool isOn);
-    eng::GameObject* MainCamera() { return camNode.Get(); }
+    void ChangeBackground(bool isChangeFromData) override;
+    void ResetCamera() override { Reset(); }
+    void SetHomeCam(bool isOn) override;
+    eng::GameObject* MainCamera() override { return camNode.Get(); }
 
     // The offset factors of the two zoom rules for a run speed factor m (1 is normal).
     static float SpeedUpZoomFactor(float m) { return 1.0f + 0.32f * (m - 1.0f); }

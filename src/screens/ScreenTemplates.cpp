@@ -2,6 +2,7 @@
 
 #include "screens/CanvasEndGame.h"
 #include "screens/CanvasFlashScreen.h"
+#include "screens/CanvasGameplay.h"
 #include "screens/CanvasHome.h"
 #include "screens/CanvasInet.h"
 #include "screens/CanvasLose.h"
@@ -10,6 +11,7 @@
 std::vector<UICanvasRef> CoreScreenTemplates() {
     return {
         {UICanvasID::Home, CanvasHome::Template()},
+        {UICanvasID::GamePlay, CanvasGameplay::Template()},
         {UICanvasID::Setting, CanvasSetting::Template()},
         {UICanvasID::EndGame, CanvasEndGame::Template()},
         {UICanvasID::Lose, CanvasLose::Template()},

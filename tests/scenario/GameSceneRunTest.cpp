@@ -27,9 +27,9 @@ protected:
         engine.LoadScene(GameScene::kGameIndex);
         engine.Tick(1.0f / 60);
         ASSERT_TRUE(AssetHolder::ins);
-        road = engine.CreateGameObject("Map")->AddComponent<MapDataRoad>();
-        road->map = StraightRoad(300);
-        con = BuildPlayerRigForScene().con;
+        // The game scene builds the level's map and the rig itself.
+        con = PlayerCon::ins.Get();
+        ASSERT_NE(con, nullptr);
         Step(2);
     }
     void Step(int frames) {
@@ -38,7 +38,6 @@ protected:
 
     eng::ScopedLogCapture log;
     eng::Engine engine;
-    MapDataRoad* road = nullptr;
     PlayerCon* con = nullptr;
 };
 

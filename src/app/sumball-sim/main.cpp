@@ -1,0 +1,65 @@
+// sumball-sim: plays levels of the game headless with a bot and prints one JSON line per level.
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "sim/Simulator.h"
+
+namespace {
+
+int Usage(const std::string& problem) {
+    std::cerr << "sumball-sim: " << problem << "\n"
+              << "usage: sumball-sim [--level N | --levels N] [--seed S] [--save-dir DIR]\n"
+              << "                   [--data DIR] [--trace FILE]\n";
+    return 2;
+}
+
+bool ParseInt(const char* text, long min, long max, long& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SimOptions options;
+    options.dataDir = SUMBALL_DEFAULT_DATA_DIR;
+    if (const char* env = std::getenv("SUMBALL_DATA_DIR"); env && *env) options.dataDir = env;
+    if (const char* env = std::getenv("SUMBALL_SAVE_DIR"); env && *env) options.saveDir = env;
+    bool levelGiven = false, levelsGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long n = 0;
+        if (a == "--level") {
+            if (!hasValue || !ParseInt(argv[++i], 0, 1000000, n)) return Usage("--level needs a level index of 0 or more");
+            options.level = static_cast<int>(n);
+            levelGiven = true;
+        } else if (a == "--levels") {
+            if (!hasValue || !ParseInt(argv[++i], 0, 1000000, n)) return Usage("--levels needs a count of 0 or more");
+            options.levels = static_cast<int>(n);
+            levelsGiven = true;
+        } else if (a == "--seed") {
+            if (!hasValue || !ParseInt(argv[++i], 0, 4294967295L, n)) return Usage("--seed needs a number from 0 to 4294967295");
+            options.seed = static_cast<uint32_t>(n);
+        } else if (a == "--save-dir") {
+            if (!hasValue) return Usage("--save-dir needs a folder");
+            options.saveDir = argv[++i];
+        } else if (a == "--data") {
+            if (!hasValue) return Usage("--data needs a folder");
+            options.dataDir = argv[++i];
+        } else if (a == "--trace") {
+            if (!hasValue) return Usage("--trace needs a file name");
+            options.traceFile = argv[++i];
+        } else {
+            return Usage("unknown option " + a);
+        }
+    }
+    if (levelGiven && levelsGiven) return Usage("--level and --levels cannot be used together");
+    return RunSimulator(options, std::cout, std::cerr);
+}

@@ -1,0 +1,337 @@
+#include "sim/Simulator.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "frame/DataManager.h"
+#include "frame/GameData.h"
+#include "frame/GameManager.h"
+#include "frame/GameScene.h"
+#include "frame/LevelStorageSO.h"
+#include "platform/core/DataFiles.h"
+#include "platform/core/Engine.h"
+#include "platform/core/JsonFilePreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/TweenManager.h"
+#include "platform/null/MemoryPreferenceStore.h"
+#include "player/PlayerBalls.h"
+#include "player/PlayerCon.h"
+#include "player/PlayerInput.h"
+#include "player/PlayerOutside.h"
+#include "player/PlayerRunningState.h"
+#include "presentation/CameraCon.h"
+#include "screens/CanvasGameplay.h"
+#include "screens/UIManager.h"
+#include "track/LevelManager.h"
+#include "track/MapInstance.h"
+#include "track/MapLibrary.h"
+
+namespace fs = std::filesystem;
+
+// The trace of a simulated session: one JSON object per line for every score change, log line,
+// call towards the analytics and every screen that opens or closes.
+class SimTrace : public eng::LogSink {
+public:
+    explicit SimTrace(const std::string& file) : out(file, std::ios::trunc) {}
+    ~SimTrace() override { Detach(); }
+
+    bool Ok() const { return out.good(); }
+
+    void Attach() {
+        eng::Log::SetListener(this);
+        PlayerOutside::SetCallListener(&SimTrace::OnCall, this);
+        scoreToken = PlayerBalls::playerGetScore.Add([this](int score) {
+            nlohmann::ordered_json j;
+            j["kind"] = "score";
+            j["score"] = score;
+            Emit(j);
+        });
+    }
+    void Detach() {
+        eng::Log::SetListener(nullptr);
+        PlayerOutside::SetCallListener(nullptr, nullptr);
+        PlayerBalls::playerGetScore.Remove(scoreToken);
+        scoreToken = 0;
+    }
+
+    void SetClock(int64_t frameNumber) { frame = frameNumber; }
+
+    // Screens that opened or closed since the last call.
+    void PollScreens() {
+        UIManager* ui = UIManager::ins.Get();
+        if (ui == nullptr) return;
+        for (const auto& [id, ref] : ui->UICanvasDict) {
+            const bool open = ui->IsUICanvasOpened(id);
+            auto it = screens.find(id);
+            const bool was = it != screens.end() && it->second;
+            if (open == was) continue;
+            screens[id] = open;
+            nlohmann::ordered_json j;
+            j["kind"] = "screen";
+            j["screen"] = std::string(EnumName(id));
+            j["open"] = open;
+            Emit(j);
+        }
+    }
+    void ForgetScreens() { screens.clear(); }
+
+    void Write(eng::LogLevel level, std::string_view text) override {
+        nlohmann::ordered_json j;
+        j["kind"] = "log";
+        j["level"] = level == eng::LogLevel::Debug ? "debug" : level == eng::LogLevel::Warning ? "warning" : "error";
+        j["text"] = std::string(text);
+        Emit(j);
+    }
+
+private:
+    static void OnCall(void* self, const std::string& line) {
+        auto* trace = static_cast<SimTrace*>(self);
+        nlohmann::ordered_json j;
+        const bool analytics = line.rfind("analytics ", 0) == 0;
+        j["kind"] = analytics ? "analytics" : "call";
+        j["event"] = analytics ? line.substr(10) : line;
+        trace->Emit(j);
+    }
+    void Emit(nlohmann::ordered_json& j) {
+        nlohmann::ordered_json line;
+        line["frame"] = frame;
+        for (auto it = j.begin(); it != j.end(); ++it) line[it.key()] = it.value();
+        out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    }
+
+    std::ofstream out;
+    int64_t frame = 0;
+    uint64_t scoreToken = 0;
+    std::map<UICanvasID, bool> screens;
+};
+
+namespace {
+
+GameData* Record() {
+    DataManager* data = DataManager::ins.Get();
+    return data ? &data->gameData : nullptr;
+}
+
+}  // namespace
+
+std::string LevelSummary::ToJson() const {
+    nlohmann::ordered_json j;
+    j["level"] = level;
+    j["map"] = map;
+    j["map_name"] = mapName;
+    j["result"] = result;
+    j["score_end_of_road"] = scoreEndOfRoad;
+    j["frames"] = frames;
+    j["simulated_seconds"] = simulatedSeconds;
+    j["real_seconds"] = realSeconds;
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+Simulator::Simulator(SimOptions givenOptions) : options(std::move(givenOptions)) {}
+
+Simulator::~Simulator() {
+    if (trace) trace->Detach();
+    trace.reset();
+    engine.reset();
+}
+
+bool Simulator::Start(std::string& error) {
+    if (!options.dataDir.empty()) eng::DataFiles::SetRoot(options.dataDir);
+    engine = std::make_unique<eng::Engine>();
+    if (options.saveDir.empty()) {
+        engine->Services().Set<eng::IPreferenceStore>(std::make_shared<eng::MemoryPreferenceStore>());
+    } else {
+        std::error_code ec;
+        fs::create_directories(options.saveDir, ec);
+        if (ec) {
+            error = "cannot use the save folder " + options.saveDir + ": " + ec.message();
+            return false;
+        }
+        engine->Services().Set<eng::IPreferenceStore>(
+            std::make_shared<eng::JsonFilePreferenceStore>(fs::path(options.saveDir) / "prefs.json"));
+    }
+    eng::Random::InitState(options.seed);
+    engine->Tweens().Seed(options.seed);
+    if (!options.traceFile.empty()) {
+        trace = std::make_unique<SimTrace>(options.traceFile);
+        if (!trace->Ok()) {
+            error = "cannot write the trace file " + options.traceFile;
+            trace.reset();
+            return false;
+        }
+        trace->Attach();
+    }
+    if (!GameScene::LoadConfig(*engine)) {
+        error = "the game configuration has errors (see the log)";
+        return false;
+    }
+    GameScene::Register(*engine);
+    return true;
+}
+
+void Simulator::Step() {
+    bot.Step(*engine);
+    engine->Tick(kStep);
+    ++frames;
+    if (trace) {
+        trace->SetClock(frames);
+        trace->PollScreens();
+    }
+}
+
+bool Simulator::EnterGameScene(std::string& error) {
+    if (engine->ActiveSceneIndex() != GameScene::kGameIndex || !LevelManager::ins) {
+        engine->LoadScene(GameScene::kGameIndex);
+        if (trace) trace->ForgetScreens();
+    }
+    // The scene is built at the end of this frame; its managers start on the next.
+    for (int i = 0; i < 3 && !(LevelManager::ins && LevelManager::ins->CurMap()); ++i) {
+        Step();
+        if (i == 1) EnsureHomeState();
+    }
+    if (engine->QuitRequested()) {
+        error = "the game scene could not be built (see the log)";
+        return false;
+    }
+    if (!PlayerCon::ins || !LevelManager::ins || !LevelManager::ins->CurMap()) {
+        error = "the game scene has no player or no map";
+        return false;
+    }
+    return true;
+}
+
+void Simulator::EnsureHomeState() {
+    LevelManager* levels = LevelManager::ins.Get();
+    if (levels == nullptr || levels->CurMap() != nullptr) return;
+    // A scene whose game manager does not set up the home state yet: do what it would.
+    levels->LoadMap();
+    if (CameraCon* camera = CameraCon::ins.Get()) {
+        camera->ChangeBackground(false);
+        camera->SetCamImmediately(CameraPositionType::CamStartPos);
+        camera->SetCamFollow(false);
+        camera->Reset();
+    }
+    PlayerInput::SetLockState(true);
+    if (UIManager* ui = UIManager::ins.Get()) {
+        if (auto* hud = ui->OpenUI<CanvasGameplay>(UICanvasID::GamePlay)) hud->DisableOnHome();
+    }
+}
+
+LevelSummary Simulator::PlayLevel() {
+    LevelSummary summary;
+    GameData* record = Record();
+    LevelManager* levels = LevelManager::ins.Get();
+    PlayerCon* con = PlayerCon::ins.Get();
+    if (record == nullptr || levels == nullptr || con == nullptr || levels->CurMap() == nullptr) {
+        summary.result = "lose";
+        return summary;
+    }
+    summary.level = record->level;
+    summary.map = levels->level;
+    std::shared_ptr<const MapData> map;
+    if (levels->levelStorage && summary.map < static_cast<int>(levels->levelStorage->levelList.size()))
+        map = MapLibrary::Current().Get(levels->levelStorage->levelList[summary.map]);
+    summary.mapName = map ? map->name : std::string();
+    if (map) bot.Plan(*map);
+
+    const auto realStart = std::chrono::steady_clock::now();
+    const int64_t firstFrame = frames;
+    // The tap on the home screen starts the run; the finger stays down to steer.
+    bot.Begin(*engine);
+    if (con->currentState() != con->runningState.get()) con->SwitchState(con->runningState.get());
+    const int64_t cap = static_cast<int64_t>(options.maxLevelSeconds / kStep);
+    summary.result = "timeout";
+    while (frames - firstFrame < cap) {
+        Step();
+        con = PlayerCon::ins.Get();
+        if (con == nullptr) break;
+        if (con->currentState() == con->runningState.get() && con->runningState->IsEndGame()) {
+            summary.result = "lose";
+            break;
+        }
+        if (con->currentState() != con->runningState.get()) {
+            summary.result = "win";
+            break;
+        }
+    }
+    bot.End(*engine);
+    if (con != nullptr)
+        if (const PlayerBalls* ball = con->playerBall.Get()) summary.scoreEndOfRoad = ball->Score();
+    const auto realEnd = std::chrono::steady_clock::now();
+    summary.frames = frames - firstFrame;
+    summary.simulatedSeconds = static_cast<double>(summary.frames) / 60.0;
+    summary.realSeconds = std::chrono::duration<double>(realEnd - realStart).count();
+    return summary;
+}
+
+void Simulator::NextLevel(const LevelSummary& played) {
+    GameData* record = Record();
+    if (record != nullptr && played.result == "win") {
+        record->level += 1;
+        if (LevelManager* levels = LevelManager::ins.Get()) record->curLevelPrefabs = levels->GetLevel();
+    }
+    if (GameManager* game = GameManager::ins.Get()) {
+        game->ReloadLevel();
+    } else {
+        if (DataManager* data = DataManager::ins.Get()) data->SaveData();
+        engine->LoadScene(GameScene::kGameIndex);
+    }
+    if (trace) trace->ForgetScreens();
+    Step();
+}
+
+void Simulator::Quit() {
+    engine->SendApplicationQuit();
+    if (trace) trace->Detach();
+}
+
+int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err) {
+    eng::Log::SetConsoleDebugEnabled(false);
+    Simulator sim(options);
+    std::string error;
+    if (!sim.Start(error) || !sim.EnterGameScene(error)) {
+        err << "sumball-sim: " << error << '\n';
+        return 1;
+    }
+    GameData* record = Record();
+    if (options.level >= 0 && record != nullptr) {
+        // One level by index, the record otherwise as stored: its level and map are put back
+        // before the quit saves.
+        const int savedLevel = record->level;
+        const int savedMap = record->curLevelPrefabs;
+        record->level = options.level;
+        const int count = LevelManager::ins ? LevelManager::ins->MapCount() : 0;
+        record->curLevelPrefabs = options.level < count ? options.level : LevelManager::ins->GetLevel();
+        eng::Engine& engine = sim.GetEngine();
+        engine.LoadScene(GameScene::kGameIndex);
+        sim.Step();
+        if (!sim.EnterGameScene(error)) {
+            err << "sumball-sim: " << error << '\n';
+            return 1;
+        }
+        const LevelSummary summary = sim.PlayLevel();
+        out << summary.ToJson() << '\n';
+        if (GameData* now = Record()) {
+            now->level = savedLevel;
+            now->curLevelPrefabs = savedMap;
+        }
+        sim.Quit();
+        return 0;
+    }
+    for (int i = 0; i < options.levels; ++i) {
+        if (i > 0 && !sim.EnterGameScene(error)) {
+            err << "sumball-sim: " << error << '\n';
+            return 1;
+        }
+        const LevelSummary summary = sim.PlayLevel();
+        out << summary.ToJson() << '\n';
+        out.flush();
+        sim.NextLevel(summary);
+    }
+    sim.Quit();
+    return 0;
+}

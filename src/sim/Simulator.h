@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/SimBot.h"
+
+namespace eng {
+class Engine;
+}
+class SimTrace;
+
+struct SimOptions {
+    int level = -1;  // --level N: play the level of index N once; -1 when not given
+    int levels = 1;  // --levels N: levels in a row from the record's current level
+    uint32_t seed = 1;
+    std::string saveDir;   // empty: the preference store stays in memory
+    std::string dataDir;   // empty: the data folder already set
+    std::string traceFile;  // empty: no trace
+    // Longest a level may take, in simulated seconds, before it counts as stuck.
+    double maxLevelSeconds = 900.0;
+};
+
+// What one played level came to, printed as one JSON line.
+struct LevelSummary {
+    int level = 0;        // the record's level index when it started
+    int map = 0;          // the map number it was played on
+    std::string mapName;
+    std::string result;   // "win", "lose" or "timeout"
+    int scoreEndOfRoad = 0;
+    int64_t frames = 0;
+    double simulatedSeconds = 0.0;
+    double realSeconds = 0.0;
+
+    std::string ToJson() const;
+};
+
+// Plays the game scene headless at a fixed 60 steps a second: builds the engine with in-memory
+// or file-backed saves and null outside services, loads the game scene, starts the run of a
+// level and steers it with the bot through synthetic pointer events.
+class Simulator {
+public:
+    static constexpr int kStepsPerSecond = 60;
+    static constexpr float kStep = 1.0f / kStepsPerSecond;
+
+    explicit Simulator(SimOptions options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Creates the engine, its services and the configuration. False with a message on failure.
+    bool Start(std::string& error);
+    eng::Engine& GetEngine() { return *engine; }
+
+    // Loads the game scene (if it is not up yet) and waits for its home state.
+    bool EnterGameScene(std::string& error);
+    // Plays the current level of the record to its end and returns its summary. Leaves the
+    // scene as the run left it.
+    LevelSummary PlayLevel();
+    // Advances the record as the end screens would (a win moves to the next level and picks its
+    // map; a loss keeps it) and reloads the scene, which saves.
+    void NextLevel(const LevelSummary& played);
+    // The app quits: every component hears it and the record is saved.
+    void Quit();
+
+    // One engine frame, with the bot's drag queued first.
+    void Step();
+    int64_t Frames() const { return frames; }
+    SimBot& Bot() { return bot; }
+
+private:
+    void EnsureHomeState();
+
+    SimOptions options;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<SimTrace> trace;
+    SimBot bot;
+    int64_t frames = 0;
+};
+
+// The whole command: parses nothing, runs what the options say, prints one JSON line per level to
+// `out` and problems to `err`. Returns the process exit code.
+int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err);

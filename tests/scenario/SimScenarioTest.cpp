@@ -1,0 +1,158 @@
+// Whole levels of the real game scene played headless by sumball-sim's library entry point.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "frame/DataManager.h"
+#include "frame/GameManager.h"
+#include "platform/core/DataFiles.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "player/PlayerBalls.h"
+#include "player/PlayerCon.h"
+#include "player/PlayerInput.h"
+#include "player/PlayerRunningState.h"
+#include "presentation/CameraCon.h"
+#include "sim/Simulator.h"
+#include "track/LevelManager.h"
+#include "track/MapLibrary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SimScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::ResetStatics();
+        PlayerBalls::playerGetScore.Clear();
+        PlayerBalls::playerZeroScore.Clear();
+        PlayerInput::moveDist = 0.0f;
+        folder = fs::temp_directory_path() /
+                 ("sumball-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        eng::DataFiles::SetRoot("");
+        fs::remove_all(folder);
+    }
+    static std::vector<nlohmann::json> Lines(const std::string& text) {
+        std::vector<nlohmann::json> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+
+    eng::ScopedLogCapture log;
+    fs::path folder;
+};
+
+TEST_F(SimScenario, PlaysShippedLevelsInARowAndSavesTheAdvance) {
+    SimOptions options;
+    options.levels = 2;
+    options.seed = 5;
+    options.saveDir = (folder / "save").string();
+    options.traceFile = (folder / "trace.jsonl").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
+    const std::vector<nlohmann::json> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 2u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const nlohmann::json& l = lines[i];
+        for (const char* key : {"level", "map", "result", "score_end_of_road", "frames",
+                                "simulated_seconds", "real_seconds"})
+            EXPECT_TRUE(l.contains(key)) << key;
+        EXPECT_EQ(l["level"], static_cast<int>(i));
+        EXPECT_EQ(l["map"], static_cast<int>(i));
+        EXPECT_EQ(l["result"], "win");
+        EXPECT_GT(l["score_end_of_road"].get<int>(), 0);
+        EXPECT_NEAR(l["simulated_seconds"].get<double>(), l["frames"].get<double>() / 60.0, 1e-6);
+    }
+
+    // The record saved at the quit carries the two levels won.
+    std::ifstream prefs(folder / "save" / "prefs.json");
+    ASSERT_TRUE(prefs.good());
+    const nlohmann::json stored = nlohmann::json::parse(prefs);
+    const nlohmann::json record = nlohmann::json::parse(stored["Data"].get<std::string>());
+    EXPECT_EQ(record["level"], 2);
+
+    std::ifstream traceFile(options.traceFile);
+    std::stringstream traceText;
+    traceText << traceFile.rdbuf();
+    std::set<std::string> kinds;
+    for (const nlohmann::json& t : Lines(traceText.str())) kinds.insert(t["kind"].get<std::string>());
+    for (const char* kind : {"score", "log", "analytics", "screen"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
+TEST_F(SimScenario, LevelsZeroStartsAndQuitsAtOnceWhichSaves) {
+    SimOptions options;
+    options.levels = 0;
+    options.saveDir = (folder / "save").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_TRUE(fs::exists(folder / "save" / "prefs.json"));
+}
+
+TEST_F(SimScenario, ABrokenMapNamesItsFileAndPathAndTheLevelStillPlays) {
+    fs::copy(SUMBALL_TEST_DATA_DIR, folder / "data", fs::copy_options::recursive);
+    {
+        std::ofstream broken(folder / "data" / "maps" / "m01_first_roll.json", std::ios::trunc);
+        broken << R"({"format": 1, "name": "Broken", "roadList": [{"listPoint": [[0, 0, "far"]]}]})";
+    }
+    SimOptions options;
+    options.level = 0;
+    options.dataDir = (folder / "data").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
+    bool named = false;
+    for (const auto& line : log.sink().Lines())
+        if (line.text.rfind("maps/m01_first_roll.json: $.roadList[0].listPoint[0]", 0) == 0) named = true;
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(log.Contains("Map 0 cannot be used; map 1 is played"));
+    const std::vector<nlohmann::json> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["map"], 1);
+}
+
+TEST_F(SimScenario, CameraDriftsWithTheRunnersSidePositionOnAStraightRoad) {
+    Simulator sim(SimOptions{});
+    std::string error;
+    ASSERT_TRUE(sim.Start(error)) << error;
+    MapData straight;
+    straight.name = "straight";
+    straight.roadList = {{{{0, 0, 0}, {0, 0, 100}, {0, 0, 200}, {0, 0, 300}, {0, 0, 400}}}};
+    MapLibrary::Current().Put("m01_first_roll.json", std::make_shared<MapData>(straight));
+    ASSERT_TRUE(sim.EnterGameScene(error)) << error;
+    PlayerCon* con = PlayerCon::ins.Get();
+    CameraCon* camera = CameraCon::ins.Get();
+    ASSERT_NE(camera, nullptr);
+    con->SwitchState(con->runningState.get());
+
+    // A thumb pressed in the middle and dragged right by 2 road units, then held there.
+    eng::Engine& engine = sim.GetEngine();
+    const float ratio = PlayerInput::pixelToSideMoveRatio();
+    using T = eng::PointerEvent::Type;
+    engine.GetInput().Queue({T::Down, {540, 600}, 0});
+    sim.Step();
+    engine.GetInput().Queue({T::Move, {540 + 2.0f / ratio, 600}, 0});
+    for (int i = 0; i < 300; ++i) sim.Step();
+    ASSERT_TRUE(camera->isFollow);
+    const float runnerSide = con->runningState->curSidePos();
+    EXPECT_NEAR(runnerSide, 2.0f, 1e-3f);
+    const eng::Vector3 rig = con->transform()->GetPosition();
+    const eng::Vector3 cam = camera->camNode->transform()->GetPosition();
+    EXPECT_NEAR(cam.x - rig.x, 0.42f * runnerSide, 1e-3f);
+    EXPECT_NEAR(cam.z - rig.z, camera->followOffset.z, 1e-3f);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The gameplay overlay: the power bar, the provisional money and the groups of each phase.
+
+#include <gtest/gtest.h>
+
+#include "frame/DataManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "screens/CanvasGameplay.h"
+
+namespace {
+
+class CanvasGameplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = engine.CreateGameObject("Data")->AddComponent<DataManager>();
+        data->gameData.money = 120;
+    }
+    CanvasGameplay* Open(int level) {
+        data->gameData.level = level;
+        eng::GameObject* o = CanvasGameplay::Template().Instantiate();
+        auto* canvas = o->GetComponent<CanvasGameplay>();
+        canvas->Open();
+        return canvas;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Tick(1.0f / 60.0f);
+    }
+    float BarX(CanvasGameplay* c) { return c->powerBarRect->GetAnchoredPosition().x; }
+    float IconScale(CanvasGameplay* c) { return c->moneyIcon->transform()->GetLocalScale().x; }
+
+    eng::Engine engine;
+    DataManager* data = nullptr;
+};
+
+TEST_F(CanvasGameplayTest, OpeningShowsLevelAndMoneyAndPlacesThePowerBarByLevel) {
+    struct Case {
+        int level;
+        float x;
+    };
+    for (const Case c : {Case{0, 142.0f}, Case{1, 142.0f}, Case{2, -142.0f}, Case{9, -142.0f}}) {
+        SCOPED_TRACE(c.level);
+        CanvasGameplay* hud = Open(c.level);
+        EXPECT_FLOAT_EQ(BarX(hud), c.x);
+        EXPECT_EQ(hud->LevelText->text, "Lv." + std::to_string(c.level + 1));
+        EXPECT_EQ(hud->moneyText->text, "120");
+        EXPECT_FLOAT_EQ(hud->powerBarImage->GetFillAmount(), 0.0f);
+        EXPECT_EQ(hud->powerBarImage->color, hud->powerBarColor.Evaluate(0));
+        EXPECT_EQ(hud->fireImage->color, hud->powerBarImage->color);
+    }
+}
+
+TEST_F(CanvasGameplayTest, PowerFillAnimatesOnceAndFillsAtOnceNearlyFull) {
+    CanvasGameplay* hud = Open(3);
+    hud->UpdatePowerValue(0.5f);
+    Step(3);
+    hud->UpdatePowerValue(0.5f);  // replaces the first: one animation, from where it stood
+    const float midway = hud->powerBarImage->GetFillAmount();
+    EXPECT_GT(midway, 0.0f);
+    Step(25);
+    EXPECT_FLOAT_EQ(hud->powerBarImage->GetFillAmount(), 0.5f);
+    EXPECT_EQ(hud->powerBarImage->color, hud->powerBarColor.Evaluate(0.5f));
+    EXPECT_EQ(hud->fireImage->color, hud->powerBarImage->color);
+
+    hud->UpdatePowerValue(0.2f);
+    Step(2);
+    hud->UpdatePowerValue(0.995f);
+    EXPECT_FLOAT_EQ(hud->powerBarImage->GetFillAmount(), 1.0f);
+    Step(30);  // the stopped animation does not come back
+    EXPECT_FLOAT_EQ(hud->powerBarImage->GetFillAmount(), 1.0f);
+    EXPECT_EQ(hud->powerBarImage->color, hud->powerBarColor.Evaluate(1.0f));
+
+    // The drain of the boost: fill only, the colour holds until the bar is empty.
+    hud->UpdatePowerValueNoSmooth(0.4f);
+    EXPECT_FLOAT_EQ(hud->powerBarImage->GetFillAmount(), 0.4f);
+    EXPECT_EQ(hud->powerBarImage->color, hud->powerBarColor.Evaluate(1.0f));
+    hud->UpdatePowerValueNoSmooth(0.0f);
+    EXPECT_EQ(hud->powerBarImage->color, hud->powerBarColor.Evaluate(0.01f));
+}
+
+TEST_F(CanvasGameplayTest, FakeMoneyShowsTheStoredMoneyPlusTheBlocksAndBouncesFromRest) {
+    CanvasGameplay* hud = Open(3);
+    hud->UpdateFakeMoneyText(0);
+    EXPECT_EQ(hud->moneyText->text, "120");
+    EXPECT_TRUE(hud->curZoomTween.IsActive());
+    Step(6);
+    EXPECT_GT(IconScale(hud), 1.0f);
+    hud->UpdateFakeMoneyText(36);  // the second bounce starts from the first one's end
+    EXPECT_EQ(hud->moneyText->text, "156");
+    EXPECT_FLOAT_EQ(IconScale(hud), 1.0f);
+    Step(30);
+    EXPECT_NEAR(IconScale(hud), 1.0f, 1e-5f);
+    EXPECT_EQ(data->gameData.money, 120);  // only the win screen pays
+}
+
+TEST_F(CanvasGameplayTest, EachPhaseShowsItsGroups) {
+    CanvasGameplay* hud = Open(3);
+    struct Case {
+        void (CanvasGameplay::*phase)();
+        bool setting, level, money;
+    };
+    for (const Case c : {Case{&CanvasGameplay::DisableOnHome, false, false, false},
+                         Case{&CanvasGameplay::DisableOnRunning, true, true, false},
+                         Case{&CanvasGameplay::DisableOnBonusState, false, false, true}}) {
+        (hud->*c.phase)();
+        EXPECT_EQ(hud->settingButtonObj->IsActiveSelf(), c.setting);
+        EXPECT_EQ(hud->levelTextObj->IsActiveSelf(), c.level);
+        EXPECT_EQ(hud->moneyObject->IsActiveSelf(), c.money);
+    }
+}
+
+TEST_F(CanvasGameplayTest, PullSlidesTheBarIntoPlace) {
+    CanvasGameplay* hud = Open(0);
+    hud->PullPowerBar();
+    EXPECT_FLOAT_EQ(BarX(hud), 142.0f);
+    Step(25);
+    EXPECT_LT(BarX(hud), 142.0f);
+    EXPECT_GT(BarX(hud), -142.0f);
+    Step(30);
+    EXPECT_FLOAT_EQ(BarX(hud), -142.0f);
+}
+
+}  // namespace
