@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/art/BlockArt.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ eng::Prefab BreakBlockTemplate(const TemplateDesc& desc, bool isBigger,
         // On the face the ball comes from, just proud of it.
         eng::Text* text = Label(root.transform(), {0, size.y * 0.5f, -size.z * 0.5f - 0.02f},
                                 {size.x, size.y}, isBigger ? 70.0f : 60.0f);
+        BlockArt::DressBlock(root, size, isBigger);
         auto* block = root.AddComponent<BreakBlock>();
         block->isBigger = isBigger;
         block->damageText = text;
@@ -151,6 +153,7 @@ BreakBlockBuilder* BuildBreakBlockBuilder() {
     eng::GameObject* platformModel = Part("Model", platform->transform(), {0, -0.25f, 3.0f});
     Model(platformModel, eng::Mesh::RoundedBox({kFieldWidth + 1.0f, 0.5f, 6.0f}, 0.12f),
           platformLook);
+    BlockArt::DressEndPlatform(*platform, kFieldWidth);
     builder->endPlatform = platform;
     builder->standPoint = Part("Stand Point", platform->transform(), {0, 0, 3.0f});
     for (float side : {-1.0f, 1.0f}) {
@@ -172,6 +175,7 @@ BreakBlockBuilder* BuildBreakBlockBuilder() {
     eng::GameObject* marker = Part("Best Dist", self);
     Model(marker, eng::Mesh::Box({kFieldWidth, 0.06f, 0.25f}),
           eng::Material::Create("BonusBestDist", eng::Color(1.0f, 1.0f, 1.0f), false, true));
+    BlockArt::DressBestDistance(*marker, kFieldWidth);
     builder->bestDistTrans = marker;
 
     root->SetActive(true);

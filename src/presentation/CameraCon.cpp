@@ -1,5 +1,7 @@
 #include "presentation/CameraCon.h"
 
+#include "presentation/art/SkySchemes.h"
+
 #include <string>
 
 #include "frame/AssetHolder.h"
@@ -212,8 +214,17 @@ CameraCon* CameraCon::CreateInScene(eng::GameObject* player) {
     con->PlayerTrans = player;
     con->camNode = cameraObject;
     con->cam = camera;
-    con->skyboxMat = DefaultSkyboxMaterials();
-    con->fogGradient = DefaultFogGradients();
+    // The authored schemes (data/config/sky.json, or their built-in copy when that is bad).
+    con->skyboxMat.clear();
+    con->fogGradient.clear();
+    for (const SkyScheme& scheme : SkySchemes::Current(eng::Engine::Current())) {
+        con->skyboxMat.push_back(scheme.sky);
+        con->fogGradient.push_back(scheme.fog);
+    }
+    if (con->skyboxMat.size() < static_cast<size_t>(EnumCount<BackgroundColor>())) {
+        con->skyboxMat = DefaultSkyboxMaterials();
+        con->fogGradient = DefaultFogGradients();
+    }
     holder->SetActive(true);
     return con;
 }

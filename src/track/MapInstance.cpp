@@ -1,5 +1,8 @@
 #include "track/MapInstance.h"
 
+#include "presentation/art/RoadArt.h"
+#include "track/RoadGeometry.h"
+
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -42,6 +45,30 @@ void BuildRoad(eng::GameObject& parent, const std::vector<RoadItemData>& pieces,
         for (size_t k = 0; k < points.size(); ++k)
             piece->listPoint.emplace_back(Child(*pieceObject, "Point " + std::to_string(k), points[k]));
         if (out != nullptr) out->emplace_back(piece);
+    }
+}
+
+// The road's look follows the curve the ball rides along, and each side road gets a narrower one.
+void DressRoads(eng::GameObject& root, const MapData& map) {
+    constexpr int kResolution = 10;
+    std::vector<eng::Vector3> points;
+    if (map.isBeizerPath) {
+        for (const SubBeizerPath& sub : map.beizerPathList)
+            points.insert(points.end(), sub.subPath.begin(), sub.subPath.end());
+        RoadArt::DressRoad(root, RoadPath::CubicBezier(points, kResolution).Samples(),
+                           RoadArt::MainRoad());
+    } else {
+        for (const RoadItemData& piece : map.roadList)
+            points.insert(points.end(), piece.listPoint.begin(), piece.listPoint.end());
+        RoadArt::DressRoad(root, RoadPath::CatmullRom(points, kResolution).Samples(),
+                           RoadArt::MainRoad());
+    }
+    for (size_t i = 0; i < map.sideRoads.size(); ++i) {
+        std::vector<eng::Vector3> side;
+        for (const RoadItemData& piece : map.sideRoads[i].roadList)
+            side.insert(side.end(), piece.listPoint.begin(), piece.listPoint.end());
+        RoadArt::DressRoad(root, RoadPath::CatmullRom(side, kResolution).Samples(),
+                           RoadArt::SideRoad(), 60.0f, "Side Road " + std::to_string(i));
     }
 }
 
@@ -123,6 +150,7 @@ eng::Prefab MapInstance::Template(std::shared_ptr<const MapData> map,
         instance->mapObjectDatas = map->MapObjectDatas();
 
         BuildRoad(root, map->roadList, &instance->roadList);
+        DressRoads(root, *map);
         eng::GameObject* items = eng::CreateGameObject("Items", root.transform());
         if (!map->isBeizerPath) {
             // A map of road pieces carries every item itself.

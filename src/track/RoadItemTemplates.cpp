@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/EnemyBalls.h"
+#include "presentation/art/ItemArt.h"
 #include "track/Bumper.h"
 #include "track/DamageObstacle.h"
 #include "track/EndSubRoad.h"
@@ -402,12 +403,15 @@ void BuildSpotItem(eng::GameObject& root, const MapItemData& item) {
     switch (item.kind) {
         case MapItemKind::Object:
             BuildObject(root, item.mapObjectType, item.settings);
+            ItemArt::DressMapObject(root, item.mapObjectType);
             break;
         case MapItemKind::ScoreGate:
             BuildScoreGate(root, SettingsOr<ScoreGateSettings>(item.settings));
+            ItemArt::DressScoreGate(root);
             break;
         case MapItemKind::EnemyGate:
             BuildEnemyGate(root);
+            ItemArt::DressEnemyGate(root);
             break;
         case MapItemKind::TrialCharacter: {
             const TrialCharacterSettings s = SettingsOr<TrialCharacterSettings>(item.settings);
@@ -423,7 +427,10 @@ void BuildSpotItem(eng::GameObject& root, const MapItemData& item) {
 
 eng::Prefab MapObjectTemplate(MapObjectType type) {
     return eng::Prefab(std::string(EnumName(type)),
-                       [type](eng::GameObject& root) { BuildObject(root, type, std::monostate{}); });
+                       [type](eng::GameObject& root) {
+                           BuildObject(root, type, std::monostate{});
+                           ItemArt::DressMapObject(root, type);
+                       });
 }
 
 eng::GameObject* CreateRoadItem(const MapItemData& item, eng::Transform* parent) {
@@ -452,6 +459,7 @@ EnemyBalls* CreateEnemyBall(const EnemyBallData& data, eng::Transform* parent) {
         ball->greenMat = looks.Get("Enemy Green", {0.3f, 0.85f, 0.35f, 1.0f});
         ball->redMat = looks.Get("Enemy Red", {0.95f, 0.25f, 0.25f, 1.0f});
         ball->renderer = Show(*model, SharedMeshes().ball, ball->redMat);
+        ItemArt::DressEnemyBall(*model, ball->greenMat, ball->redMat);
         ball->runSpeed = data.runSpeed;
         ball->initScore = data.initScore;
         // The curve's nodes stay put while the ball rolls along them.
