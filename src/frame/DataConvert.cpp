@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/api/IPreferenceStore.h"
@@ -111,6 +112,17 @@ public:
     void operator()(const char* name, T& value) {
         auto it = root.find(name);
         if (it == root.end()) return;
+        if constexpr (std::is_same_v<T, BallId>) {
+            // The next ball to earn is one past the last (11) once every ball is earned: a
+            // state the win screen writes, which must read back rather than lose the record.
+            if (std::string_view(name) == "unlockTarget") {
+                const int32_t n = ReadInt(*it, Where{name});
+                if (n < 0 || n > EnumCount<BallId>())
+                    Fail(Where{name}, "expected a ball number or the count of balls", *it);
+                value = static_cast<BallId>(n);
+                return;
+            }
+        }
         Read(*it, value, Where{name});
     }
 

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "player/PlayerCon.h"
 #include "screens/CanvasEndGame.h"
 #include "screens/UIManager.h"
 
@@ -23,6 +24,7 @@ void ScreenBot::Update() {
         // A new scene: its screens are all new.
         sceneLoads = engine.SceneLoadCount();
         started = false;
+        lastTapAt = -1e9;
         leftEndScreen = false;
         for (bool& open : wasOpen) open = false;
     }
@@ -33,12 +35,17 @@ void ScreenBot::Update() {
     if (ui->IsUICanvasOpened(UICanvasID::FlashScreen) || ui->IsUICanvasOpened(UICanvasID::Inet))
         return;
 
+    PlayerCon* player = PlayerCon::ins.Get();
+    if (player != nullptr && player->IsInRunningState()) started = true;
     if (!started && ui->IsUICanvasOpened(UICanvasID::Home) && Waited(UICanvasID::Home)) {
         // The middle of the screen belongs to the tap area at every level: the buttons sit
-        // along the edges.
+        // along the edges. A touch can be swallowed (the power button's entrance blocks input
+        // for a few seconds), so the bot taps again after a pause, as a player would.
+        const double now = engine.GetTime().unscaledTime;
+        if (now - lastTapAt < readSeconds) return;
+        lastTapAt = now;
         const eng::ScreenState& screen = engine.GetScreen();
         TapAt(screen.width * 0.5f, screen.height * 0.5f);
-        started = true;
         return;
     }
     if (leftEndScreen) return;

@@ -31,7 +31,7 @@ public:
     std::vector<std::string> TakeScreens();
     // The end screen that has been left since the last TakeOutcome(), or None.
     Outcome TakeOutcome();
-    // The run of the current scene has been started.
+    // The player's run of the current scene has begun.
     bool HasStarted() const { return started; }
 
 private:
@@ -42,6 +42,7 @@ private:
     eng::Engine& engine;
     int64_t sceneLoads = -1;
     bool started = false;
+    double lastTapAt = -1e9;
     bool leftEndScreen = false;
     Outcome outcome = Outcome::None;
     bool wasOpen[EnumCount<UICanvasID>()] = {};

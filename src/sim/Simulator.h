@@ -23,6 +23,11 @@ struct SimOptions {
     std::string traceFile;  // empty: no trace
     // Longest a level may take, in simulated seconds, before it counts as stuck.
     double maxLevelSeconds = 900.0;
+    // --full-cycle: start at the start-up scene and go round through the real screens; the win
+    // screen is claimed (--claim) or declined, a lost level retried unless --stop-on-loss.
+    bool fullCycle = false;
+    bool claimOnWin = false;
+    bool stopOnLoss = false;
 };
 
 // What one played level came to, printed as one JSON line.
@@ -85,3 +90,6 @@ private:
 // The whole command: parses nothing, runs what the options say, prints one JSON line per level to
 // `out` and problems to `err`. Returns the process exit code.
 int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err);
+// The full-cycle mode: each level's line adds money_before, money_after and screens (the ids of
+// the screens opened, in order). Simulator_Cycle.cpp.
+int RunFullCycle(const SimOptions& options, std::ostream& out, std::ostream& err);

@@ -259,3 +259,30 @@ TEST_F(EndScreens, RetryReloadsTheSameLevel) {
 
 }  // namespace
 }  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// After the last ball the next target is one past it: the record keeps reading back, and the win
+// screen shows no more progress.
+TEST_F(EndScreens, LastBallUnlockedKeepsTheRecordThroughTheReload) {
+    AtLevel(40, 10);
+    Record().unlockTarget = BallId::Ball10;
+    Record().ballUnlockLevelGap.Set(BallId::Ball10, 1);
+    Record().baseUnlockLevel = 40;
+    Record().money = 5;
+    CanvasEndGame& win = Win();
+    EXPECT_EQ(ToInt(Record().unlockTarget), 11);
+    StepSeconds(3.0f);
+    Press(win.nothanksButton);
+    StepSeconds(0.3f);
+    EXPECT_EQ(ToInt(Stored().unlockTarget), 11);
+    EXPECT_EQ(Record().level, 41) << "the stored record was read back, not replaced";
+    EXPECT_EQ(Record().money, 15);
+    EXPECT_FALSE(log.Contains("Stored progress was not used"));
+    CanvasEndGame& next = Win();
+    EXPECT_FALSE(Shown(next.ImageObject));
+}
+
+}  // namespace
+}  // namespace screens_test

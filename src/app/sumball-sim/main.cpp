@@ -12,7 +12,8 @@ namespace {
 int Usage(const std::string& problem) {
     std::cerr << "sumball-sim: " << problem << "\n"
               << "usage: sumball-sim [--level N | --levels N] [--seed S] [--save-dir DIR]\n"
-              << "                   [--data DIR] [--trace FILE]\n";
+              << "                   [--data DIR] [--trace FILE]\n"
+              << "                   [--full-cycle [--claim] [--stop-on-loss]]\n";
     return 2;
 }
 
@@ -56,10 +57,20 @@ int main(int argc, char** argv) {
         } else if (a == "--trace") {
             if (!hasValue) return Usage("--trace needs a file name");
             options.traceFile = argv[++i];
+        } else if (a == "--full-cycle") {
+            options.fullCycle = true;
+        } else if (a == "--claim") {
+            options.claimOnWin = true;
+        } else if (a == "--stop-on-loss") {
+            options.stopOnLoss = true;
         } else {
             return Usage("unknown option " + a);
         }
     }
     if (levelGiven && levelsGiven) return Usage("--level and --levels cannot be used together");
+    if (options.fullCycle) {
+        if (levelGiven) return Usage("--full-cycle plays from the record's level: use --levels");
+        return RunFullCycle(options, std::cout, std::cerr);
+    }
     return RunSimulator(options, std::cout, std::cerr);
 }
