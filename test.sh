@@ -36,8 +36,9 @@ fi
 if [ "${SUMBALL_SKIP_FUZZ:-0}" != "1" ]; then
     fuzz=${build}-fuzz
     echo "== fuzz targets ($fuzz)"
+    # Warnings are gcc's to judge (the pass above); clang here only hunts crashes.
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" $(sumball_generator) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DSUMBALL_WERROR=$werror -DSUMBALL_BUILD_FUZZ=ON -DSUMBALL_BUILD_DESKTOP=OFF \
+        -DSUMBALL_WERROR=OFF -DSUMBALL_BUILD_FUZZ=ON -DSUMBALL_BUILD_DESKTOP=OFF \
         -DSUMBALL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
     cmake --build "$fuzz" -j "$jobs" --target FuzzSaveRecord FuzzMap FuzzRemoteAnswer
     # A fixed seed and run count keep this pass repeatable; longer campaigns are run by hand.
