@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -39,6 +40,14 @@ struct Window {
     }
 };
 
+// Processor time of the whole process (the rasteriser's threads included), in seconds: on a busy
+// machine it varies far less than the wall-clock time of a frame.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 double PeakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -67,14 +76,17 @@ void BM_BusyRunFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);  // glyphs baked, meshes uploaded, sparks out
     glFinish();
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         w.app->Frame(1.0f / 60);
         glFinish();
     }
+    state.counters["cpuMsPerFrame"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / std::max<int64_t>(1, state.iterations());
     const eng::RenderStats& s = w.app->Renderer().Stats();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
     state.counters["objects"] = s.objectsDrawn;
+    state.counters["coarse"] = s.coarseObjects;
     state.counters["particles"] = s.particles;
     state.counters["peakMB"] = PeakMegabytes();
 }

@@ -16,6 +16,7 @@
 #include "platform/core/render/RenderWorld.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GlRenderer_internal.h"
+#include "platform/desktop/MeshSimplify.h"
 #include "platform/desktop/SpriteRegistry.h"
 #include "platform/ui/UiSystem.h"
 
@@ -24,6 +25,15 @@ namespace eng {
 namespace {
 
 constexpr int kFogRampWidth = 256;
+
+// Coarser copies of meshes with at least this many triangles, and when each is used: grid cells
+// along the longest side, and the on-screen radius in pixels below which it stands in.
+constexpr size_t kCoarseMinTriangles = 96;
+struct CoarseLevel {
+    int cells;
+    float belowPixels;
+};
+constexpr CoarseLevel kCoarseLevels[] = {{6, 40.0f}, {3, 16.0f}, {2, 7.0f}, {1, 3.0f}};
 
 // Fog is worked out per vertex, as mobile renderers do: the road and the big pieces are
 // subdivided finely enough for it, and it keeps the ramp lookup off the per-pixel path, which is
@@ -46,6 +56,10 @@ vec4 FogAt(vec3 world) {
 }
 )";
 
+// Meshes are lit and fogged per vertex: the art is low-poly with flat colours, where per-pixel
+// lighting shows no difference, and a software rasteriser then only interpolates two colours
+// per pixel. vColor carries the lit colour already scaled by the share fog leaves of it; vAdd
+// what is added on top (glow and fog). The textured variant multiplies the texel in between.
 const char* kMeshVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -54,78 +68,95 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
-out vec4 vFog;
+out vec3 vAdd;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 )";
 
 const char* kMeshVertexBody = R"(
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    vFog = FogAt(world.xyz);
-    vNormal = mat3(iModel) * aNormal;
+    vec4 fog = FogAt(world.xyz);
+    vec4 c = uColor * aColor * iColor;
+    vec3 rgb = c.rgb;
+    vec3 glow = vec3(0.0);
+    if (uLit != 0) {
+        vec3 n = normalize(mat3(iModel) * aNormal);
+        float diffuse = max(dot(n, -uLightDir), 0.0);
+        // A little light from the sky side keeps faces turned away from the sun readable.
+        float sky = 0.5 + 0.5 * n.y;
+        rgb *= uAmbient * (0.75 + 0.25 * sky) + uLightColor * diffuse;
+        glow = uEmission;
+    }
+    float keep = 1.0 - fog.a;
+    vColor = vec4(rgb * keep, c.a);
+    vAdd = glow * keep + fog.rgb * fog.a;
+#ifdef TEXTURED
     vUv = aUv;
-    vColor = aColor * iColor;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
-in vec4 vFog;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uLit;
-uniform int uTextured;
-uniform sampler2D uTexture;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+const char* kMeshFragment = R"(in vec4 vColor;
+in vec3 vAdd;
 out vec4 fragColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
 void main() {
-    vec4 c = uColor * vColor;
-    if (uTextured != 0) c *= texture(uTexture, vUv);
-    vec3 rgb = c.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        // A little light from the sky side keeps faces turned away from the sun readable.
-        float sky = 0.5 + 0.5 * n.y;
-        rgb = rgb * (uAmbient * (0.75 + 0.25 * sky) + uLightColor * diffuse) + uEmission;
-    }
-    fragColor = vec4(mix(rgb, vFog.rgb, vFog.a), c.a);
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vec4(vColor.rgb * t.rgb + vAdd, vColor.a * t.a);
 }
+#else
+void main() {
+    fragColor = vec4(vColor.rgb + vAdd, vColor.a);
+}
+#endif
 )";
 
+// The sky is a grid over the screen with its colour worked out per vertex (the gradient is
+// smooth, so bands interpolate it well), placed exactly on the far plane and drawn after the
+// opaque meshes so that only the pixels they leave uncovered are shaded.
+constexpr int kSkyColumns = 4;
+constexpr int kSkyRows = 32;
 const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    // Far-plane points are linear across the screen, so their directions interpolate well.
-    vec4 nearP = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vec4 farP = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vDir = farP.xyz / farP.w - nearP.xyz / nearP.w;
-    gl_Position = vec4(p, 0.9999, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uBlend;
+uniform ivec2 uGrid;
+out vec3 vColor;
+void main() {
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID % 6;
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    vec2 p = vec2(float(cell % uGrid.x + dx) / float(uGrid.x), float(cell / uGrid.x + dy) / float(uGrid.y)) * 2.0 - 1.0;
+    vec4 nearP = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farP = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+    float b = max(uBlend, 0.001);
+    vColor = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, b, dir.y))
+                          : mix(uHorizon, uBottom, smoothstep(0.0, b * 0.5, -dir.y));
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vDir);
-    float b = max(uBlend, 0.001);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, b, dir.y))
-                          : mix(uHorizon, uBottom, smoothstep(0.0, b * 0.5, -dir.y));
-    fragColor = vec4(c, 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -273,6 +304,7 @@ GlRenderer::~GlRenderer() {
     meshes.clear();
     textures.clear();
     meshProgram.reset();
+    meshTexturedProgram.reset();
     skyProgram.reset();
     effectProgram.reset();
     uiProgram.reset();
@@ -290,7 +322,10 @@ bool GlRenderer::Initialize(std::string& error) {
         program->id = CompileProgram(vs.c_str(), fs.c_str(), error);
         return program->id != 0;
     };
-    if (!build(meshProgram, std::string(kMeshVertexHead) + kFogGlsl + kMeshVertexBody, kMeshFragment) ||
+    const std::string meshVertex = std::string(kMeshVertexHead) + kFogGlsl + kMeshVertexBody;
+    const std::string textured = "#version 330 core\n#define TEXTURED 1\n";
+    if (!build(meshProgram, meshVertex, std::string("#version 330 core\n") + kMeshFragment) ||
+        !build(meshTexturedProgram, textured + meshVertex.substr(meshVertex.find('\n') + 1), textured + kMeshFragment) ||
         !build(skyProgram, kSkyVertex, kSkyFragment) ||
         !build(effectProgram, std::string(kEffectVertexHead) + kFogGlsl + kEffectVertexBody, kEffectFragment) ||
         !build(uiProgram, kUiVertex, kUiFragment))
@@ -340,22 +375,44 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const MeshRef& mesh) {
     GpuMesh& gpu = *slot;
     gpu.source = mesh;
     gpu.version = mesh->Version();
+    FillGpuMesh(gpu, *mesh);
+
+    // Far away, a round orb or a block is a few pixels across but would still cost its full
+    // triangle count in vertex work and triangle setup; coarser copies stand in for it there.
+    gpu.coarser.clear();
+    size_t triangles = mesh->TriangleCount();
+    if (triangles >= kCoarseMinTriangles) {
+        for (const CoarseLevel& level : kCoarseLevels) {
+            Mesh coarse = SimplifyByClusters(*mesh, level.cells);
+            if (coarse.TriangleCount() < 4 || coarse.TriangleCount() * 4 > triangles * 3) continue;
+            triangles = coarse.TriangleCount();
+            auto part = std::make_unique<GpuMesh>();
+            FillGpuMesh(*part, coarse);
+            part->centre = gpu.centre;
+            part->radius = gpu.radius;
+            gpu.coarser.push_back({std::move(part), level.belowPixels});
+        }
+    }
+    return gpu;
+}
+
+void GlRenderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertexBuffer);
         glGenBuffers(1, &gpu.indexBuffer);
     }
-    const size_t n = mesh->positions.size();
+    const size_t n = mesh.positions.size();
     std::vector<float> data;
     data.reserve(n * 12);
-    Vector3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+    Vector3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
     gpu.centre = (lo + hi) * 0.5f;
     gpu.radius = glm::length(hi - lo) * 0.5f;
     for (size_t i = 0; i < n; ++i) {
-        Vector3 p = mesh->positions[i];
-        Vector3 nrm = i < mesh->normals.size() ? mesh->normals[i] : Vec3::up;
-        Vector2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vector2(0.0f);
-        Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::white;
+        Vector3 p = mesh.positions[i];
+        Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vec3::up;
+        Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2(0.0f);
+        Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white;
         data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     }
     glBindVertexArray(gpu.vao);
@@ -371,9 +428,9 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const MeshRef& mesh) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-                 mesh->indices.data(), GL_STATIC_DRAW);
-    gpu.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     // Instance attributes come from the shared instance buffer, pointed at per draw.
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (int i = 0; i < 5; ++i) {
@@ -381,7 +438,6 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const MeshRef& mesh) {
         glVertexAttribDivisor(4 + i, 1);
     }
     glBindVertexArray(0);
-    return gpu;
 }
 
 GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name, const SpriteImage** imageOut) {
@@ -485,8 +541,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         glClearColor(clear.r, clear.g, clear.b, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (camera->clearFlags == Camera::ClearFlags::Skybox) DrawSky(view);
-        DrawMeshes(engine, view);
+        DrawMeshes(engine, view, camera->clearFlags == Camera::ClearFlags::Skybox);
         DrawEffects(engine, view);
         DrawUi(engine, ui, &view, width, height);
     } else {
@@ -503,9 +558,11 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
 }
 
 void GlRenderer::DrawSky(const FrameView& view) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram->id);
     glUniformMatrix4fv(skyProgram->Uniform("uInverseViewProjection"), 1, GL_FALSE,
                        &glm::inverse(view.viewProjection)[0][0]);
@@ -513,10 +570,11 @@ void GlRenderer::DrawSky(const FrameView& view) {
     glUniform3f(skyProgram->Uniform("uHorizon"), view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b);
     glUniform3f(skyProgram->Uniform("uBottom"), view.sky.bottom.r, view.sky.bottom.g, view.sky.bottom.b);
     glUniform1f(skyProgram->Uniform("uBlend"), view.sky.horizonBlend);
+    glUniform2i(skyProgram->Uniform("uGrid"), kSkyColumns, kSkyRows);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
     ++stats.drawCalls;
-    ++stats.triangles;
+    stats.triangles += kSkyColumns * kSkyRows * 2;
     glDepthMask(GL_TRUE);
 }
 

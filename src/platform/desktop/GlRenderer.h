@@ -24,6 +24,7 @@ struct RenderStats {
     int drawCalls = 0;
     int64_t triangles = 0;
     int meshBatches = 0;     // instanced draws of opaque and transparent meshes
+    int coarseObjects = 0;   // meshes drawn with a coarser copy because they are small on screen
     int objectsDrawn = 0;    // mesh renderers drawn
     int particles = 0;
     int uiItems = 0;
@@ -32,9 +33,11 @@ struct RenderStats {
 // OpenGL 3.3 core renderer of one engine's scene and UI. Needs a current GL context for its
 // whole life (construct after the context, destroy before it).
 //
-// A frame: sky (or the camera's clear colour) → opaque meshes, batched by mesh and material
-// into instanced draws → transparent meshes back to front (runs of one mesh and material still
-// instanced) → particles and trails → world-space canvases → screen canvases, last.
+// A frame: the camera's clear colour → opaque meshes, batched by mesh and material into
+// instanced draws, nearest batches and nearest instances first so hidden pixels fail the depth
+// test early → the sky where nothing opaque was drawn → transparent meshes back to front (runs
+// of one mesh and material still instanced) → particles and trails → world-space canvases →
+// screen canvases, last. Meshes small on screen are drawn with coarser copies made on upload.
 class GlRenderer {
 public:
     GlRenderer(FontAtlas& fonts, SpriteRegistry& sprites);
@@ -69,7 +72,9 @@ private:
     unsigned FontTexture();
     void UpdateFogRamp(Engine& engine);
     void DrawSky(const FrameView& view);
-    void DrawMeshes(Engine& engine, const FrameView& view);
+    void FillGpuMesh(GpuMesh& gpu, const Mesh& mesh);
+    void DrawMeshes(Engine& engine, const FrameView& view, bool sky);
+    const Program& UseMeshProgram(bool textured, const FrameView& view);
     void DrawBatch(GpuMesh& mesh, const Material& material, size_t first, size_t count,
                    const FrameView& view);
     void DrawEffects(Engine& engine, const FrameView& view);
@@ -81,7 +86,7 @@ private:
 
     FontAtlas& fonts;
     SpriteRegistry& sprites;
-    std::unique_ptr<Program> meshProgram, skyProgram, effectProgram, uiProgram;
+    std::unique_ptr<Program> meshProgram, meshTexturedProgram, skyProgram, effectProgram, uiProgram;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     unsigned whiteTexture = 0;
@@ -96,6 +101,8 @@ private:
     std::vector<float> instanceData;
     RenderStats stats;
     int64_t frame = 0;
+    Vector3 lightDirection{0, -1, 0};
+    Color lightColor = Color::white;
 };
 
 }  // namespace eng

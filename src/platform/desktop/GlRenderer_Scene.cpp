@@ -45,7 +45,7 @@ float MaxScale(const Matrix4& m) {
 
 }  // namespace
 
-void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view) {
+void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
     struct Entry {
         GpuMesh* gpu;
         const Material* material;
@@ -55,19 +55,32 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view) {
         bool mirrored;  // a negative scale turns the winding over
     };
     std::vector<Entry> opaque, transparent;
+    // Pixels per world unit at unit distance, for the on-screen size of a bounding sphere.
+    const float pixelsAtUnit = view.projection[1][1] * static_cast<float>(view.height) * 0.5f;
     for (MeshRenderer* r : RenderWorld::Of(engine).MeshRenderers()) {
         if (!r->IsVisible()) continue;
-        GpuMesh& gpu = Upload(r->mesh);
+        GpuMesh* gpu = &Upload(r->mesh);
         const Matrix4& model = r->transform()->LocalToWorldMatrix();
-        Vector3 centre = Vector3(model * Vector4(gpu.centre, 1.0f));
-        if (!InFrustum(view.frustum, centre, gpu.radius * MaxScale(model))) continue;
+        Vector3 centre = Vector3(model * Vector4(gpu->centre, 1.0f));
+        float radius = gpu->radius * MaxScale(model);
+        if (!InFrustum(view.frustum, centre, radius)) continue;
         float depth = glm::dot(centre - view.cameraPosition, view.cameraForward);
         const Material* m = r->material.get();
+        // Textured surfaces keep their full mesh: merged vertices would smear the texture.
+        if (!gpu->coarser.empty() && m->texture.empty() && depth > radius) {
+            float pixels = radius / depth * pixelsAtUnit;
+            GpuMesh* chosen = gpu;
+            for (const GpuMesh::Coarse& level : gpu->coarser)
+                if (pixels < level.belowPixels) chosen = level.mesh.get();
+            if (chosen != gpu) ++stats.coarseObjects;
+            gpu = chosen;
+        }
         bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-        (m->transparent ? transparent : opaque).push_back({&gpu, m, r, model, depth, mirrored});
+        (m->transparent ? transparent : opaque).push_back({gpu, m, r, model, depth, mirrored});
     }
+    // Opaque: grouped into batches, each batch near to far.
     std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.material, a.gpu, a.mirrored) < std::tie(b.material, b.gpu, b.mirrored);
+        return std::tie(a.material, a.gpu, a.mirrored, a.depth) < std::tie(b.material, b.gpu, b.mirrored, b.depth);
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
         if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
@@ -85,69 +98,93 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view) {
     for (const Entry& e : opaque) pushInstance(e);
     for (const Entry& e : transparent) pushInstance(e);
     stats.objectsDrawn = static_cast<int>(opaque.size() + transparent.size());
-    if (instanceData.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
-                 GL_STREAM_DRAW);
+    if (!instanceData.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                     instanceData.data(), GL_STREAM_DRAW);
+    }
 
-    glUseProgram(meshProgram->id);
-    glUniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
-    Vector3 lightDir = glm::normalize(Vector3(0.35f, -0.8f, 0.5f));
-    Color lightColor(1.0f, 0.97f, 0.92f);
+    lightDirection = glm::normalize(Vector3(0.35f, -0.8f, 0.5f));
+    lightColor = Color(1.0f, 0.97f, 0.92f);
     for (Light* light : RenderWorld::Of(engine).Lights()) {
         if (!light->IsActiveAndEnabled()) continue;
-        lightDir = glm::normalize(light->transform()->Forward());
+        lightDirection = glm::normalize(light->transform()->Forward());
         lightColor = light->color * light->intensity;
         break;
     }
-    glUniform3fv(meshProgram->Uniform("uLightDir"), 1, &lightDir.x);
-    glUniform3f(meshProgram->Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(meshProgram->Uniform("uAmbient"), view.ambient.r, view.ambient.g, view.ambient.b);
-    glUniform1i(meshProgram->Uniform("uTexture"), 0);
-    SetFogUniforms(*meshProgram, view);
 
-    auto drawRuns = [&](const std::vector<Entry>& list, size_t base) {
+    struct Run {
+        size_t first, count;
+        float depth;
+    };
+    auto runsOf = [](const std::vector<Entry>& list, size_t base) {
+        std::vector<Run> runs;
         for (size_t i = 0; i < list.size();) {
             size_t j = i + 1;
             while (j < list.size() && list[j].gpu == list[i].gpu && list[j].material == list[i].material &&
                    list[j].mirrored == list[i].mirrored)
                 ++j;
-            if (list[i].material->doubleSided) {
+            runs.push_back({base + i, j - i, list[i].depth});
+            i = j;
+        }
+        return runs;
+    };
+    auto drawRuns = [&](const std::vector<Entry>& list, size_t base, const std::vector<Run>& runs) {
+        for (const Run& run : runs) {
+            const Entry& e = list[run.first - base];
+            if (e.material->doubleSided) {
                 glDisable(GL_CULL_FACE);
             } else {
                 glEnable(GL_CULL_FACE);
                 glCullFace(GL_BACK);
-                glFrontFace(list[i].mirrored ? GL_CW : GL_CCW);
+                glFrontFace(e.mirrored ? GL_CW : GL_CCW);
             }
-            DrawBatch(*list[i].gpu, *list[i].material, base + i, j - i, view);
-            i = j;
+            DrawBatch(*e.gpu, *e.material, run.first, run.count, view);
         }
     };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    drawRuns(opaque, 0);
+    std::vector<Run> opaqueRuns = runsOf(opaque, 0);
+    // Nearest batches first: what they cover is never shaded again by the ones behind.
+    std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(), [](const Run& a, const Run& b) { return a.depth < b.depth; });
+    drawRuns(opaque, 0, opaqueRuns);
+    if (sky) DrawSky(view);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawRuns(transparent, opaque.size());
+    drawRuns(transparent, opaque.size(), runsOf(transparent, opaque.size()));
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
+const GlRenderer::Program& GlRenderer::UseMeshProgram(bool textured, const FrameView& view) {
+    Program& program = textured ? *meshTexturedProgram : *meshProgram;
+    glUseProgram(program.id);
+    if (program.frameSet == frame) return program;
+    program.frameSet = frame;
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniform3fv(program.Uniform("uLightDir"), 1, &lightDirection.x);
+    glUniform3f(program.Uniform("uLightColor"), lightColor.r, lightColor.g, lightColor.b);
+    glUniform3f(program.Uniform("uAmbient"), view.ambient.r, view.ambient.g, view.ambient.b);
+    if (textured) glUniform1i(program.Uniform("uTexture"), 0);
+    SetFogUniforms(program, view);
+    return program;
+}
+
 void GlRenderer::DrawBatch(GpuMesh& mesh, const Material& material, size_t first,
                            size_t count, const FrameView& view) {
-    glUniform4f(meshProgram->Uniform("uColor"), material.color.r, material.color.g, material.color.b,
-                material.transparent ? material.color.a : 1.0f);
-    glUniform3f(meshProgram->Uniform("uEmission"), material.emission.r, material.emission.g, material.emission.b);
-    glUniform1i(meshProgram->Uniform("uLit"), material.unlit ? 0 : 1);
-    glUniform1i(meshProgram->Uniform("uFog"), view.fog && !material.ignoreFog ? 1 : 0);
     Texture* texture = material.texture.empty() ? nullptr : SpriteTexture(material.texture, nullptr);
-    glUniform1i(meshProgram->Uniform("uTextured"), texture ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : whiteTexture);
+    const Program& program = UseMeshProgram(texture != nullptr, view);
+    glUniform4f(program.Uniform("uColor"), material.color.r, material.color.g, material.color.b,
+                material.transparent ? material.color.a : 1.0f);
+    glUniform3f(program.Uniform("uEmission"), material.emission.r, material.emission.g, material.emission.b);
+    glUniform1i(program.Uniform("uLit"), material.unlit ? 0 : 1);
+    glUniform1i(program.Uniform("uFog"), view.fog && !material.ignoreFog ? 1 : 0);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture->id);
 
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/render/Mesh.h"
@@ -17,6 +18,7 @@ namespace eng {
 
 struct GlRenderer::Program {
     GLuint id = 0;
+    int64_t frameSet = -1;  // the frame whose shared uniforms were last set
     mutable std::unordered_map<std::string, GLint> locations;
     ~Program() {
         if (id) glDeleteProgram(id);
@@ -37,6 +39,13 @@ struct GlRenderer::GpuMesh {
     GLsizei indexCount = 0;
     Vector3 centre{0, 0, 0};
     float radius = 0;
+    // Coarser copies, finest first: each one is used while the mesh's bounding sphere covers
+    // fewer pixels (radius) than its threshold.
+    struct Coarse {
+        std::unique_ptr<GpuMesh> mesh;
+        float belowPixels = 0;
+    };
+    std::vector<Coarse> coarser;
     ~GpuMesh() {
         if (vao) glDeleteVertexArrays(1, &vao);
         if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);

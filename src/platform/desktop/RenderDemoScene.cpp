@@ -185,14 +185,18 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     }
     // Gates: two tinted glass halves with their sign labels.
     auto glassMesh = Mesh::Box({kRoadWidth * 0.5f - 0.1f, 2.4f, 0.15f});
-    auto glassGood = Material::Create("GlassGreen", Color(0.25f, 0.9f, 0.45f, 0.45f), true);
-    auto glassBad = Material::Create("GlassRed", Color(1.0f, 0.3f, 0.35f, 0.45f), true);
+    // One glass material tinted per half: the halves of every gate, sorted back to front, then
+    // still draw in one instanced call.
+    auto glass = Material::Create("Glass", Color(1, 1, 1, 0.45f), true);
+    const Color good(0.25f, 0.9f, 0.45f), bad(1.0f, 0.3f, 0.35f);
     const int gates = options.busy ? 16 : 3;
     for (int i = 0; i < gates; ++i) {
         float z = 30.0f + i * (length - 40) / gates;
         Vector3 p = RoadPoint(z), s = RoadSide(z);
-        GameObject* a = Solid(engine, "GateGood", glassMesh, glassGood, p - s * (kRoadWidth * 0.25f) + Vector3(0, 1.3f, 0));
-        GameObject* b = Solid(engine, "GateBad", glassMesh, glassBad, p + s * (kRoadWidth * 0.25f) + Vector3(0, 1.3f, 0));
+        GameObject* a = Solid(engine, "GateGood", glassMesh, glass, p - s * (kRoadWidth * 0.25f) + Vector3(0, 1.3f, 0));
+        GameObject* b = Solid(engine, "GateBad", glassMesh, glass, p + s * (kRoadWidth * 0.25f) + Vector3(0, 1.3f, 0));
+        a->GetComponent<MeshRenderer>()->color = good;
+        b->GetComponent<MeshRenderer>()->color = bad;
         WorldLabel(engine, a->transform(), "+" + std::to_string(5 + i * 5), {0, 0.2f, 0}, Color::white);
         WorldLabel(engine, b->transform(), "-" + std::to_string(3 + i * 2), {0, 0.2f, 0}, Color::white);
     }

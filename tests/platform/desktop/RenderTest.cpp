@@ -165,7 +165,7 @@ TEST_F(RenderTest, FogFadesFarObjectsIntoTheGradientColour) {
 }
 
 TEST_F(RenderTest, OneMaterialOnManyObjectsDrawsInOneCall) {
-    MakeCamera({0, 30, -40}, {0, 0, 0});
+    MakeCamera({0, 30, -40}, {0, 0, 0})->clearFlags = Camera::ClearFlags::SolidColor;
     auto mesh = Mesh::Box({0.5f, 0.5f, 0.5f});
     auto material = Material::Create("shared", Color::FromHex("#29C5FF"));
     for (int i = 0; i < 400; ++i) MakeSolid(mesh, material, {static_cast<float>(i % 20) - 10, 0, static_cast<float>(i / 20) - 10});
@@ -173,8 +173,24 @@ TEST_F(RenderTest, OneMaterialOnManyObjectsDrawsInOneCall) {
     const RenderStats& s = app->Renderer().Stats();
     EXPECT_EQ(s.objectsDrawn, 400);
     EXPECT_EQ(s.meshBatches, 1);
-    EXPECT_EQ(s.drawCalls, 2);  // the sky and the boxes
-    EXPECT_EQ(s.triangles, 400 * 12 + 1);
+    EXPECT_EQ(s.drawCalls, 1);
+    EXPECT_EQ(s.triangles, 400 * 12);  // boxes are too coarse already to get coarser copies
+}
+
+TEST_F(RenderTest, FarMeshesDrawCoarserCopiesAndTexturedOnesNever) {
+    MakeCamera({0, 1, -5}, {0, 1, 10})->clearFlags = Camera::ClearFlags::SolidColor;
+    auto orb = Mesh::Sphere(0.3f, 12, 8);
+    auto plain = Material::Create("orb", Color::FromHex("#29C5FF"));
+    auto textured = Material::Create("striped", Color::white);
+    textured->texture = "gradient_v";
+    MakeSolid(orb, plain, {0, 1, -3});  // a big orb in front of the camera
+    for (int i = 0; i < 20; ++i) MakeSolid(orb, plain, {static_cast<float>(i % 5) - 2, 1, 60.0f + i});
+    for (int i = 0; i < 5; ++i) MakeSolid(orb, textured, {static_cast<float>(i) - 2, 2, 60.0f});
+    Render();
+    const RenderStats& s = app->Renderer().Stats();
+    EXPECT_EQ(s.objectsDrawn, 26);
+    EXPECT_EQ(s.coarseObjects, 20);
+    EXPECT_LT(s.triangles, 6 * 192 + 20 * 60);
 }
 
 TEST_F(RenderTest, TransparentObjectsBlendBackToFront) {
