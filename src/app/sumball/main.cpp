@@ -1,6 +1,6 @@
 // The desktop game: a window, the renderer, sound and input around the engine.
 //
-//   sumball [--data DIR] [--save-dir DIR] [--demo] [--size WxH]
+//   sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH]
 //           [--screenshot FILE [--frames N]]
 #include <SDL.h>
 
@@ -32,11 +32,12 @@ struct Arguments {
     int frames = 5;
     int width = 540, height = 960;
     bool demo = false;
+    bool busy = false;  // the crowded demo the render benchmark times
 };
 
 int Usage(const char* problem) {
     std::fprintf(stderr,
-                 "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo] [--size WxH]\n"
+                 "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH]\n"
                  "               [--screenshot FILE [--frames N]]\n",
                  problem);
     return 2;
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
                 return Usage("--size needs WIDTHxHEIGHT, each at least 64");
         } else if (a == "--demo") {
             args.demo = true;
+        } else if (a == "--busy-demo") {
+            args.demo = args.busy = true;
         } else {
             return Usage(("unknown option " + a).c_str());
         }
@@ -153,7 +156,8 @@ int main(int argc, char** argv) {
     args.demo = true;
 #endif
     if (args.demo) {
-        engine.RegisterScene(0, "Demo", [](eng::Engine& e) { eng::BuildRenderDemoScene(e); });
+        const bool busy = args.busy;
+        engine.RegisterScene(0, "Demo", [busy](eng::Engine& e) { eng::BuildRenderDemoScene(e, {.busy = busy}); });
         engine.LoadScene(0);
     }
 

@@ -16,6 +16,8 @@ DesktopApp::DesktopApp(Engine& engineRef) : engine(engineRef) {}
 DesktopApp::~DesktopApp() {
     engine.SetRenderCallback(nullptr);
     if (context) SDL_GL_MakeCurrent(window, context);
+    for (void* fence : frameFences)
+        if (fence) glDeleteSync(static_cast<GLsync>(fence));
     renderer.reset();
     input.reset();
     if (context) SDL_GL_DeleteContext(context);
@@ -149,9 +151,19 @@ bool DesktopApp::Frame(float delta) {
     if (quit || engine.QuitRequested()) return false;
     UpdateSizes();
     input->Update(delta);
+    // At most two frames in flight: without a vsync to hold it back (screenshots, a software
+    // rasteriser behind on a busy machine) the loop would queue frame after frame in the driver,
+    // each holding its binned triangles, and memory would grow with every frame.
+    void*& oldest = frameFences[framesShown % frameFences.size()];
+    if (oldest) {
+        glClientWaitSync(static_cast<GLsync>(oldest), GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+        glDeleteSync(static_cast<GLsync>(oldest));
+        oldest = nullptr;
+    }
     engine.Tick(delta);
     if (beforeSwap) beforeSwap();
     SDL_GL_SwapWindow(window);
+    oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (++framesShown == 1)
         startupSeconds = static_cast<double>(SDL_GetPerformanceCounter() - openedAt) / SDL_GetPerformanceFrequency();
     return !(quit || engine.QuitRequested());

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,7 @@ private:
     uint64_t openedAt = 0;
     double startupSeconds = 0;
     int64_t framesShown = 0;
+    std::array<void*, 2> frameFences{};  // GL fence syncs of the frames in flight
     std::function<void()> beforeSwap;
 };
 

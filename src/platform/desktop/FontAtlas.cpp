@@ -2,17 +2,26 @@
 
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
 
 namespace eng {
 
+// The font file is mapped rather than read: a CJK face is several megabytes, of which the game
+// touches the few pages of the glyphs it shows.
 struct FontAtlas::Face {
     std::string file;
-    std::vector<unsigned char> data;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    ~Face() {
+        if (data) munmap(const_cast<unsigned char*>(data), size);
+    }
     stbtt_fontinfo info{};
     float emScale = 0;  // font units → em
     float ascent = 0, descent = 0, lineGap = 0;  // em
@@ -30,16 +39,25 @@ std::vector<std::string> FontAtlas::DefaultFontFiles() {
 bool FontAtlas::Load(const std::vector<std::string>& files, std::string& error) {
     std::string problems;
     for (const std::string& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || fstat(fd, &st) != 0 || st.st_size <= 0) {
+            if (fd >= 0) close(fd);
             problems += file + ": cannot be opened; ";
+            continue;
+        }
+        void* mapped = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        close(fd);
+        if (mapped == MAP_FAILED) {
+            problems += file + ": cannot be read; ";
             continue;
         }
         auto face = std::make_unique<Face>();
         face->file = file;
-        face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        int offset = stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
+        face->data = static_cast<const unsigned char*>(mapped);
+        face->size = static_cast<size_t>(st.st_size);
+        int offset = stbtt_GetFontOffsetForIndex(face->data, 0);
+        if (offset < 0 || !stbtt_InitFont(&face->info, face->data, offset)) {
             problems += file + ": not a font stb_truetype can read; ";
             continue;
         }
