@@ -1,7 +1,7 @@
 // The desktop game: a window, the renderer, sound and input around the engine.
 //
 //   sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH]
-//           [--screenshot FILE [--frames N]]
+//           [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]
 #include <SDL.h>
 
 #include <cstdio>
@@ -15,10 +15,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFilePreferenceStore.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/RenderDemoScene.h"
 #include "platform/desktop/SdlAudio.h"
+#include "ScriptedPlay.h"
 #ifdef SUMBALL_HAVE_GAME_SCENE
 #include "frame/GameScene.h"
 #endif
@@ -38,7 +40,7 @@ struct Arguments {
 int Usage(const char* problem) {
     std::fprintf(stderr,
                  "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH]\n"
-                 "               [--screenshot FILE [--frames N]]\n",
+                 "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n",
                  problem);
     return 2;
 }
@@ -83,7 +85,13 @@ std::string FindSaveFolder(const std::string& given) {
 int main(int argc, char** argv) {
     SDL_SetMainReady();
     Arguments args;
+    ScriptedPlay script;
     for (int i = 1; i < argc; ++i) {
+        std::string scriptError;
+        if (script.ParseOption(argc, argv, i, scriptError)) {
+            if (!scriptError.empty()) return Usage(scriptError.c_str());
+            continue;
+        }
         std::string a = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) return false;
@@ -127,7 +135,7 @@ int main(int argc, char** argv) {
     eng::Engine engine;
     engine.Services().Set<eng::IPreferenceStore>(
         std::make_shared<eng::JsonFilePreferenceStore>(fs::path(saveFolder) / "prefs.json"));
-    eng::InstallDesktopServices(engine.Services(), dataFolder, saveFolder);
+    const eng::DesktopServiceSet services = eng::InstallDesktopServices(engine.Services(), dataFolder, saveFolder);
 
     eng::DesktopApp app(engine);
     eng::DesktopOptions options;
@@ -143,9 +151,15 @@ int main(int argc, char** argv) {
     }
     engine.Services().Set<eng::IAudioSystem>(std::make_shared<eng::SdlAudioSystem>(dataFolder));
     engine.Services().Set<eng::IHaptics>(std::make_shared<eng::SdlHaptics>(app.Input()));
+    auto adverts = std::make_shared<eng::AdOverlay>(services.adverts, services.settings.bannerAdUnitId,
+                                                    services.settings.mrecAdUnitId, app.FontsShared());
+    app.SetAdOverlay(adverts);
     auto back = std::make_shared<eng::BackButton>();
     engine.Services().Set<eng::BackButton>(back);
-    app.SetEscapeHandler([back] { back->Press(); });
+    // Escape closes an advert on screen first, as the back key does on a phone.
+    app.SetEscapeHandler([back, adverts] {
+        if (!adverts->HandleBack()) back->Press();
+    });
 
 #ifdef SUMBALL_HAVE_GAME_SCENE
     if (!args.demo) {
@@ -161,11 +175,13 @@ int main(int argc, char** argv) {
         engine.LoadScene(0);
     }
 
+    int frame = 0;
+    if (script.Active()) app.SetBeforeSwap([&] { script.AfterFrame(engine, app.Window(), ++frame); });
     if (!args.screenshot.empty()) {
-        int frame = 0;
         bool saved = false;
         app.SetBeforeSwap([&] {
-            if (++frame != args.frames) return;
+            script.AfterFrame(engine, app.Window(), ++frame);
+            if (frame != args.frames) return;
             std::string why;
             saved = app.SaveScreenshot(args.screenshot, why);
             if (!saved) std::fprintf(stderr, "sumball: %s\n", why.c_str());

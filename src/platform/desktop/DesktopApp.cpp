@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/AdOverlay.h"
 #include "platform/ui/UiSystem.h"
 
 namespace eng {
@@ -85,8 +86,21 @@ bool DesktopApp::Open(const DesktopOptions& opts, std::string& error) {
         ui.RegisterSpriteSize(name, Vector2(image.width, image.height) * image.unitsPerPixel);
     });
     UpdateSizes();
-    engine.SetRenderCallback([this] { renderer->Render(engine, drawableWidth, drawableHeight); });
+    engine.SetRenderCallback([this] {
+        renderer->Render(engine, drawableWidth, drawableHeight);
+        if (adOverlay)
+            renderer->DrawOverlay(engine, adOverlay->Build(drawableWidth, drawableHeight), drawableWidth, drawableHeight);
+    });
     return true;
+}
+
+void DesktopApp::SetAdOverlay(std::shared_ptr<AdOverlay> overlay) {
+    adOverlay = std::move(overlay);
+    AdOverlay* raw = adOverlay.get();
+    input->SetPointerFilter(raw ? std::function<bool(const PointerEvent&)>([raw](const PointerEvent& e) {
+        return raw->HandlePointer(e);
+    })
+                                : nullptr);
 }
 
 void DesktopApp::UpdateSizes() {

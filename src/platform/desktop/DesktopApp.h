@@ -15,6 +15,7 @@
 namespace eng {
 
 class Engine;
+class AdOverlay;
 
 struct DesktopOptions {
     int width = 540;   // window size in SDL window units; portrait by default
@@ -55,6 +56,8 @@ public:
     bool InBackground() const { return background; }
 
     void SetEscapeHandler(std::function<void()> handler) { input->SetEscapeHandler(std::move(handler)); }
+    // Draws the advert overlay over every frame and hands it the pointer first (call after Open).
+    void SetAdOverlay(std::shared_ptr<AdOverlay> overlay);
     bool SaveScreenshot(const std::string& file, std::string& error) const;
     // Called after each frame is drawn and before it is shown (the moment to read it back).
     void SetBeforeSwap(std::function<void()> hook) { beforeSwap = std::move(hook); }
@@ -64,6 +67,10 @@ public:
     GlRenderer& Renderer() { return *renderer; }
     SdlInput& Input() { return *input; }
     FontAtlas& Fonts() { return *fonts; }
+    // The font as shared metrics, null when no font file could be loaded.
+    std::shared_ptr<const IFontMetrics> FontsShared() const {
+        return fonts && fonts->IsLoaded() ? fonts : nullptr;
+    }
     SpriteRegistry& Sprites() { return *sprites; }
     SDL_Window* Window() const { return window; }
     // Seconds from Open to the end of the first swapped frame.
@@ -90,6 +97,7 @@ private:
     int64_t framesShown = 0;
     std::array<void*, 2> frameFences{};  // GL fence syncs of the frames in flight
     std::function<void()> beforeSwap;
+    std::shared_ptr<AdOverlay> adOverlay;
 };
 
 }  // namespace eng

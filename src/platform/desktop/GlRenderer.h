@@ -50,6 +50,8 @@ public:
 
     // Draws the engine's scene and UI into the current framebuffer of the given pixel size.
     void Render(Engine& engine, int width, int height);
+    // Draws a screen-space draw list made outside the engine (the advert overlay) over the frame.
+    void DrawOverlay(Engine& engine, const UiDrawList& list, int width, int height);
     // Only clears (the floor that benchmarks compare a frame with).
     void Clear(int width, int height);
 

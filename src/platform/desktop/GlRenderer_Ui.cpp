@@ -169,6 +169,12 @@ void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool
     vertices.clear();
 }
 
+void GlRenderer::DrawOverlay(Engine& engine, const UiDrawList& list, int width, int height) {
+    if (list.items.empty()) return;
+    glViewport(0, 0, width, height);
+    DrawUi(engine, list, nullptr, width, height);
+}
+
 void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width, int height) {
     (void)engine;
     Matrix4 matrix = view ? view->viewProjection

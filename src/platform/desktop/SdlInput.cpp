@@ -29,19 +29,24 @@ Vector2 SdlInput::RestPoint() const {
     return {settings.restPoint.x * drawableWidth, settings.restPoint.y * drawableHeight};
 }
 
+void SdlInput::Send(const PointerEvent& e) {
+    if (pointerFilter && pointerFilter(e)) return;
+    input.Queue(e);
+}
+
 void SdlInput::Press(Owner who, Vector2 at) {
     owner = who;
     position = at;
-    input.Queue({PointerEvent::Type::Down, at, 0});
+    Send({PointerEvent::Type::Down, at, 0});
 }
 
 void SdlInput::MoveTo(Vector2 at) {
     position = at;
-    input.Queue({PointerEvent::Type::Move, at, 0});
+    Send({PointerEvent::Type::Move, at, 0});
 }
 
 void SdlInput::Release() {
-    input.Queue({PointerEvent::Type::Up, position, 0});
+    Send({PointerEvent::Type::Up, position, 0});
     owner = Owner::None;
 }
 

@@ -43,6 +43,9 @@ public:
     // Once per frame before the engine ticks: advances key and stick drags, finishes taps.
     void Update(float realDelta);
     void SetEscapeHandler(std::function<void()> handler) { escapeHandler = std::move(handler); }
+    // Sees every pointer event before the game; one it returns true for never reaches the game
+    // (an advert over the game takes its touches).
+    void SetPointerFilter(std::function<bool(const PointerEvent&)> filter) { pointerFilter = std::move(filter); }
     Settings& GetSettings() { return settings; }
 
     // The open gamepad (for rumble), or null.
@@ -74,6 +77,8 @@ private:
     SDL_JoystickID padId = -1;
     float stickOverride;
     std::function<void()> escapeHandler;
+    std::function<bool(const PointerEvent&)> pointerFilter;
+    void Send(const PointerEvent& e);
 };
 
 }  // namespace eng

@@ -14,7 +14,9 @@
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/RenderSettings.h"
 #include "platform/core/render/TrailRenderer.h"
+#include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/HouseAdMediation.h"
 #include "platform/desktop/RenderDemoScene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -285,6 +287,47 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheDrawableSize) {
     EXPECT_GT(data[2], data[0]);
     stbi_image_free(data);
     std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(RenderTest, AdvertOverlayCoversTheGameAndShowsItsCloseButton) {
+    BuildRenderDemoScene(engine, {.busy = false, .animate = false});
+    HouseAdSettings settings;
+    settings.loadDelaySeconds = 0;
+    settings.interstitialClosableAfterSeconds = 0;
+    settings.creatives = {"ball:Ball3"};
+    double now = 0;
+    auto ads = std::make_shared<HouseAdMediation>(settings, nullptr, [&now] { return now; });
+    ads->InitializeSdk();
+    ads->Poll();
+    ads->LoadInterstitial("inter");
+    ads->Poll();
+    ads->ShowInterstitial("inter");
+    auto overlay = std::make_shared<AdOverlay>(ads, "", "", app->FontsShared());
+    app->SetAdOverlay(overlay);
+    Render(2);
+    if (const char* keep = std::getenv("SUMBALL_KEEP_RENDERS")) {
+        std::string error;
+        app->SaveScreenshot(std::string(keep) + "/advert.png", error);
+    }
+    // The demo's title is hidden under the advert, whose showcase ball sits mid-screen in white
+    // and colour, and the close button in the top-right corner is a dark disc with a light cross.
+    const Rect close = overlay->CloseButton();
+    ASSERT_GT(close.width, 0.0f);
+    auto sum = [](Rgb c) { return c.r + c.g + c.b; };
+    Rgb disc = At(static_cast<int>(close.x + close.width * 0.15f), static_cast<int>(close.Center().y));
+    Rgb beside = At(static_cast<int>(close.x - 10), static_cast<int>(close.Center().y));
+    EXPECT_LT(sum(disc), sum(beside) - 0.6f);
+    EXPECT_GT(sum(At(static_cast<int>(close.Center().x), static_cast<int>(close.Center().y))), 2.6f);  // the cross
+    Rgb hero = At(270, 470);
+    EXPECT_GT(std::max({hero.r, hero.g, hero.b}) - std::min({hero.r, hero.g, hero.b}), 0.3f);  // saturated
+    EXPECT_EQ(Share(0, 0, 540, 960, [](Rgb c) { return c.r > 0.95f && c.g > 0.65f && c.g < 0.75f && c.b < 0.2f; }),
+              0.0f);  // no orange of the game's ball shows through
 }
 
 }  // namespace
