@@ -10,6 +10,7 @@
 #include "track/LevelManager.h"
 #include "track/MapLibrary.h"
 #include "platform/core/render/Camera.h"
+#include "player/PlayerBalls.h"
 void DebugDump(int frame);
 
 namespace {
