@@ -39,7 +39,11 @@ void EnemyBalls::Start() {
                   .SetEase(eng::Ease::Linear)
                   .SetLookAt(0.01f)
                   .SetOwner(gameObject())
-                  .SetTimeScale(Variables::ENEMY_BALL_START_RUN_TIME_SCALE);
+                  .SetTimeScale(Variables::ENEMY_BALL_START_RUN_TIME_SCALE)
+                  .OnComplete([this] {
+                      // At the end of its curve it stays put, and a still volume costs nothing.
+                      if (auto* body = gameObject()->GetComponent<eng::Rigidbody>()) eng::Destroy(body);
+                  });
 }
 
 void EnemyBalls::OnDestroy() {

@@ -447,6 +447,7 @@ EnemyBalls* CreateEnemyBall(const EnemyBallData& data, eng::Transform* parent) {
         Looks& looks = SharedLooks();
         eng::GameObject* ballObject = Child(holder, "Ball");
         ballObject->SetTag(Tags::TAG_BALL);
+        // Moving, if only a little while it waits: a moving volume is tested as one.
         ballObject->AddComponent<eng::Rigidbody>();
         auto* volume = ballObject->AddComponent<eng::SphereCollider>();
         volume->SetRadius(0.65f);

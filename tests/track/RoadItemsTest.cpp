@@ -10,10 +10,12 @@
 #include "track/DamageObstacle.h"
 #include "track/Gate.h"
 #include "track/JumpPad.h"
+#include "track/MovingTurd.h"
 #include "track/PathHolder.h"
 #include "track/PlusMinusMultipleDivide.h"
 #include "track/SpeedUpZone.h"
 #include "track/SubPath.h"
+#include "track/TripathStart.h"
 
 namespace player_test {
 namespace {
@@ -228,6 +230,33 @@ TEST_F(RoadItems, TrialSpotTakesItselfOut) {
     ASSERT_TRUE(spot);
     Step();
     EXPECT_FALSE(spot);
+}
+
+TEST_F(RoadItems, TemplateCopiesGetTheirBehaviourAndSettings) {
+    Build();
+    auto root = [this](const char* tag) {
+        eng::GameObject* o = engine.CreateGameObject("Copy");
+        if (*tag) o->SetTag(tag);
+        o->AddComponent<eng::BoxCollider>();
+        return o;
+    };
+    eng::GameObject* start = root("Tripath Start");
+    RoadItemTemplates::AddItemBehaviour(*start, MapObjectType::tripath_start, TripathStartSettings{2});
+    ASSERT_NE(start->GetComponent<TripathStart>(), nullptr);
+    EXPECT_EQ(start->GetComponent<TripathStart>()->truePath, 2);
+    eng::GameObject* spin = root("");
+    RoadItemTemplates::AddItemBehaviour(*spin, MapObjectType::Tru_zoay, ObstacleSettings{0.4f});
+    ASSERT_NE(spin->GetComponent<MovingTurd>(), nullptr);
+    EXPECT_FLOAT_EQ(spin->GetComponent<MovingTurd>()->offset, 0.4f);
+    eng::GameObject* row = root("");
+    RoadItemTemplates::AddItemBehaviour(*row, MapObjectType::xanh_do_vang, {});
+    ASSERT_EQ(row->transform()->ChildCount(), 3);
+    EXPECT_EQ(row->transform()->GetChild(0)->gameObject()->GetTag(), "Orb blue");
+    EXPECT_EQ(row->transform()->GetChild(1)->gameObject()->GetTag(), "Orb red");
+    EXPECT_EQ(row->transform()->GetChild(2)->gameObject()->GetTag(), "Orb yellow");
+    EXPECT_LT(row->transform()->GetChild(0)->GetLocalPosition().x, 0.0f);
+    Step();
+    EXPECT_FLOAT_EQ(spin->GetComponent<eng::Animator>()->GetFloat("cycle"), 0.4f);
 }
 
 struct EntranceCase {
