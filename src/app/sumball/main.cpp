@@ -1,6 +1,6 @@
 // The desktop game: a window, the renderer, sound and input around the engine.
 //
-//   sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH]
+//   sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]
 //           [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]
 #include <SDL.h>
 
@@ -35,11 +35,12 @@ struct Arguments {
     int width = 540, height = 960;
     bool demo = false;
     bool busy = false;  // the crowded demo the render benchmark times
+    bool where = false;  // only tell where the data and the saves are
 };
 
 int Usage(const char* problem) {
     std::fprintf(stderr,
-                 "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH]\n"
+                 "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]\n"
                  "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n",
                  problem);
     return 2;
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
                 return Usage("--size needs WIDTHxHEIGHT, each at least 64");
         } else if (a == "--demo") {
             args.demo = true;
+        } else if (a == "--where") {
+            args.where = true;
         } else if (a == "--busy-demo") {
             args.demo = args.busy = true;
         } else {
@@ -124,6 +127,10 @@ int main(int argc, char** argv) {
 
     const std::string dataFolder = FindDataFolder(args.data, argv[0]);
     const std::string saveFolder = FindSaveFolder(args.saveDir);
+    if (args.where) {
+        std::printf("data: %s\nsaves: %s\n", dataFolder.c_str(), saveFolder.c_str());
+        return 0;
+    }
     std::error_code ec;
     fs::create_directories(saveFolder, ec);
     if (ec) {
