@@ -13,6 +13,10 @@
 #include "screens/CanvasLoading.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
+#include "services/AdsManager.h"
+#include "services/AppOpenAdsManager.h"
+#include "services/FirebaseManager.h"
+#include "services/MaxManager.h"
 #include "track/LevelSceneParts.h"
 
 namespace {
@@ -24,6 +28,21 @@ std::vector<UICanvasRef> ScreenTemplates() { return CoreScreenTemplates(); }
 template <class T>
 T* AddManager(eng::Engine& engine, const char* name) {
     return engine.CreateGameObject(name)->AddComponent<T>();
+}
+
+// The advert side lives across scene loads: the start-up scene makes it once, and a game scene
+// started directly (tests, tools, the simulator) makes what is missing.
+void EnsureAdvertObjects(eng::Engine& engine) {
+    if (AdsManager::Ins.Get() == nullptr) AddManager<AdsManager>(engine, "AdsManager");
+    if (FirebaseManager::Ins.Get() == nullptr) {
+        // Under the ads manager's object, so that it survives the loads with it.
+        AdsManager* ads = AdsManager::Ins.Get();
+        engine.CreateGameObject("FirebaseManager", ads ? ads->transform() : nullptr)
+            ->AddComponent<FirebaseManager>();
+    }
+    if (MaxManager::Ins.Get() == nullptr) AddManager<MaxManager>(engine, "MaxManager");
+    if (AppOpenAdsManager::Instance.Get() == nullptr)
+        AddManager<AppOpenAdsManager>(engine, "AppOpenAdsManager");
 }
 
 }  // namespace
@@ -47,6 +66,7 @@ bool GameScene::LoadConfig(eng::Engine& engine) {
 
 void GameScene::BuildStartup(eng::Engine& engine) {
     GCCollecter::EnsureOne();
+    EnsureAdvertObjects(engine);
     CanvasLoading::Build(engine, kGameIndex);
 }
 
@@ -57,6 +77,7 @@ void GameScene::BuildGame(eng::Engine& engine) {
     }
     // Normally made by the start-up scene; a game scene started directly (tests, tools) makes it.
     GCCollecter::EnsureOne();
+    EnsureAdvertObjects(engine);
 
     // Order matters: the asset holder and the record exist before the managers that read them.
     AddManager<DataManager>(engine, "DataManager");

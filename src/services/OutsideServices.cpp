@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/null/NullAdMediation.h"
 #include "platform/null/NullAppAnalytics.h"
+#include "platform/null/NullAppOpenAdService.h"
 #include "platform/null/NullAttribution.h"
 #include "platform/null/NullNetworkReachability.h"
 #include "platform/null/NullRemoteConfig.h"
@@ -28,6 +29,9 @@ eng::IAppAnalytics& Analytics() { return GetOrNull<eng::IAppAnalytics, eng::Null
 eng::IAttribution& Attribution() { return GetOrNull<eng::IAttribution, eng::NullAttribution>(); }
 eng::IRemoteConfig& RemoteConfig() { return GetOrNull<eng::IRemoteConfig, eng::NullRemoteConfig>(); }
 eng::IAdMediation& Mediation() { return GetOrNull<eng::IAdMediation, eng::NullAdMediation>(); }
+eng::IAppOpenAdService& AppOpenAdService() {
+    return GetOrNull<eng::IAppOpenAdService, eng::NullAppOpenAdService>();
+}
 eng::INetworkReachability& Reachability() {
     return GetOrNull<eng::INetworkReachability, eng::NullNetworkReachability>();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/api/IAdMediation.h"
 #include "platform/api/IAppAnalytics.h"
+#include "platform/api/IAppOpenAdService.h"
 #include "platform/api/IAttribution.h"
 #include "platform/api/INetworkReachability.h"
 #include "platform/api/IRemoteConfig.h"
@@ -15,6 +16,7 @@ eng::IAppAnalytics& Analytics();
 eng::IAttribution& Attribution();
 eng::IRemoteConfig& RemoteConfig();
 eng::IAdMediation& Mediation();
+eng::IAppOpenAdService& AppOpenAdService();
 eng::INetworkReachability& Reachability();
 // No settings registered: empty accounts and addresses.
 const eng::ServiceSettings& Settings();

@@ -12,6 +12,7 @@
 #include "platform/desktop/DesktopNetworkReachability.h"
 #include "platform/desktop/DesktopRemoteConfig.h"
 #include "platform/desktop/HouseAdMediation.h"
+#include "platform/desktop/HouseAppOpenAdService.h"
 
 namespace eng {
 
@@ -79,6 +80,8 @@ DesktopServiceSet InstallDesktopServices(ServiceRegistry& registry, const fs::pa
     registry.Set<IRemoteConfig>(std::make_shared<DesktopRemoteConfig>(
         set.http, set.settings.remoteConfigUrl, set.reachability));
     registry.Set<IAdMediation>(set.adverts);
+    set.appOpenAdverts = std::make_shared<HouseAppOpenAdService>(set.adverts);
+    registry.Set<IAppOpenAdService>(set.appOpenAdverts);
     return set;
 }
 

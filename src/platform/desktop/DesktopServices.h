@@ -13,6 +13,7 @@ class ServiceRegistry;
 class CurlHttpClient;
 class DesktopNetworkReachability;
 class HouseAdMediation;
+class HouseAppOpenAdService;
 
 // Reads data/config/services.json, then the file of the same name in the save folder on top of
 // it. Problems (unreadable text, wrong kinds, wrong forms) are returned, naming file and path;
@@ -22,12 +23,14 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& dataFolder,
                                     std::vector<std::string>& problems);
 
 // The real outside services a desktop player gets, registered in `registry`: HTTP, reachability,
-// app analytics, attribution, remote configuration, house-advert mediation and the settings.
+// app analytics, attribution, remote configuration, house-advert mediation, house app-open
+// adverts and the settings.
 struct DesktopServiceSet {
     ServiceSettings settings;
     std::shared_ptr<CurlHttpClient> http;
     std::shared_ptr<DesktopNetworkReachability> reachability;
     std::shared_ptr<HouseAdMediation> adverts;
+    std::shared_ptr<HouseAppOpenAdService> appOpenAdverts;
 };
 DesktopServiceSet InstallDesktopServices(ServiceRegistry& registry,
                                          const std::filesystem::path& dataFolder,

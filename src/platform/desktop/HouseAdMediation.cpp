@@ -99,10 +99,16 @@ void HouseAdMediation::InitializeSdk() {
 // ---------------------------------------------------------------------------------------------
 // Interstitial and rewarded
 
-void HouseAdMediation::LoadInterstitial(const std::string& adUnit) { LoadFullScreen(false, adUnit); }
-void HouseAdMediation::LoadRewardedAd(const std::string& adUnit) { LoadFullScreen(true, adUnit); }
-void HouseAdMediation::ShowInterstitial(const std::string& adUnit) { ShowFullScreen(false, adUnit); }
-void HouseAdMediation::ShowRewardedAd(const std::string& adUnit) { ShowFullScreen(true, adUnit); }
+void HouseAdMediation::LoadInterstitial(const std::string& adUnit) {
+    LoadFullScreen(Kind::Interstitial, adUnit);
+}
+void HouseAdMediation::LoadRewardedAd(const std::string& adUnit) { LoadFullScreen(Kind::Rewarded, adUnit); }
+void HouseAdMediation::LoadAppOpenAd(const std::string& adUnit) { LoadFullScreen(Kind::AppOpen, adUnit); }
+void HouseAdMediation::ShowInterstitial(const std::string& adUnit) {
+    ShowFullScreen(Kind::Interstitial, adUnit);
+}
+void HouseAdMediation::ShowRewardedAd(const std::string& adUnit) { ShowFullScreen(Kind::Rewarded, adUnit); }
+void HouseAdMediation::ShowAppOpenAd(const std::string& adUnit) { ShowFullScreen(Kind::AppOpen, adUnit); }
 
 bool HouseAdMediation::IsInterstitialReady(const std::string& adUnit) const {
     auto it = interstitialSlots.find(adUnit);
@@ -114,17 +120,21 @@ bool HouseAdMediation::IsRewardedAdReady(const std::string& adUnit) const {
     return it != rewardedSlots.end() && it->second.ready;
 }
 
-void HouseAdMediation::LoadFullScreen(bool isRewarded, const std::string& adUnit) {
-    auto& slots = isRewarded ? rewardedSlots : interstitialSlots;
-    FullScreenSlot& slot = slots[adUnit];
+bool HouseAdMediation::IsAppOpenAdReady(const std::string& adUnit) const {
+    auto it = appOpenSlots.find(adUnit);
+    return it != appOpenSlots.end() && it->second.ready;
+}
+
+void HouseAdMediation::LoadFullScreen(Kind kind, const std::string& adUnit) {
+    FullScreenSlot& slot = Slots(kind)[adUnit];
     if (slot.loading || slot.ready) return;
     slot.loading = true;
-    loads.push_back({isRewarded ? "REWARDED" : "INTER", adUnit, Now()});
-    At(settings.loadDelaySeconds, [this, isRewarded, adUnit] {
-        FullScreenSlot& s = (isRewarded ? rewardedSlots : interstitialSlots)[adUnit];
+    loads.push_back({FormatName(kind), adUnit, Now()});
+    At(settings.loadDelaySeconds, [this, kind, adUnit] {
+        FullScreenSlot& s = Slots(kind)[adUnit];
         s.loading = false;
-        AdFormatEvents& events = Events(isRewarded);
-        if (!initializedFlag)
+        AdFormatEvents& events = Events(kind);
+        if (!initializedFlag && kind != Kind::AppOpen)
             events.loadFailed.Raise(adUnit, {kErrorNotInitialized, "SDK not initialized", ""});
         else if (reachability && !reachability->IsReachable())
             events.loadFailed.Raise(adUnit, {kErrorNoNetwork, "No network connection", ""});
@@ -132,31 +142,31 @@ void HouseAdMediation::LoadFullScreen(bool isRewarded, const std::string& adUnit
             events.loadFailed.Raise(adUnit, {kErrorNoFill, "No fill", ""});
         else {
             s.ready = true;
-            events.loaded.Raise(adUnit, Info(adUnit, isRewarded ? "REWARDED" : "INTER"));
+            events.loaded.Raise(adUnit, Info(adUnit, FormatName(kind)));
         }
     });
 }
 
-void HouseAdMediation::ShowFullScreen(bool isRewarded, const std::string& adUnit) {
-    const char* format = isRewarded ? "REWARDED" : "INTER";
-    auto failLater = [this, isRewarded, adUnit, format](int code, std::string message) {
-        At(0.0, [this, isRewarded, adUnit, format, code, message] {
-            Events(isRewarded).displayFailed.Raise(adUnit, {code, message, ""}, Info(adUnit, format));
+void HouseAdMediation::ShowFullScreen(Kind kind, const std::string& adUnit) {
+    const char* format = FormatName(kind);
+    auto failLater = [this, kind, adUnit, format](int code, std::string message) {
+        At(0.0, [this, kind, adUnit, format, code, message] {
+            Events(kind).displayFailed.Raise(adUnit, {code, message, ""}, Info(adUnit, format));
         });
     };
-    auto& slots = isRewarded ? rewardedSlots : interstitialSlots;
-    FullScreenSlot& slot = slots[adUnit];
+    FullScreenSlot& slot = Slots(kind)[adUnit];
     if (session.id != 0) return failLater(kErrorDisplay, "Another advert is on screen");
     if (!slot.ready) return failLater(kErrorNotReady, "No advert is ready");
     slot.ready = false;
     if (viewerPolicy == AdViewerPolicy::FailToDisplay)
         return failLater(kErrorDisplay, "The advert could not be displayed");
 
-    session = {nextSession++, isRewarded, adUnit,
+    const bool isRewarded = kind == Kind::Rewarded;
+    session = {nextSession++, kind, adUnit,
                settings.creatives[nextCreative++ % settings.creatives.size()], Now(), false};
     const uint64_t id = session.id;
-    At(0.0, [this, isRewarded, adUnit, format] {
-        AdFormatEvents& events = Events(isRewarded);
+    At(0.0, [this, kind, adUnit, format] {
+        AdFormatEvents& events = Events(kind);
         events.displayed.Raise(adUnit, Info(adUnit, format));
         events.revenuePaid.Raise(adUnit, Info(adUnit, format));
     });
@@ -192,20 +202,20 @@ void HouseAdMediation::EndSession(uint64_t id) {
     if (session.id != id) return;
     const Session ended = session;
     session = {};
-    Events(ended.rewarded)
-        .hidden.Raise(ended.adUnit, Info(ended.adUnit, ended.rewarded ? "REWARDED" : "INTER"));
+    Events(ended.kind).hidden.Raise(ended.adUnit, Info(ended.adUnit, FormatName(ended.kind)));
 }
 
 HouseAdMediation::FullScreenView HouseAdMediation::CurrentFullScreen() const {
     FullScreenView view;
     if (session.id == 0) return view;
     view.showing = true;
-    view.rewarded = session.rewarded;
+    view.rewarded = session.kind == Kind::Rewarded;
+    view.appOpen = session.kind == Kind::AppOpen;
     view.adUnit = session.adUnit;
     view.creative = session.creative;
     view.elapsed = Now() - session.start;
-    view.length = session.rewarded ? settings.rewardedWatchSeconds : settings.interstitialSeconds;
-    view.closable = session.rewarded || view.elapsed >= settings.interstitialClosableAfterSeconds;
+    view.length = view.rewarded ? settings.rewardedWatchSeconds : settings.interstitialSeconds;
+    view.closable = view.rewarded || view.elapsed >= settings.interstitialClosableAfterSeconds;
     view.rewardGranted = session.rewardGranted;
     return view;
 }
@@ -221,9 +231,7 @@ bool HouseAdMediation::Close() {
 void HouseAdMediation::Click() {
     if (session.id == 0) return;
     const Session s = session;
-    At(0.0, [this, s] {
-        Events(s.rewarded).clicked.Raise(s.adUnit, Info(s.adUnit, s.rewarded ? "REWARDED" : "INTER"));
-    });
+    At(0.0, [this, s] { Events(s.kind).clicked.Raise(s.adUnit, Info(s.adUnit, FormatName(s.kind))); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,6 +61,14 @@ public:
 
     void Poll() override;
 
+    // App-open adverts: a format of their own, outside the mediation interface, served to the
+    // app-open advert binding. They share the screen with the other full-screen adverts and
+    // follow the viewer policy as an interstitial does.
+    AdFormatEvents appOpen;
+    void LoadAppOpenAd(const std::string& adUnit);
+    bool IsAppOpenAdReady(const std::string& adUnit) const;
+    void ShowAppOpenAd(const std::string& adUnit);
+
     void SetViewerPolicy(AdViewerPolicy policy) { viewerPolicy = policy; }
     AdViewerPolicy ViewerPolicy() const { return viewerPolicy; }
 
@@ -68,6 +76,7 @@ public:
     struct FullScreenView {
         bool showing = false;
         bool rewarded = false;
+        bool appOpen = false;
         std::string adUnit;
         std::string creative;
         double elapsed = 0.0;
@@ -102,13 +111,14 @@ public:
     const std::string& SdkKey() const { return sdkKey; }
 
 private:
+    enum class Kind { Interstitial, Rewarded, AppOpen };
     struct FullScreenSlot {
         bool loading = false;
         bool ready = false;
     };
     struct Session {
         uint64_t id = 0;
-        bool rewarded = false;
+        Kind kind = Kind::Interstitial;
         std::string adUnit;
         std::string creative;
         double start = 0.0;
@@ -117,14 +127,24 @@ private:
 
     double Now() const;
     void At(double delay, std::function<void()> fire);
-    void LoadFullScreen(bool rewarded, const std::string& adUnit);
-    void ShowFullScreen(bool rewarded, const std::string& adUnit);
+    void LoadFullScreen(Kind kind, const std::string& adUnit);
+    void ShowFullScreen(Kind kind, const std::string& adUnit);
     void EndSession(uint64_t id);
     void GrantReward(uint64_t id);
     void LoadView(bool mrec, const std::string& adUnit);
     void ViewImpression(bool mrec, const std::string& adUnit);
     AdInfo Info(const std::string& adUnit, const char* format) const;
-    AdFormatEvents& Events(bool isRewarded) { return isRewarded ? rewarded : interstitial; }
+    AdFormatEvents& Events(Kind kind) {
+        return kind == Kind::Rewarded ? rewarded : kind == Kind::AppOpen ? appOpen : interstitial;
+    }
+    std::map<std::string, FullScreenSlot>& Slots(Kind kind) {
+        return kind == Kind::Rewarded ? rewardedSlots
+               : kind == Kind::AppOpen ? appOpenSlots
+                                       : interstitialSlots;
+    }
+    static const char* FormatName(Kind kind) {
+        return kind == Kind::Rewarded ? "REWARDED" : kind == Kind::AppOpen ? "APP_OPEN" : "INTER";
+    }
 
     HouseAdSettings settings;
     std::shared_ptr<INetworkReachability> reachability;
@@ -138,6 +158,7 @@ private:
 
     std::map<std::string, FullScreenSlot> interstitialSlots;
     std::map<std::string, FullScreenSlot> rewardedSlots;
+    std::map<std::string, FullScreenSlot> appOpenSlots;
     std::map<std::string, ViewState> banners;
     std::map<std::string, ViewState> mrecs;
     std::map<std::string, bool> viewLoading;
