@@ -8,6 +8,7 @@
 #include "platform/core/Input.h"
 #include "player/PlayerCon.h"
 #include "player/PlayerInput.h"
+#include "player/PlayerRunningState.h"
 #include "track/MapObjectRole.h"
 
 namespace {
@@ -102,6 +103,7 @@ void SimBot::Begin(eng::Engine& engine) {
     fingerX = static_cast<float>(screen.width) * 0.5f;
     fingerSide = 0.0f;
     pressed = true;
+    sense.Scan(engine);
     engine.GetInput().Queue({eng::PointerEvent::Type::Down, {fingerX, screen.height * 0.3f}, 0});
 }
 
@@ -110,7 +112,10 @@ void SimBot::Step(eng::Engine& engine) {
     PlayerCon* con = PlayerCon::ins.Get();
     if (con == nullptr) return;
     Track(con->transform()->GetPosition());
-    const float want = WantedSide(travelled);
+    // The scene's own items decide, with the score the ball has now; the running state's target
+    // is where the drag so far has put the ball (side roads carry it over).
+    const float want = sense.WantedSide();
+    fingerSide = con->runningState->targetSidePos;
     const float ratio = PlayerInput::pixelToSideMoveRatio();
     if (ratio <= 0.0f) return;
     float pixels = (want - fingerSide) / ratio;

@@ -5,6 +5,7 @@
 #include "platform/core/Math.h"
 #include "track/MapData.h"
 #include "track/RoadGeometry.h"
+#include "track/RoadBotSense.h"
 
 namespace eng {
 class Engine;
@@ -46,6 +47,8 @@ private:
     size_t sample = 0;
     size_t firstSpot = 0;
     float travelled = 0.0f;
+    // Reads the items of the scene, with the ball's score, to choose the side.
+    RoadBotSense sense;
     float fingerSide = 0.0f;  // where the drag so far has put the ball
     float fingerX = 0.0f;
     bool pressed = false;
