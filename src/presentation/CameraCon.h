@@ -62,6 +62,7 @@ public:
     void ZoomToRoot(float multipler) override;
     void CameraShake(float strength) override;
     void SetCamFarRangeMax(float dist) override;
+    void SetCurFollowPos(const eng::Vector3& followPos) override { curFollowPos = followPos; }
     void Reset();
     void ChangeBackground(bool isChangeFromData) override;
     void ResetCamera() override { Reset(); }

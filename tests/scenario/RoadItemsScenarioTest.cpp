@@ -8,6 +8,8 @@
 
 #include "../track/RoadItemsFixture.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/render/Camera.h"
+#include "presentation/CameraCon.h"
 #include "track/SubPath.h"
 
 namespace player_test {
@@ -132,6 +134,36 @@ TEST_F(RoadItemsRun, SideRoadOnTheRightShiftsTheRigAndBackWithoutMovingTheBall) 
     EXPECT_EQ(Running().GetRunningSpeed(), 15.0f);
     EXPECT_NEAR(con->transform()->GetPosition().x, 0.0f, 1e-3f);
     EXPECT_NEAR(RigZ(), 300.0f, 1e-2f);
+}
+
+TEST_F(RoadItemsRun, CameraDoesNotJumpWhenTheRigChangesRoad) {
+    Build();
+    road->map = StraightRoad(300, 21);
+    engine.Destroy(camera);  // the real camera controller follows the rig instead
+    CameraCon::CreateInScene(con->gameObject());
+    SideRoadData side;
+    side.entrance.position = {2.0f, 0, 40};
+    side.colliderWidth = 2.0f;
+    side.roadList.push_back({{{1.25f, 0, 48}, {1.25f, 0, 80}, {1.25f, 0, 112}, {1.25f, 0, 140}}});
+    side.endRoadItemPoint = 10;
+    side.endPoint.position = {1.25f, 0, 140};
+    RoadItemTemplates::CreateSideRoad(side);
+    StartRunAtFullSpeed();
+    Running().targetSidePos = 2.0f;
+    eng::Transform* cam = eng::Camera::Main()->transform();
+    ASSERT_TRUE(RunTo(30));  // following by now
+    float largestJump = 0.0f;
+    float lastX = cam->GetPosition().x;
+    bool shifted = false;
+    while (RigZ() < 160.0f && con->currentState() == con->runningState.get()) {
+        Step();
+        largestJump = std::max(largestJump, std::fabs(cam->GetPosition().x - lastX));
+        lastX = cam->GetPosition().x;
+        shifted = shifted || con->transform()->GetPosition().x > 1.2f;
+    }
+    EXPECT_TRUE(shifted);
+    // The follow drifts smoothly; a jump would be the rig's 1.25.
+    EXPECT_LT(largestJump, 0.3f);
 }
 
 TEST_F(RoadItemsRun, ThreeWayTicksPayTheTrueHalfAndChargeTheOther) {
