@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@
 #include "track/LevelManager.h"
 #include "track/MapInstance.h"
 #include "track/MapLibrary.h"
+#include "track/MapLoader.h"
 
 namespace fs = std::filesystem;
 
@@ -249,6 +251,9 @@ LevelSummary Simulator::PlayLevel() {
         Step();
         con = PlayerCon::ins.Get();
         if (con == nullptr) break;
+        if (options.holdScore > 0)
+            if (PlayerBalls* ball = con->playerBall.Get(); ball && ball->Score() < options.holdScore)
+                ball->UpdateScore(options.holdScore - ball->Score());
         if (con->currentState() == con->runningState.get() && con->runningState->IsEndGame()) {
             summary.result = "lose";
             break;
@@ -298,14 +303,40 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
         return 1;
     }
     GameData* record = Record();
-    if (options.level >= 0 && record != nullptr) {
+    std::shared_ptr<const MapData> ownMap;
+    if (!options.mapFile.empty()) {
+        std::ifstream in(options.mapFile, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            err << "sumball-sim: cannot read the map file " << options.mapFile << '\n';
+            return 1;
+        }
+        MapLoadResult loaded = MapLoader::LoadText(text, options.mapFile);
+        if (!loaded.Ok()) {
+            err << "sumball-sim: " << loaded.ErrorText() << '\n';
+            return 1;
+        }
+        ownMap = std::make_shared<const MapData>(std::move(*loaded.map));
+    }
+    if ((options.level >= 0 || ownMap) && record != nullptr) {
+        const int levelIndex = options.level >= 0 ? options.level : 0;
         // One level by index, the record otherwise as stored: its level and map are put back
         // before the quit saves.
         const int savedLevel = record->level;
         const int savedMap = record->curLevelPrefabs;
-        record->level = options.level;
+        record->level = levelIndex;
         const int count = LevelManager::ins ? LevelManager::ins->MapCount() : 0;
-        record->curLevelPrefabs = options.level < count ? options.level : LevelManager::ins->GetLevel();
+        record->curLevelPrefabs = levelIndex < count ? levelIndex : LevelManager::ins->GetLevel();
+        if (ownMap) {
+            const LevelStorageSO* storage = LevelManager::ins ? LevelManager::ins->levelStorage.get() : nullptr;
+            if (storage == nullptr || record->curLevelPrefabs >= static_cast<int>(storage->levelList.size())) {
+                err << "sumball-sim: no level slot to play the map file in\n";
+                return 1;
+            }
+            MapLibrary::Current().Put(storage->levelList[record->curLevelPrefabs], ownMap);
+        }
+        // The reloaded scene reads the record back from storage, so the chosen level is stored first.
+        if (DataManager* data = DataManager::ins.Get()) data->SaveData();
         eng::Engine& engine = sim.GetEngine();
         engine.LoadScene(GameScene::kGameIndex);
         sim.Step();

@@ -28,6 +28,11 @@ struct SimOptions {
     bool fullCycle = false;
     bool claimOnWin = false;
     bool stopOnLoss = false;
+    // --map FILE: the level is played on this map file instead of its own (measurements).
+    std::string mapFile;
+    // --hold-score N: after every frame the ball's score is topped back up to N when it fell
+    // below, so a run on a crowded measurement map lasts the whole road. 0: the game's own rules.
+    int holdScore = 0;
 };
 
 // What one played level came to, printed as one JSON line.

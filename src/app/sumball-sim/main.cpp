@@ -13,7 +13,8 @@ int Usage(const std::string& problem) {
     std::cerr << "sumball-sim: " << problem << "\n"
               << "usage: sumball-sim [--level N | --levels N] [--seed S] [--save-dir DIR]\n"
               << "                   [--data DIR] [--trace FILE]\n"
-              << "                   [--full-cycle [--claim] [--stop-on-loss]]\n";
+              << "                   [--full-cycle [--claim] [--stop-on-loss]]\n"
+              << "       measurements: [--map FILE] [--hold-score N] [--max-seconds S]\n";
     return 2;
 }
 
@@ -57,6 +58,15 @@ int main(int argc, char** argv) {
         } else if (a == "--trace") {
             if (!hasValue) return Usage("--trace needs a file name");
             options.traceFile = argv[++i];
+        } else if (a == "--map") {
+            if (!hasValue) return Usage("--map needs a map file");
+            options.mapFile = argv[++i];
+        } else if (a == "--hold-score") {
+            if (!hasValue || !ParseInt(argv[++i], 0, 1000000000, n)) return Usage("--hold-score needs a score of 0 or more");
+            options.holdScore = static_cast<int>(n);
+        } else if (a == "--max-seconds") {
+            if (!hasValue || !ParseInt(argv[++i], 1, 86400, n)) return Usage("--max-seconds needs a number of seconds from 1 to 86400");
+            options.maxLevelSeconds = static_cast<double>(n);
         } else if (a == "--full-cycle") {
             options.fullCycle = true;
         } else if (a == "--claim") {
@@ -68,6 +78,8 @@ int main(int argc, char** argv) {
         }
     }
     if (levelGiven && levelsGiven) return Usage("--level and --levels cannot be used together");
+    if (!options.mapFile.empty() && (levelsGiven || options.fullCycle))
+        return Usage("--map plays one level: use it with --level or alone");
     if (options.fullCycle) {
         if (levelGiven) return Usage("--full-cycle plays from the record's level: use --levels");
         return RunFullCycle(options, std::cout, std::cerr);

@@ -23,7 +23,7 @@ void Collider::ShapeChanged() {
 Rigidbody* Collider::AttachedRigidbody() const {
     for (const Transform* t = transform(); t; t = t->GetParent()) {
         for (const auto& c : t->gameObject()->Components()) {
-            auto* body = dynamic_cast<Rigidbody*>(c.get());
+            auto* body = detail::ComponentCast<Rigidbody>(c.get());
             if (body && body->IsActiveAndEnabled()) return body;
         }
     }

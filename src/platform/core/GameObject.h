@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,50 @@
 namespace eng {
 
 class Engine;
+
+namespace detail {
+
+// A lookup by type meets many components that are not of that type, and dynamic_cast answers
+// such a miss only after walking the concrete class's whole tree and comparing type names.
+// Whether a concrete class is a T never changes, so each thread remembers the answer per (T,
+// concrete class) and a known miss costs a table probe. Hits still convert through a cast.
+template <class T>
+struct ComponentTypeMemo {
+    static constexpr size_t kSize = 256;  // a power of two; when it fills, the cast just runs
+    static constexpr size_t kProbes = 8;
+    const std::type_info* types[kSize] = {};
+    bool matches[kSize] = {};
+};
+
+template <class T>
+T* ConvertKnownMatch(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+}
+
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        thread_local ComponentTypeMemo<T> memo;
+        const std::type_info* type = &typeid(*c);
+        constexpr size_t mask = ComponentTypeMemo<T>::kSize - 1;
+        size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) & mask;
+        for (size_t probe = 0; probe < ComponentTypeMemo<T>::kProbes; ++probe, slot = (slot + 1) & mask) {
+            if (memo.types[slot] == type) return memo.matches[slot] ? ConvertKnownMatch<T>(c) : nullptr;
+            if (memo.types[slot] == nullptr) {
+                T* cast = dynamic_cast<T*>(c);
+                memo.types[slot] = type;
+                memo.matches[slot] = cast != nullptr;
+                return cast;
+            }
+        }
+        return dynamic_cast<T*>(c);
+    }
+}
+
+}  // namespace detail
 
 // A named, tagged scene object with one Transform and a list of components. Owned by the engine;
 // keep a Ref<GameObject> across frames.
@@ -47,14 +93,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -93,7 +139,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !IsActiveInHierarchy()) return;
         for (const auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* child : xform.Children())
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }

@@ -8,6 +8,7 @@ namespace eng {
 
 namespace {
 uint64_t gVersionCounter = 1;
+uint64_t gParentChanges = 0;
 }
 
 void Transform::MarkDirty() {
@@ -25,6 +26,7 @@ void Transform::MarkDirty() {
 }
 
 uint64_t Transform::WorldVersion() const { return version; }
+uint64_t Transform::ParentChangeCount() { return gParentChanges; }
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition = p;
@@ -122,6 +124,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
 
 void Transform::DetachFromParent() {
     if (!parent) return;
+    ++gParentChanges;
     auto& sib = parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent = nullptr;
@@ -135,6 +138,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 ws = GetLossyScale();
     const bool wasActive = owner->IsActiveInHierarchy();
     DetachFromParent();
+    ++gParentChanges;
     parent = newParent;
     if (parent) parent->children.push_back(this);
     if (worldPositionStays) {
@@ -174,6 +178,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent) return;
+    ++gParentChanges;
     auto& sib = parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));

@@ -73,6 +73,9 @@ public:
 
     // Bumped whenever this node's world placement may have changed.
     uint64_t WorldVersion() const;
+    // Bumped by every change of parent anywhere, so callers that cache something read from the
+    // chain of ancestors know when to look again.
+    static uint64_t ParentChangeCount();
 
 private:
     friend class GameObject;

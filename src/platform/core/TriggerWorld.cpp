@@ -336,6 +336,13 @@ void TriggerWorld::Pass() {
         if (Alive(index, generation) && volumes[index].placed) Reclassify(index);
     reclassify.clear();
 
+    // A Rigidbody that comes or goes is reported through BodyChanged; the only other way a volume
+    // changes sides is a change of parent. Walking the ancestors of every moving volume each pass
+    // is the dearest part of a busy pass, so it is done only after some parent has changed.
+    const uint64_t parentChanges = Transform::ParentChangeCount();
+    const bool hierarchyChanged = parentChanges != seenParentChanges;
+    seenParentChanges = parentChanges;
+
     // Static volumes: only those whose transform changed are placed again. One that came under a
     // Rigidbody by a change of parent becomes dynamic.
     std::vector<uint32_t>& moved = changed;
@@ -345,7 +352,7 @@ void TriggerWorld::Pass() {
         if (staticWatch[i].transform->WorldVersion() == staticWatch[i].version) continue;
         const uint32_t index = statics[i];
         Volume& v = volumes[index];
-        if (v.collider->AttachedRigidbody()) {
+        if (hierarchyChanged && v.collider->AttachedRigidbody()) {
             moved.push_back(index);
             continue;
         }
@@ -363,12 +370,14 @@ void TriggerWorld::Pass() {
     for (uint32_t index : dynamics) {
         Volume& v = volumes[index];
         if (v.transform->WorldVersion() == v.version) continue;
-        const Rigidbody* body = v.collider->AttachedRigidbody();
-        if (!body) {
-            moved.push_back(index);
-            continue;
+        if (hierarchyChanged) {
+            const Rigidbody* body = v.collider->AttachedRigidbody();
+            if (!body) {
+                moved.push_back(index);
+                continue;
+            }
+            v.body = body;
         }
-        v.body = body;
         UpdateShape(v);
     }
     for (uint32_t index : moved) Reclassify(index);

@@ -146,6 +146,7 @@ private:
     float cellSize = 0;
     size_t gridBuiltFor = 0;
     uint32_t queryStamp = 0;
+    uint64_t seenParentChanges = 0;  // Transform::ParentChangeCount() at the last pass
 
     std::vector<uint64_t> contacts;  // sorted pair keys of the last pass
     std::vector<uint64_t> current;

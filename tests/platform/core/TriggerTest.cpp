@@ -253,6 +253,33 @@ TEST_F(Triggers, RigidbodyComingOrGoingChangesWhichSideMoves) {
     EXPECT_EQ(Take(), (Journal{"a enter B"}));
 }
 
+// The side a moving volume is on is looked up again only after some change of parent; one made
+// while time stands still must still count once the passes resume.
+TEST_F(Triggers, ChangeOfParentDuringAPauseStillChangesWhichSideMoves) {
+    GameObject* carrier = engine.CreateGameObject("carrier");
+    carrier->AddComponent<Rigidbody>();
+    GameObject* a = Sphere("A", {0, 0, -5}, 0.5f, false);
+    a->transform()->SetParent(carrier->transform());
+    GameObject* b = Sphere("B", {0, 0, 0}, 0.5f, false);
+    Log(a, "a");
+    Step();
+    EXPECT_EQ(engine.Triggers().DynamicCount(), 1u);
+
+    Time::SetTimeScale(0);
+    Step();
+    a->transform()->SetParent(nullptr);  // now a static volume: it can never touch B
+    Step();
+    Time::SetTimeScale(1);
+    Step();
+    for (int i = 0; i < 3; ++i) {
+        a->transform()->SetPosition({0, 0, -0.5f + 0.25f * static_cast<float>(i)});
+        Step();
+    }
+    EXPECT_EQ(engine.Triggers().DynamicCount(), 0u);
+    EXPECT_FALSE(Touching(a, b));
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(Triggers, NoContactsWhileTimeStandsStill) {
     GameObject* ball = Sphere("Player Ball", {0, 0, -3}, 0.5f, true);
     Box("Gate", {0, 0, 0}, {1, 1, 1});
