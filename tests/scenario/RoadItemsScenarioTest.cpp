@@ -113,11 +113,16 @@ TEST_F(RoadItemsRun, SideRoadOnTheRightShiftsTheRigAndBackWithoutMovingTheBall) 
     float widestRig = 0.0f;
     bool sawSideSpeed = false;
     eng::Vector3 last = Ball().transform()->GetPosition();
+    eng::Vector3 lastRunner = Runner().transform()->GetPosition();
+    float largestRunnerJump = 0.0f;
     int frames = 0;
     while (con->currentState() == con->runningState.get() && frames++ < 60 * 30) {
         Step();
         const eng::Vector3 now = Ball().transform()->GetPosition();
         largestJump = std::max(largestJump, std::fabs(now.x - last.x));
+        const eng::Vector3 runner = Runner().transform()->GetPosition();
+        largestRunnerJump = std::max(largestRunnerJump, eng::Distance(runner, lastRunner));
+        lastRunner = runner;
 
         widestRig = std::max(widestRig, con->transform()->GetPosition().x);
         if (Running().GetRunningSpeed() == 20.0f) {
@@ -131,6 +136,8 @@ TEST_F(RoadItemsRun, SideRoadOnTheRightShiftsTheRigAndBackWithoutMovingTheBall) 
     EXPECT_NEAR(widestRig, 1.25f, 0.02f);
     // Only the steering moves the ball sideways: a frame's lerp, never the rig's 1.25.
     EXPECT_LT(largestJump, 0.45f);
+    // The runner keeps to its own pace: at most a frame of the side road's 20 units a second.
+    EXPECT_LT(largestRunnerJump, 20.0f / 60.0f + 0.1f);
     EXPECT_EQ(Running().GetRunningSpeed(), 15.0f);
     EXPECT_NEAR(con->transform()->GetPosition().x, 0.0f, 1e-3f);
     EXPECT_NEAR(RigZ(), 300.0f, 1e-2f);
