@@ -14,6 +14,26 @@ namespace {
 
 // World units per canvas unit of a label: a 120-unit font reads about one ball wide.
 constexpr float kLabelScale = 0.01f;
+// Canvas units the outline copies sit out from the number, and their ink.
+constexpr float kOutline = 5.0f;
+constexpr eng::Color kOutlineInk{0.08f, 0.10f, 0.18f, 1.0f};
+
+eng::Text* NumberText(eng::GameObject& parent, const char* name, eng::Vector2 offset, eng::Color color) {
+    eng::GameObject* o = eng::CreateGameObject(name, parent.transform());
+    auto* rect = o->AddComponent<eng::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    rect->SetAnchoredPosition(offset);
+    auto* text = o->AddComponent<eng::Text>();
+    text->fontSize = 110.0f;
+    text->font = "bold";
+    text->color = color;
+    text->alignment = eng::TextAnchor::MiddleCenter;
+    text->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+    text->verticalOverflow = eng::VerticalWrapMode::Overflow;
+    text->raycastTarget = false;
+    return text;
+}
 
 }  // namespace
 
@@ -43,7 +63,10 @@ void BallDisplayUI::LateUpdate() {
 }
 
 void BallDisplayUI::UpdateScore(int score) {
-    if (eng::Text* t = levelText.Get()) t->text = std::to_string(score);
+    const std::string number = std::to_string(score);
+    if (eng::Text* t = levelText.Get()) t->text = number;
+    for (const eng::Ref<eng::Text>& outline : outlineTexts)
+        if (eng::Text* t = outline.Get()) t->text = number;
     eng::GameObject* node = LevelTextTrans.Get();
     if (node == nullptr) return;
     // Completing the running punch first puts the number back at rest, so quick changes never
@@ -78,6 +101,8 @@ void BallDisplayUI::Reset() {
 
 void BallDisplayUI::SetTextAlpha(float alpha) {
     if (eng::Text* t = levelText.Get()) t->SetAlpha(alpha);
+    for (const eng::Ref<eng::Text>& outline : outlineTexts)
+        if (eng::Text* t = outline.Get()) t->SetAlpha(alpha);
 }
 
 BallDisplayUI* BallDisplayUI::CreateFor(Balls& ball, float offset) {
@@ -89,19 +114,21 @@ BallDisplayUI* BallDisplayUI::CreateFor(Balls& ball, float offset) {
     rootRect->SetSizeDelta({300, 140});
     labelObject->transform()->SetLocalScale({kLabelScale, kLabelScale, kLabelScale});
 
+    // The punch scales this holder, so the number and its outline grow together; the outline
+    // copies come first so the number is drawn over them.
     eng::GameObject* textObject = eng::CreateGameObject("Level Text", labelObject->transform());
     auto* rect = textObject->AddComponent<eng::RectTransform>();
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetSizeDelta({0, 0});
-    auto* text = textObject->AddComponent<eng::Text>();
-    text->fontSize = 110.0f;
-    text->font = "bold";
-    text->alignment = eng::TextAnchor::MiddleCenter;
-    text->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
-    text->verticalOverflow = eng::VerticalWrapMode::Overflow;
-    text->raycastTarget = false;
+    std::vector<eng::Ref<eng::Text>> outlines;
+    for (eng::Vector2 shift : {eng::Vector2{-kOutline, -kOutline}, eng::Vector2{kOutline, -kOutline},
+                                eng::Vector2{-kOutline, kOutline}, eng::Vector2{kOutline, kOutline},
+                                eng::Vector2{0, -kOutline * 1.6f}})
+        outlines.emplace_back(NumberText(*textObject, "Outline", shift, kOutlineInk));
+    eng::Text* text = NumberText(*textObject, "Number", {0, 0}, eng::Color{1, 1, 1, 1});
 
     auto* label = labelObject->AddComponent<BallDisplayUI>();
+    label->outlineTexts = std::move(outlines);
     label->rootOffset = offset;
     label->trueOffset = offset - label->rootBallSize;
     label->levelText = text;
@@ -109,7 +136,10 @@ BallDisplayUI* BallDisplayUI::CreateFor(Balls& ball, float offset) {
     labelObject->SetActive(true);
 
     ball.ballDisplayUI = label;
-    text->text = std::to_string(ball.Score());
+    const std::string number = std::to_string(ball.Score());
+    text->text = number;
+    for (const eng::Ref<eng::Text>& outline : label->outlineTexts)
+        if (eng::Text* t = outline.Get()) t->text = number;
     label->UpdateOffset(ball.CalculateSize(ball.Score()));
     return label;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -24,6 +26,9 @@ public:
     float trueOffset = 0.0f;
     eng::Ref<eng::Text> levelText;
     eng::Ref<eng::GameObject> LevelTextTrans;
+    // Dark copies of the number around it: a white number stays readable over the white road
+    // and the bright sky alike.
+    std::vector<eng::Ref<eng::Text>> outlineTexts;
     // Starts and ends at 0 with a peak between: a punch from the rest scale and back.
     eng::AnimationCurve animCurve;
     eng::TweenHandle curZoomTween;

@@ -150,19 +150,18 @@ eng::Prefab CanvasGameplay::Template() {
         eng::Button* setting =
             UiBuild::ButtonNode(root, "SettingButton", "icon_setting",
                                 {UiStyle::kMargin + UiStyle::kIconButton.x * 0.5f, top},
-                                UiStyle::kIconButton, UiStyle::kPanel, topLeft);
+                                UiStyle::kIconButton, UiStyle::kTextLight, topLeft);
         setting->onClick.AddListener([screen] { screen->OnClickSettingButton(); });
         screen->settingButtonObj = setting->gameObject();
 
-        eng::RectTransform* level = UiBuild::Node(root, "LevelText", {0, top}, {420, 120}, topCentre);
-        screen->LevelText = UiBuild::Label(*level->gameObject(), "Lv.1", UiStyle::kTextLarge,
-                                           UiStyle::kTextLight);
-        screen->levelTextObj = level->gameObject();
+        screen->LevelText = UiBuild::PlatedCaption(root, "LevelText", "Lv.1", {0, top}, {300, 110},
+                                                   UiStyle::kTextLarge, topCentre);
+        screen->levelTextObj = screen->LevelText->transform()->GetParent()->gameObject();
 
         const eng::Vector2 moneySize{380, 120};
         eng::RectTransform* money = UiBuild::Node(
             root, "Money", {-(UiStyle::kMargin + moneySize.x * 0.5f), top}, moneySize, topRight);
-        UiBuild::Picture(*money->gameObject(), "", UiStyle::kDim);
+        UiBuild::Picture(*money->gameObject(), "pill", UiStyle::kDim);
         eng::RectTransform* icon =
             UiBuild::Node(*money->gameObject(), "MoneyIcon", {60, 0}, {88, 88}, {0, 0.5f});
         UiBuild::Picture(*icon->gameObject(), "icon_money", UiStyle::kMoney);

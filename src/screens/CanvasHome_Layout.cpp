@@ -106,9 +106,10 @@ eng::Prefab CanvasHome::Template() {
         home->panelAnim = panel.AddComponent<eng::Animator>();
 
         // Top bar: settings, money, level.
+        // The settings tile is drawn in its own colours.
         eng::Button* setting = UiBuild::ButtonNode(panel, "SettingButton", "icon_settings",
                                                    {110, -110}, UiStyle::kIconButton * 0.85f,
-                                                   UiStyle::kPanel, kTopLeft);
+                                                   UiStyle::kTextLight, kTopLeft);
         bind(setting, &CanvasHome::OnClickSettingButton);
         home->SettingButtonObject = setting->gameObject();
 
@@ -120,23 +121,26 @@ eng::Prefab CanvasHome::Template() {
                                              {260, 100}, UiStyle::kTextBody, UiStyle::kMoney,
                                              eng::TextAnchor::MiddleRight);
 
-        eng::RectTransform* levelNode = UiBuild::Node(panel, "LevelText", {0, -280}, {520, 130}, kTop);
-        home->LevelText = UiBuild::Label(*levelNode->gameObject(), "Lv.1", UiStyle::kTextTitle,
-                                         UiStyle::kTextLight);
+        home->LevelText = UiBuild::PlatedCaption(panel, "LevelText", "Lv.1", {0, -280}, {400, 130},
+                                                 UiStyle::kTextTitle, kTop);
 
-        UiBuild::LabelNode(panel, "TapHint", "TAP TO PLAY", {0, -260}, {800, 100},
-                           UiStyle::kTextLarge, UiStyle::kTextLight);
+        UiBuild::PlatedCaption(panel, "TapHint", "TAP TO PLAY", {0, 120}, {600, 110},
+                               UiStyle::kTextLarge);
 
         // The two shops on the left edge, each with its notice.
-        eng::Button* alpha = UiBuild::ButtonNode(panel, "AlphabetShopButton", "icon_shop_character",
+        eng::Button* alpha = UiBuild::ButtonNode(panel, "AlphabetShopButton", "rounded",
                                                  {130, 230}, UiStyle::kIconButton, UiStyle::kButtonOrange,
                                                  kLeft);
+        UiBuild::Picture(*UiBuild::Node(*alpha->gameObject(), "Icon", {0, 0}, UiStyle::kIconButton * 0.7f)->gameObject(),
+                         "icon_shop_character", UiStyle::kTextLight);
         bind(alpha, &CanvasHome::OnClickAlphabetShopButton);
         home->AlphaShopObject = alpha->gameObject();
         home->AlphaNotify = Notice(*alpha->gameObject());
-        eng::Button* balls = UiBuild::ButtonNode(panel, "BallShopButton", "icon_shop_ball",
+        eng::Button* balls = UiBuild::ButtonNode(panel, "BallShopButton", "rounded",
                                                  {130, 30}, UiStyle::kIconButton, UiStyle::kButtonBlue,
                                                  kLeft);
+        UiBuild::Picture(*UiBuild::Node(*balls->gameObject(), "Icon", {0, 0}, UiStyle::kIconButton * 0.7f)->gameObject(),
+                         "icon_shop_ball", UiStyle::kTextLight);
         bind(balls, &CanvasHome::OnClickBallShopButton);
         home->BallShopObject = balls->gameObject();
         home->BallNotify = Notice(*balls->gameObject());

@@ -69,6 +69,14 @@ eng::Text* LabelNode(eng::GameObject& parent, const std::string& name, const std
     return Label(*rt->gameObject(), text, fontSize, color, alignment);
 }
 
+eng::Text* PlatedCaption(eng::GameObject& parent, const std::string& name, const std::string& text,
+                         eng::Vector2 position, eng::Vector2 size, float fontSize, eng::Vector2 anchor) {
+    eng::RectTransform* rt = Node(parent, name, position, size, anchor);
+    Picture(*rt->gameObject(), "pill", UiStyle::kCaptionPlate);
+    eng::RectTransform* label = Fill(*rt->gameObject(), "Label");
+    return Label(*label->gameObject(), text, fontSize, UiStyle::kTextLight);
+}
+
 eng::Button* ButtonNode(eng::GameObject& parent, const std::string& name, const std::string& sprite,
                         eng::Vector2 position, eng::Vector2 size, eng::Color color,
                         eng::Vector2 anchor) {

@@ -41,6 +41,11 @@ eng::Text* LabelNode(eng::GameObject& parent, const std::string& name, const std
                      eng::Vector2 position, eng::Vector2 size, float fontSize,
                      eng::Color color = eng::Color{1, 1, 1, 1},
                      eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter);
+// A caption over the world: a node with the dark caption plate and the label on a child node
+// drawn over it, so the text reads on any background. Hiding the node hides both.
+eng::Text* PlatedCaption(eng::GameObject& parent, const std::string& name, const std::string& text,
+                         eng::Vector2 position, eng::Vector2 size, float fontSize,
+                         eng::Vector2 anchor = {0.5f, 0.5f});
 // A button node with its background image.
 eng::Button* ButtonNode(eng::GameObject& parent, const std::string& name, const std::string& sprite,
                         eng::Vector2 position, eng::Vector2 size, eng::Color color,

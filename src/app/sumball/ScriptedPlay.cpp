@@ -9,9 +9,6 @@
 #include "screens/UIManager.h"
 #include "track/LevelManager.h"
 #include "track/MapLibrary.h"
-#include "platform/core/render/Camera.h"
-#include "player/PlayerBalls.h"
-void DebugDump(int frame);
 
 namespace {
 
@@ -73,7 +70,6 @@ void ScriptedPlay::AfterFrame(eng::Engine& engine, SDL_Window* window, int frame
     for (const Tap& tap : taps)
         if (tap.frame == frame) TapWindow(window, tap.x, tap.y);
     if (steer != Steer::None) Play(engine, window);
-    DebugDump(frame);
 }
 
 void ScriptedPlay::Play(eng::Engine& engine, SDL_Window* window) {
@@ -102,25 +98,4 @@ void ScriptedPlay::Play(eng::Engine& engine, SDL_Window* window) {
         steering = false;
         bot.End(engine);
     }
-}
-// DEBUG-POLISH
-#include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
-#include <cstdlib>
-void DebugDump(int frame) {
-    static int want = std::getenv("POLISH_DUMP") ? std::atoi(std::getenv("POLISH_DUMP")) : -1;
-    if (frame != want) return;
-    PlayerCon* con = PlayerCon::ins.Get();
-    if (!con) return;
-    auto p = [](const char* n, eng::Transform* t) {
-        if (!t) return;
-        auto v = t->GetPosition(); auto s = t->GetLossyScale();
-        std::printf("%s pos %.2f %.2f %.2f scale %.2f\n", n, v.x, v.y, v.z, s.x);
-    };
-    p("con", con->transform());
-    if (auto* b = con->playerBall.Get()) p("ball", b->transform());
-    p("ballHolder", con->ballHolder.get());
-    p("humanHolder", con->humanHolder.get());
-    p("humanModel", con->humanModelHolder.get());
-    for (auto* c : eng::Engine::Current().FindObjectsOfType<eng::Camera>()) p("camera", c->transform());
 }

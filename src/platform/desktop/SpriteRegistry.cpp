@@ -68,6 +68,64 @@ SpriteImage Sliced(SpriteImage image, float border) {
     return image;
 }
 
+// One coloured shape of a many-coloured sprite; later layers are painted over earlier ones.
+struct Layer {
+    std::function<float(Vector2)> distance;
+    uint32_t rgb = 0xffffff;
+    float alpha = 1.0f;
+};
+
+// Sprites drawn in their own colours (the screens show them with a white tint).
+SpriteImage PaintLayers(int size, const std::vector<Layer>& layers) {
+    SpriteImage image;
+    image.width = image.height = size;
+    image.rgba.resize(static_cast<size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Vector2 p(x + 0.5f, y + 0.5f);
+            float r = 0, g = 0, b = 0, a = 0;  // premultiplied while compositing
+            for (const Layer& layer : layers) {
+                const float cover = std::clamp(0.5f - layer.distance(p), 0.0f, 1.0f) * layer.alpha;
+                if (cover <= 0.0f) continue;
+                r = r * (1 - cover) + cover * static_cast<float>((layer.rgb >> 16) & 0xff);
+                g = g * (1 - cover) + cover * static_cast<float>((layer.rgb >> 8) & 0xff);
+                b = b * (1 - cover) + cover * static_cast<float>(layer.rgb & 0xff);
+                a = a * (1 - cover) + cover;
+            }
+            uint8_t* px = &image.rgba[(static_cast<size_t>(y) * size + x) * 4];
+            const float un = a > 0.0f ? 1.0f / a : 0.0f;
+            px[0] = static_cast<uint8_t>(std::lround(std::min(255.0f, r * un)));
+            px[1] = static_cast<uint8_t>(std::lround(std::min(255.0f, g * un)));
+            px[2] = static_cast<uint8_t>(std::lround(std::min(255.0f, b * un)));
+            px[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+        }
+    return image;
+}
+
+float Gear(Vector2 p, Vector2 c, float scale) {
+    float d = Circle(p, c, 40 * scale);
+    for (int i = 0; i < 8; ++i)
+        d = Union(d, RoundBox(Rotate(p, c, kPi * i / 4), c + Vector2(0, 44 * scale), Vector2(11, 14) * scale, 3 * scale));
+    return Subtract(d, Circle(p, c, 17 * scale));
+}
+
+float Flame(Vector2 p, Vector2 c, float r) {
+    // A drop with its point up: a circle below and a triangle tapering over it.
+    const Vector2 base = c - Vector2(0, r * 0.35f);
+    return Union(Circle(p, base, r * 0.62f),
+                 Polygon(p, {base + Vector2(-r * 0.6f, r * -0.05f), base + Vector2(r * 0.6f, r * -0.05f),
+                             base + Vector2(r * 0.12f, r * 1.35f)}));
+}
+
+float Runner(Vector2 p) {
+    // A little runner mid-stride, for the loading bar to carry.
+    float body = Union(Circle(p, {70, 104}, 15), Segment(p, {66, 86}, {58, 52}, 20));
+    float arms = Union(Segment(p, {64, 78}, {38, 64}, 11), Segment(p, {64, 78}, {90, 66}, 11));
+    float legs = Union(Union(Segment(p, {58, 52}, {40, 30}, 13), Segment(p, {40, 30}, {24, 22}, 11)),
+                       Union(Segment(p, {58, 52}, {78, 32}, 13), Segment(p, {78, 32}, {84, 10}, 11)));
+    return Union(Union(body, arms), legs);
+}
+
 }  // namespace
 
 SpriteImage PaintSprite(int width, int height, const std::function<float(Vector2)>& distance,
@@ -137,12 +195,6 @@ SpriteRegistry::SpriteRegistry() {
             return Subtract(disc, RoundBox(p, c, {6, 24}, 3));
         }));
     Add("icon_gem", Icon([&](Vector2 p) { return Polygon(p, {{64, 10}, {116, 76}, {92, 108}, {36, 108}, {12, 76}}); }));
-    Add("icon_gear", Icon([&](Vector2 p) {
-            float d = Circle(p, c, 40);
-            for (int i = 0; i < 8; ++i)
-                d = Union(d, RoundBox(Rotate(p, c, kPi * i / 4), c + Vector2(0, 44), {11, 14}, 3));
-            return Subtract(d, Circle(p, c, 17));
-        }));
     Add("icon_close", Icon([&](Vector2 p) {
             return Union(Segment(p, {30, 30}, {98, 98}, 18), Segment(p, {30, 98}, {98, 30}, 18));
         }));
@@ -210,12 +262,112 @@ SpriteRegistry::SpriteRegistry() {
             float palm = RoundBox(p, {70, 40}, {32, 30}, 16);
             return Union(finger, palm);
         }));
+    AddGameSprites();
     Add("icon_trophy", Icon([&](Vector2 p) {
             float cup = Subtract(Circle(p, {64, 84}, 38), RoundBox(p, {64, 124}, {40, 12}, 0));
             float handles = Union(Ring(p, {26, 92}, 14, 7), Ring(p, {102, 92}, 14, 7));
             float base = Union(RoundBox(p, {64, 36}, {7, 16}, 2), RoundBox(p, {64, 16}, {30, 8}, 3));
             return Union(Union(cup, handles), base);
         }));
+}
+
+void SpriteRegistry::AddGameSprites() {
+    const Vector2 c(kIcon * 0.5f);
+    // Buttons, panels and bars: nine-sliced so one image fits every size the screens ask for.
+    Add("button_wide", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 44); }), 48));
+    Add("button_upgrade", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 36); }), 40));
+    Add("button_round", Icon([&](Vector2 p) { return Circle(p, c, 63); }));
+    Add("panel_round", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 56); }), 60));
+    Add("bar_track", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 30); }), 32));
+    Add("bar_fill", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 30); }), 32));
+    Add("power_bar_frame", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 42); }), 44));
+    // The power fill runs from hot red at the bottom to yellow at the top.
+    SpriteImage power;
+    power.width = 4;
+    power.height = 64;
+    for (int y = 0; y < 64; ++y) {
+        const float t = static_cast<float>(y) / 63.0f;
+        const auto channel = [t](float from, float to) { return static_cast<uint8_t>(std::lround(from + (to - from) * t)); };
+        for (int x = 0; x < 4; ++x) power.rgba.insert(power.rgba.end(), {channel(250, 255), channel(70, 214), channel(60, 60), 255});
+    }
+    Add("power_bar_fill", power);
+    Add("pointer", Icon([&](Vector2 p) {
+            return Union(Polygon(p, {{20, 128}, {108, 128}, {64, 40}}), RoundBox(p, {64, 24}, {10, 22}, 6));
+        }));
+
+    // Icons the screens tint.
+    Add("icon_gear", Icon([&](Vector2 p) { return Gear(p, c, 1.0f); }));
+    Add("icon_money", Icon([&](Vector2 p) {
+            float disc = Subtract(Circle(p, c, 60), Ring(p, c, 46, 6));
+            return Subtract(disc, RoundBox(p, c, {6, 24}, 3));
+        }));
+    Add("icon_ad", Icon([&](Vector2 p) {
+            // A screen with a play mark: watch a video.
+            float screen = Subtract(RoundBox(p, {64, 64}, {58, 44}, 12), Polygon(p, {{50, 40}, {50, 88}, {88, 64}}));
+            return screen;
+        }));
+    Add("icon_score", Icon([&](Vector2 p) {
+            float ball = Subtract(Circle(p, c, 58), Ring(p, c, 44, 6));
+            return Subtract(ball, Union(RoundBox(p, c, {28, 8}, 3), RoundBox(p, c, {8, 28}, 3)));
+        }));
+    Add("icon_income", Icon([&](Vector2 p) {
+            float coins = Union(Union(RoundBox(p, {48, 20}, {38, 12}, 10), RoundBox(p, {48, 46}, {38, 12}, 10)),
+                                RoundBox(p, {48, 72}, {38, 12}, 10));
+            float arrow = Union(Segment(p, {104, 28}, {104, 100}, 14), Polygon(p, {{80, 92}, {128, 92}, {104, 124}}));
+            return Union(coins, arrow);
+        }));
+    Add("icon_power", Icon([&](Vector2 p) { return Flame(p, {64, 56}, 52); }));
+    Add("icon_shop_ball", Icon([&](Vector2 p) {
+            float ball = Circle(p, c, 52);
+            return Subtract(ball, Segment(p, {12, 76}, {116, 52}, 12));
+        }));
+    Add("icon_shop_character", Icon([&](Vector2 p) { return Runner(p); }));
+
+    // Sprites in their own colours.
+    const Layer tile{[&](Vector2 p) { return RoundBox(p, c, c - Vector2(2), 34); }, 0x29305a, 0.94f};
+    const Layer gear{[&](Vector2 p) { return Gear(p, c, 0.82f); }, 0xffffff};
+    Add("icon_settings", PaintLayers(kIcon, {tile, gear}));
+    Add("icon_setting", PaintLayers(kIcon, {tile, gear}));
+    Add("icon_fire", PaintLayers(kIcon, {{[&](Vector2 p) { return Flame(p, {64, 60}, 54); }, 0xff5a2a},
+                                         {[&](Vector2 p) { return Flame(p, {64, 44}, 34); }, 0xffb02e},
+                                         {[&](Vector2 p) { return Flame(p, {64, 34}, 18); }, 0xfff1a0}}));
+    Add("loading_ball", PaintLayers(kIcon, {
+                                        {[&](Vector2 p) { return Circle(p, c, 62); }, 0xffffff},
+                                        {[&](Vector2 p) { return Subtract(Circle(p, c, 62), Circle(p, c + Vector2(-14, 14), 62)); }, 0xd9d9d9},
+                                        {[&](Vector2 p) { return std::max(Circle(p, c, 62), std::fabs(p.y - p.x * 0.3f - 45) - 10); }, 0xe04a3a},
+                                        {[&](Vector2 p) { return Circle(p, c + Vector2(-24, 26), 11); }, 0xffffff, 0.8f},
+                                    }));
+    Add("loading_character", Icon([&](Vector2 p) { return Runner(p); }));
+    // The loading screen's backdrop: light at the top, the tint's full colour lower down.
+    SpriteImage backdrop;
+    backdrop.width = 4;
+    backdrop.height = 64;
+    for (int y = 0; y < 64; ++y) {
+        const uint8_t v = static_cast<uint8_t>(std::lround(170 + 85 * static_cast<float>(y) / 63.0f));
+        for (int x = 0; x < 4; ++x) backdrop.rgba.insert(backdrop.rgba.end(), {v, v, v, 255});
+    }
+    Add("loading_background", backdrop);
+
+    // The ball pictures of the win screen's progress: the next ball filling over its silhouette.
+    // Our own colour for each of the eleven balls, a band across it and a highlight.
+    static constexpr uint32_t kBody[11] = {0xe8463a, 0x3a8ef0, 0x34c46a, 0xffc21f, 0x9b5cf2, 0xff8a2b,
+                                           0x1fc9c9, 0xf25fa8, 0x5a6473, 0xb8e04a, 0x2b3a8f};
+    static constexpr uint32_t kBand[11] = {0xffffff, 0xffffff, 0xfff3b0, 0xe8463a, 0xffd6f5, 0xffffff,
+                                           0x14507a, 0xffffff, 0xffc21f, 0x2e7d32, 0xffc21f};
+    for (int i = 0; i < 11; ++i) {
+        const float tilt = 0.15f * static_cast<float>(i % 4) - 0.2f;
+        Add("icons/ball_" + std::to_string(i),
+            PaintLayers(kIcon, {
+                                   {[&](Vector2 p) { return Circle(p, c, 62); }, kBody[i]},
+                                   {[&, tilt](Vector2 p) {
+                                        return std::max(Circle(p, c, 62), std::fabs(p.y - c.y - (p.x - c.x) * tilt) - 12);
+                                    },
+                                    kBand[i]},
+                                   {[&](Vector2 p) { return Subtract(Circle(p, c, 62), Circle(p, c + Vector2(-12, 12), 62)); }, 0x000000, 0.18f},
+                                   {[&](Vector2 p) { return Circle(p, c + Vector2(-26, 28), 12); }, 0xffffff, 0.75f},
+                               }));
+        Add("icons/ball_" + std::to_string(i) + "_lock", Icon([&](Vector2 p) { return Circle(p, c, 62); }));
+    }
 }
 
 void SpriteRegistry::Add(const std::string& name, SpriteImage image) {

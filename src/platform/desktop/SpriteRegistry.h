@@ -44,6 +44,9 @@ public:
     void ForEach(const std::function<void(const std::string&, const SpriteImage&)>& fn) const;
 
 private:
+    // The screens' buttons, bars, icons and ball pictures.
+    void AddGameSprites();
+
     std::unordered_map<std::string, SpriteImage> sprites;
     std::unordered_set<std::string> reported;
 };
