@@ -1,5 +1,6 @@
 #include "sim/Simulator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -7,11 +8,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bonus/PlayerBonusState.h"
 #include "frame/DataManager.h"
 #include "frame/GameData.h"
 #include "frame/GameManager.h"
 #include "frame/GameScene.h"
 #include "frame/LevelStorageSO.h"
+#include "frame/Variables.h"
 #include "platform/core/DataFiles.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFilePreferenceStore.h"
@@ -130,6 +133,9 @@ std::string LevelSummary::ToJson() const {
     j["frames"] = frames;
     j["simulated_seconds"] = simulatedSeconds;
     j["real_seconds"] = realSeconds;
+    j["blocks_broken"] = blocksBroken;
+    j["money_earned"] = moneyEarned;
+    j["best_dist"] = bestDist;
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -270,7 +276,38 @@ LevelSummary Simulator::PlayLevel() {
     summary.frames = frames - firstFrame;
     summary.simulatedSeconds = static_cast<double>(summary.frames) / 60.0;
     summary.realSeconds = std::chrono::duration<double>(realEnd - realStart).count();
+    if (summary.result == "win") PlayBonusStage(summary);
     return summary;
+}
+
+void Simulator::PlayBonusStage(LevelSummary& summary) {
+    PlayerCon* con = PlayerCon::ins.Get();
+    LevelManager* levels = LevelManager::ins.Get();
+    if (con == nullptr || levels == nullptr || con->currentState() != con->bonusState.get()) return;
+    const PlayerBonusState& bonus = *con->bonusState;
+    // The shot, then the arrival and the money, which the level counts before the end screen.
+    const int64_t cap = static_cast<int64_t>(60.0f / kStep);
+    int counted = 0;
+    for (int64_t i = 0; i < cap && !bonus.IsEndGame(); ++i) {
+        Step();
+        counted = std::max(counted, levels->breakBlockDestroyed);
+    }
+    // At the far end the money is counted once the ball has landed on the stand, which clears
+    // the count; stop there, before the end screen opens.
+    const int64_t settle = static_cast<int64_t>(2.8f / kStep);
+    for (int64_t i = 0; i < settle && levels->breakBlockDestroyed != 0; ++i) {
+        counted = std::max(counted, levels->breakBlockDestroyed);
+        Step();
+        if (LevelManager::ins.Get() != levels) return;
+    }
+    summary.moneyEarned = levels->EarnedMoney;
+    const GameData* record = Record();
+    if (record != nullptr) summary.bestDist = record->bestDist;
+    // Every counted block is worth the same, so the money tells the count once it is paid; a
+    // shot that was not stopped arrived at the far end, which adds six.
+    const int worth = (record ? record->incomeMoneyValue : 0) + Variables::BLOCK_MONEY;
+    if (levels->breakBlockDestroyed == 0 && worth > 0) counted = levels->EarnedMoney / worth;
+    summary.blocksBroken = std::max(0, counted - (bonus.IsEndGame() && !bonus.IsBallStop() ? 6 : 0));
 }
 
 void Simulator::NextLevel(const LevelSummary& played) {

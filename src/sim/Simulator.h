@@ -45,6 +45,11 @@ struct LevelSummary {
     int64_t frames = 0;
     double simulatedSeconds = 0.0;
     double realSeconds = 0.0;
+    // The bonus stage after a won road: blocks as the field pays them (a tall one counts 3, the
+    // arrival's six not included), the level's money and the record's best distance after it.
+    int blocksBroken = 0;
+    int moneyEarned = 0;
+    float bestDist = 0.0f;
 
     std::string ToJson() const;
 };
@@ -71,6 +76,8 @@ public:
     // Plays the current level of the record to its end and returns its summary. Leaves the
     // scene as the run left it.
     LevelSummary PlayLevel();
+    // After a won road: plays the bonus stage out and notes its blocks, money and best distance.
+    void PlayBonusStage(LevelSummary& summary);
     // Advances the record as the end screens would (a win moves to the next level and picks its
     // map; a loss keeps it) and reloads the scene, which saves.
     void NextLevel(const LevelSummary& played);
