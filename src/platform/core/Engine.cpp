@@ -102,7 +102,9 @@ void Engine::RunStarts() {
 void Engine::RunUpdates(bool late) {
     // Components created during this pass sit past `n` and wait for their Start next frame.
     const size_t n = behaviours.size();
+    const uint8_t wanted = late ? detail::kRunsLateUpdate : detail::kRunsUpdate;
     for (size_t i = 0; i < n; ++i) {
+        if (!(behaviourHooks[i] & wanted)) continue;
         Component* c = behaviours[i];
         if (!c || !c->started || !c->live || !c->enabled) continue;
         if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
@@ -111,9 +113,10 @@ void Engine::RunUpdates(bool late) {
     }
 }
 
-void Engine::RegisterComponent(Component* component) {
+void Engine::RegisterComponent(Component* component, uint8_t frameHooks) {
     component->behaviourIndex = behaviours.size();
     behaviours.push_back(component);
+    behaviourHooks.push_back(frameHooks);
 }
 
 void Engine::ActivateNewComponent(Component* component) {
@@ -258,10 +261,12 @@ void Engine::SweepComponents() {
     for (size_t r = 0; r < behaviours.size(); ++r) {
         if (!behaviours[r]) continue;
         behaviours[w] = behaviours[r];
+        behaviourHooks[w] = behaviourHooks[r];
         behaviours[w]->behaviourIndex = w;
         ++w;
     }
     behaviours.resize(w);
+    behaviourHooks.resize(w);
 }
 
 void Engine::ForEachLiveComponent(const std::function<void(Component&)>& fn) {

@@ -123,7 +123,7 @@ private:
         bool stopped = false;
     };
 
-    void RegisterComponent(Component* component);
+    void RegisterComponent(Component* component, uint8_t frameHooks);
     void ActivateNewComponent(Component* component);
     void QueueStart(Component* component);
     void RunStarts();
@@ -151,6 +151,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> behaviours;  // creation order
+    // Beside `behaviours`: which per-frame hooks each one's class overrides (detail::kRuns...),
+    // read before the component itself so that passing over one touches a single byte.
+    std::vector<uint8_t> behaviourHooks;
     bool behavioursNeedSweep = false;
     std::vector<ObjectId> pendingStarts;
     std::vector<ObjectId> pendingDestroys;

@@ -39,12 +39,12 @@ void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
     if (now != wasActiveInHierarchy) PropagateActivation(now);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t frameHooks) {
     Component* raw = component.get();
     raw->owner = this;
     raw->id = engine.registry.Add(raw);
     components.push_back(std::move(component));
-    engine.RegisterComponent(raw);
+    engine.RegisterComponent(raw, frameHooks);
     engine.ActivateNewComponent(raw);
 }
 

@@ -58,6 +58,22 @@ T* ComponentCast(Component* c) {
     }
 }
 
+// The per-frame hooks a component class overrides. The frame loop passes over components whose
+// class keeps the empty ones, so a scene of thousands of still parts costs what moves in it.
+inline constexpr uint8_t kRunsUpdate = 1;
+inline constexpr uint8_t kRunsLateUpdate = 2;
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+    uint8_t hooks = kRunsUpdate | kRunsLateUpdate;
+    // When the hook cannot be named from here (a private override, an overload), it is run.
+    if constexpr (requires { &T::Update; })
+        if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks &= ~kRunsUpdate;
+    if constexpr (requires { &T::LateUpdate; })
+        if constexpr (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks &= ~kRunsLateUpdate;
+    return hooks;
+}
+
 }  // namespace detail
 
 // A named, tagged scene object with one Transform and a list of components. Owned by the engine;
@@ -86,7 +102,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        AttachComponent(std::move(component));
+        AttachComponent(std::move(component), detail::FrameHooksOf<T>());
         return raw;
     }
 
@@ -132,7 +148,7 @@ public:
 private:
     friend class Engine;
     friend class Transform;
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, uint8_t frameHooks);
     void OnParentChanged(bool wasActiveInHierarchy);
     void PropagateActivation(bool activeInHierarchy);
     template <class T>

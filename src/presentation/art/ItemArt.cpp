@@ -9,12 +9,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/render/Camera.h"
 #include "platform/core/render/MeshRenderer.h"
 #include "presentation/art/ArtKit.h"
 #include "presentation/art/ArtPalette.h"
 #include "presentation/art/BallSkins.h"
 
 namespace {
+
+// Beyond the far plane by more than the largest item model: no part of it can be seen.
+constexpr float kMotionReachMargin = 12.0f;
 
 using eng::Color;
 using eng::Vector3;
@@ -392,6 +396,23 @@ void ItemMotion::Start() {
 
 void ItemMotion::Update() {
     elapsed += eng::Time::DeltaTime();
+    // A long road holds thousands of moving items and the camera sees the few ahead. The pose
+    // depends on the elapsed time alone, so an item out past the far plane can wait and takes up
+    // exactly its due pose on the frame it comes back into reach. Its transform then stays
+    // unchanged, which also spares every later reader of its world placement.
+    // The main camera is looked up once and kept while it stays the enabled main camera: the
+    // lookup by type costs more than posing the item.
+    const eng::Camera* kept = camera.Get();
+    if (kept == nullptr || !kept->IsActiveAndEnabled() || kept->gameObject()->GetTag() != "MainCamera") {
+        eng::Camera* main = eng::Camera::Main();
+        camera = main;
+        kept = main;
+    }
+    if (kept != nullptr) {
+        const float reach = kept->farClipPlane + kMotionReachMargin;
+        const Vector3 gap = transform()->GetPosition() - kept->transform()->GetPosition();
+        if (glm::dot(gap, gap) > reach * reach) return;
+    }
     Pose(elapsed);
 }
 

@@ -3,9 +3,11 @@
 #include "frame/Enums.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/core/render/Material.h"
 
 namespace eng {
+class Camera;
 class GameObject;
 class MeshRenderer;
 }  // namespace eng
@@ -53,4 +55,5 @@ private:
     float phase = 0.0f;
     float elapsed = 0.0f;
     bool started = false;
+    eng::Ref<eng::Camera> camera;  // the main camera when last looked up
 };
