@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneFixture.h"
+
+namespace eng {
+namespace {
+
+using test::SceneFixture;
+
+// A small class tree: the frame loop decides per class which hooks to run, and the lookups by
+// type remember per concrete class, so inherited overrides and base-type lookups are the cases
+// that could go wrong.
+class Mover : public Component {
+public:
+    explicit Mover(std::vector<std::string>* journalRef) : journal(journalRef) {}
+    void Update() override { journal->push_back("Mover:Update"); }
+
+protected:
+    std::vector<std::string>* journal;
+};
+
+// Inherits its Update and adds nothing of its own for the frame.
+class QuietMover : public Mover {
+public:
+    using Mover::Mover;
+};
+
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::vector<std::string>* journalRef) : journal(journalRef) {}
+    void LateUpdate() override { journal->push_back("LateOnly:LateUpdate"); }
+
+private:
+    std::vector<std::string>* journal;
+};
+
+class Still : public Component {};
+
+class Marker {
+public:
+    virtual ~Marker() = default;
+};
+class MarkedStill : public Component, public Marker {};
+
+class FrameHooks : public SceneFixture {};
+
+TEST_F(FrameHooks, InheritedAndOwnOverridesRunAndEmptyHooksAreSkippedInCreationOrder) {
+    GameObject* go = engine.CreateGameObject("go");
+    go->AddComponent<Still>();
+    go->AddComponent<QuietMover>(&journal);
+    go->AddComponent<LateOnly>(&journal);
+    go->AddComponent<Mover>(&journal);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Mover:Update", "Mover:Update", "LateOnly:LateUpdate"}));
+}
+
+TEST_F(FrameHooks, ComponentsLeftAfterADestroyKeepTheirHooks) {
+    // The sweep after a destroy compacts the list: the hooks must move with their components.
+    GameObject* doomed = engine.CreateGameObject("doomed");
+    doomed->AddComponent<Mover>(&journal);
+    GameObject* kept = engine.CreateGameObject("kept");
+    kept->AddComponent<Still>();
+    kept->AddComponent<LateOnly>(&journal);
+    Step();
+    journal.clear();
+    Destroy(doomed);
+    Step(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"LateOnly:LateUpdate", "LateOnly:LateUpdate"}));
+}
+
+TEST(ComponentLookup, RemembersMissesPerConcreteClassWithoutLosingHits) {
+    Engine engine;
+    std::vector<std::string> journal;
+    GameObject* a = engine.CreateGameObject("a");
+    a->AddComponent<Still>();
+    QuietMover* quiet = a->AddComponent<QuietMover>(&journal);
+    GameObject* b = engine.CreateGameObject("b");
+    Mover* mover = b->AddComponent<Mover>(&journal);
+    MarkedStill* marked = b->AddComponent<MarkedStill>();
+
+    // Asked twice each, so the second answer comes from what the first remembered.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a->GetComponent<Mover>(), quiet);  // a base type finds the derived class
+        EXPECT_EQ(b->GetComponent<QuietMover>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Mover>(), mover);
+        EXPECT_EQ(a->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(b->GetComponent<Marker>(), static_cast<Marker*>(marked));  // a side base
+        EXPECT_EQ(b->GetComponents<Component>().size(), 2u);
+        EXPECT_EQ(a->GetComponents<Mover>().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace eng
