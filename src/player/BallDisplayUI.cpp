@@ -1,5 +1,6 @@
 #include "player/BallDisplayUI.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -15,7 +16,7 @@ namespace {
 // World units per canvas unit of a label: a 120-unit font reads about one ball wide.
 constexpr float kLabelScale = 0.01f;
 // Canvas units the outline copies sit out from the number, and their ink.
-constexpr float kOutline = 5.0f;
+constexpr float kOutline = 4.0f;
 constexpr eng::Color kOutlineInk{0.08f, 0.10f, 0.18f, 1.0f};
 
 eng::Text* NumberText(eng::GameObject& parent, const char* name, eng::Vector2 offset, eng::Color color) {
@@ -121,10 +122,12 @@ BallDisplayUI* BallDisplayUI::CreateFor(Balls& ball, float offset) {
     rect->SetAnchors({0, 0}, {1, 1});
     rect->SetSizeDelta({0, 0});
     std::vector<eng::Ref<eng::Text>> outlines;
-    for (eng::Vector2 shift : {eng::Vector2{-kOutline, -kOutline}, eng::Vector2{kOutline, -kOutline},
-                                eng::Vector2{-kOutline, kOutline}, eng::Vector2{kOutline, kOutline},
-                                eng::Vector2{0, -kOutline * 1.6f}})
+    for (int i = 0; i < 8; ++i) {
+        const float angle = static_cast<float>(i) * eng::kPi / 4.0f;
+        // A little deeper below, like a shadow, so the number stands off the road.
+        const eng::Vector2 shift{std::cos(angle) * kOutline, std::sin(angle) * kOutline - 1.5f};
         outlines.emplace_back(NumberText(*textObject, "Outline", shift, kOutlineInk));
+    }
     eng::Text* text = NumberText(*textObject, "Number", {0, 0}, eng::Color{1, 1, 1, 1});
 
     auto* label = labelObject->AddComponent<BallDisplayUI>();

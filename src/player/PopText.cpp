@@ -6,12 +6,21 @@
 
 void PopText::SetAlpha(float alpha) {
     if (eng::Text* t = text.Get()) t->SetAlpha(alpha);
+    for (const eng::Ref<eng::Text>& outline : outlines)
+        if (eng::Text* o = outline.Get()) o->SetAlpha(alpha);
 }
 
 void PopText::Pop(PopTextDisplayer& popTextDisplayer, float height, float duration,
                   const eng::AnimationCurve& upCurve, const eng::AnimationCurve& alphaCurve) {
     curAlphaTween.Kill();
     curMoveTween.Kill();
+    if (const eng::Text* t = text.Get())
+        for (const eng::Ref<eng::Text>& outline : outlines)
+            if (eng::Text* o = outline.Get()) {
+                o->text = t->text;
+                o->font = t->font;
+                o->fontSize = t->fontSize;
+            }
     eng::Ref<PopText> self = this;
     curAlphaTween = eng::Tweens::To([] { return 0.0f; },
                                     [self](float a) {

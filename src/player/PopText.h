@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -12,6 +14,9 @@ class PopTextDisplayer;
 class PopText : public eng::Component {
 public:
     eng::Ref<eng::Text> text;
+    // Dark copies drawn under the number so it reads over the road; they take its words and
+    // font at each pop and its alpha throughout.
+    std::vector<eng::Ref<eng::Text>> outlines;
 
     void Pop(PopTextDisplayer& popTextDisplayer, float height, float duration,
              const eng::AnimationCurve& upCurve, const eng::AnimationCurve& alphaCurve);

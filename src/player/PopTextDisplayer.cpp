@@ -60,25 +60,40 @@ eng::Prefab PopTextDisplayer::DefaultTemplate() {
         canvas->GetRectTransform()->SetSizeDelta({300, 120});
         root.transform()->SetLocalScale({0.008f, 0.008f, 0.008f});
         root.AddComponent<eng::FaceCamera>()->keepUpright = true;
-        eng::GameObject* textObject = eng::CreateGameObject("Text", root.transform());
-        auto* rect = textObject->AddComponent<eng::RectTransform>();
-        rect->SetAnchors({0, 0}, {1, 1});
-        rect->SetSizeDelta({0, 0});
-        auto* text = textObject->AddComponent<eng::Text>();
-        text->fontSize = 90.0f;
-        text->alignment = eng::TextAnchor::MiddleCenter;
-        text->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
-        text->verticalOverflow = eng::VerticalWrapMode::Overflow;
-        text->raycastTarget = false;
-        text->SetAlpha(0.0f);
+        const auto addText = [&root](const char* name, eng::Vector2 shift, eng::Color color) {
+            eng::GameObject* textObject = eng::CreateGameObject(name, root.transform());
+            auto* rect = textObject->AddComponent<eng::RectTransform>();
+            rect->SetAnchors({0, 0}, {1, 1});
+            rect->SetSizeDelta({0, 0});
+            rect->SetAnchoredPosition(shift);
+            auto* text = textObject->AddComponent<eng::Text>();
+            text->fontSize = 90.0f;
+            text->color = color;
+            text->alignment = eng::TextAnchor::MiddleCenter;
+            text->horizontalOverflow = eng::HorizontalWrapMode::Overflow;
+            text->verticalOverflow = eng::VerticalWrapMode::Overflow;
+            text->raycastTarget = false;
+            text->SetAlpha(0.0f);
+            return text;
+        };
+        // The outline copies first, so the number is drawn over them.
+        constexpr float kOutline = 4.0f;
+        constexpr eng::Color kOutlineInk{0.08f, 0.10f, 0.18f, 1.0f};
+        std::vector<eng::Ref<eng::Text>> outlines;
+        for (eng::Vector2 shift : {eng::Vector2{-kOutline, 0}, eng::Vector2{kOutline, 0},
+                                   eng::Vector2{0, -kOutline}, eng::Vector2{0, kOutline}})
+            outlines.emplace_back(addText("Outline", shift, kOutlineInk));
+        eng::Text* text = addText("Text", {0, 0}, eng::Color{1, 1, 1, 1});
         auto* pop = root.AddComponent<PopText>();
         pop->text = text;
+        pop->outlines = std::move(outlines);
     });
 }
 
 PopTextDisplayer* PopTextDisplayer::CreateFor(PlayerBalls& ball) {
     eng::GameObject* node = eng::CreateGameObject("Pop Text Displayer", ball.transform());
-    node->transform()->SetLocalPosition({0.0f, 1.2f, 0.0f});
+    // Beside the ball's own number, so the two never cover each other as the pops rise.
+    node->transform()->SetLocalPosition({1.1f, 1.2f, 0.0f});
     auto* displayer = node->AddComponent<PopTextDisplayer>();
     ball.popTextDisplayer = displayer;
     return displayer;

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -51,7 +52,10 @@ eng::Image* Picture(eng::GameObject& node, const std::string& sprite, eng::Color
 
 eng::Text* Label(eng::GameObject& node, const std::string& text, float fontSize, eng::Color color,
                  eng::TextAnchor alignment) {
-    auto* label = node.AddComponent<eng::Text>();
+    // A node draws one graphic only: on a button or a plate the words go on a child covering it.
+    eng::GameObject* host = &node;
+    if (node.GetComponent<eng::Graphic>() != nullptr) host = Fill(node, "Label")->gameObject();
+    auto* label = host->AddComponent<eng::Text>();
     label->text = text;
     label->font = UiStyle::kFont;
     label->fontSize = fontSize;
@@ -73,8 +77,7 @@ eng::Text* PlatedCaption(eng::GameObject& parent, const std::string& name, const
                          eng::Vector2 position, eng::Vector2 size, float fontSize, eng::Vector2 anchor) {
     eng::RectTransform* rt = Node(parent, name, position, size, anchor);
     Picture(*rt->gameObject(), "pill", UiStyle::kCaptionPlate);
-    eng::RectTransform* label = Fill(*rt->gameObject(), "Label");
-    return Label(*label->gameObject(), text, fontSize, UiStyle::kTextLight);
+    return Label(*rt->gameObject(), text, fontSize, UiStyle::kTextLight);
 }
 
 eng::Button* ButtonNode(eng::GameObject& parent, const std::string& name, const std::string& sprite,

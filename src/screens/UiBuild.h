@@ -32,7 +32,8 @@ eng::RectTransform* Fill(eng::GameObject& parent, const std::string& name,
 // A plain image (a colour when the sprite is empty). Decorative: it takes no touches.
 eng::Image* Picture(eng::GameObject& node, const std::string& sprite, eng::Color color,
                     bool raycastTarget = false);
-// A label filling its node; labels never take touches, the button under them does.
+// A label filling its node (a child covering it when the node already draws an image);
+// labels never take touches, the button under them does.
 eng::Text* Label(eng::GameObject& node, const std::string& text, float fontSize,
                  eng::Color color = eng::Color{1, 1, 1, 1},
                  eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter);

@@ -277,6 +277,8 @@ void SpriteRegistry::AddGameSprites() {
     Add("button_wide", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 44); }), 48));
     Add("button_upgrade", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 36); }), 40));
     Add("button_round", Icon([&](Vector2 p) { return Circle(p, c, 63); }));
+    Add("toggle_on", Sliced(Icon([&](Vector2 p) { return Circle(p, c, 63); }), 63));
+    Add("toggle_off", Sliced(Icon([&](Vector2 p) { return Circle(p, c, 63); }), 63));
     Add("panel_round", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 56); }), 60));
     Add("bar_track", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 30); }), 32));
     Add("bar_fill", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 30); }), 32));
