@@ -16,8 +16,11 @@
 
 namespace {
 
-// Plays one level per iteration on the map given (or the shipped map of `level`).
-void PlayOnce(benchmark::State& state, int level, std::shared_ptr<const MapData> map) {
+// Plays one level per iteration on the map given (or the shipped map of `level`). The level's
+// set-up (scene load, map build) is outside the timing; BM_SimLevelSetUp measures it alone.
+// holdScore > 0 keeps the ball alive so a crowded map is played over a long stretch of road.
+void PlayOnce(benchmark::State& state, int level, std::shared_ptr<const MapData> map, int holdScore = 0,
+              double maxSeconds = 900.0) {
     eng::CaptureLogSink quiet;
     eng::Log::SetSink(&quiet);
     int64_t frames = 0;
@@ -29,6 +32,8 @@ void PlayOnce(benchmark::State& state, int level, std::shared_ptr<const MapData>
         PlayerBalls::playerZeroScore.Clear();
         SimOptions options;
         options.seed = 9;
+        options.holdScore = holdScore;
+        options.maxLevelSeconds = maxSeconds;
         Simulator sim(options);
         std::string error;
         if (!sim.Start(error)) {
@@ -77,8 +82,42 @@ void BM_SimLevelGenerated5000Items(benchmark::State& state) {
         state.SkipWithError("the generated map does not load");
         return;
     }
-    PlayOnce(state, 0, map);
+    // The bot alone loses this map within seconds; a held score plays a minute of it.
+    PlayOnce(state, 0, map, 500, 60.0);
 }
 BENCHMARK(BM_SimLevelGenerated5000Items)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Loading the game scene with the map built, up to the home state: what a level costs before
+// its first frame of play.
+void BM_SimLevelSetUp(benchmark::State& state) {
+    static const std::shared_ptr<const MapData> map = Load("m12_summit_run.json");
+    eng::CaptureLogSink quiet;
+    eng::Log::SetSink(&quiet);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameManager::ResetStatics();
+        PlayerBalls::playerGetScore.Clear();
+        PlayerBalls::playerZeroScore.Clear();
+        SimOptions options;
+        options.seed = 9;
+        auto sim = std::make_unique<Simulator>(options);
+        std::string error;
+        if (!sim->Start(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        if (map) MapLibrary::Current().Put("m01_first_roll.json", map);
+        state.ResumeTiming();
+        if (!sim->EnterGameScene(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.PauseTiming();
+        sim.reset();
+        state.ResumeTiming();
+    }
+    eng::Log::SetSink(nullptr);
+}
+BENCHMARK(BM_SimLevelSetUp)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
