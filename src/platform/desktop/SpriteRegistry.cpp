@@ -283,14 +283,13 @@ void SpriteRegistry::AddGameSprites() {
     Add("bar_track", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 30); }), 32));
     Add("bar_fill", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 30); }), 32));
     Add("power_bar_frame", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 42); }), 44));
-    // The power fill runs from hot red at the bottom to yellow at the top.
+    // The power fill is tinted by the screen as it charges: white with a lighter rim at the top.
     SpriteImage power;
     power.width = 4;
     power.height = 64;
     for (int y = 0; y < 64; ++y) {
-        const float t = static_cast<float>(y) / 63.0f;
-        const auto channel = [t](float from, float to) { return static_cast<uint8_t>(std::lround(from + (to - from) * t)); };
-        for (int x = 0; x < 4; ++x) power.rgba.insert(power.rgba.end(), {channel(250, 255), channel(70, 214), channel(60, 60), 255});
+        const uint8_t v = static_cast<uint8_t>(y > 56 ? 255 : 226 + y / 2);
+        for (int x = 0; x < 4; ++x) power.rgba.insert(power.rgba.end(), {v, v, v, 255});
     }
     Add("power_bar_fill", power);
     Add("pointer", Icon([&](Vector2 p) {
@@ -330,9 +329,10 @@ void SpriteRegistry::AddGameSprites() {
     const Layer gear{[&](Vector2 p) { return Gear(p, c, 0.82f); }, 0xffffff};
     Add("icon_settings", PaintLayers(kIcon, {tile, gear}));
     Add("icon_setting", PaintLayers(kIcon, {tile, gear}));
-    Add("icon_fire", PaintLayers(kIcon, {{[&](Vector2 p) { return Flame(p, {64, 60}, 54); }, 0xff5a2a},
-                                         {[&](Vector2 p) { return Flame(p, {64, 44}, 34); }, 0xffb02e},
-                                         {[&](Vector2 p) { return Flame(p, {64, 34}, 18); }, 0xfff1a0}}));
+    // Tinted by the power bar's colour, so drawn in light shades that keep the flame's layers.
+    Add("icon_fire", PaintLayers(kIcon, {{[&](Vector2 p) { return Flame(p, {64, 60}, 54); }, 0xffffff},
+                                         {[&](Vector2 p) { return Flame(p, {64, 44}, 34); }, 0xffd08a},
+                                         {[&](Vector2 p) { return Flame(p, {64, 34}, 18); }, 0xffffff}}));
     Add("loading_ball", PaintLayers(kIcon, {
                                         {[&](Vector2 p) { return Circle(p, c, 62); }, 0xffffff},
                                         {[&](Vector2 p) { return Subtract(Circle(p, c, 62), Circle(p, c + Vector2(-14, 14), 62)); }, 0xd9d9d9},
