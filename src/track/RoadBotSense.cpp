@@ -104,10 +104,12 @@ float RoadBotSense::WantedSide() const {
     }
     for (const Item& item : items) {
         const eng::GameObject* o = item.object.Get();
-        if (o == nullptr || o->IsDestroying() || !o->IsActiveInHierarchy()) continue;
+        if (o == nullptr || o->IsDestroying()) continue;
         const eng::Vector3 d = o->transform()->GetPosition() - origin;
         const float ahead = glm::dot(d, forward);
-        if (ahead < -1.0f || ahead > lookAhead) continue;
+        // Out of the window first: on a long road that turns away almost every item before its
+        // walk up the hierarchy.
+        if (ahead < -1.0f || ahead > lookAhead || !o->IsActiveInHierarchy()) continue;
         const float side = glm::dot(d, right);
         const float nearness = 1.0f + 0.02f * (lookAhead - std::max(ahead, 0.0f));
         switch (item.kind) {
