@@ -17,8 +17,9 @@
 
 namespace {
 
-// Beyond the far plane by more than the largest item model: no part of it can be seen.
-constexpr float kMotionReachMargin = 12.0f;
+// Beyond the far plane by more than the largest item model and its swing away from the item
+// that holds it: no part of it can be seen.
+constexpr float kMotionReachMargin = 16.0f;
 
 using eng::Color;
 using eng::Vector3;
@@ -410,7 +411,11 @@ void ItemMotion::Update() {
     }
     if (kept != nullptr) {
         const float reach = kept->farClipPlane + kMotionReachMargin;
-        const Vector3 gap = transform()->GetPosition() - kept->transform()->GetPosition();
+        // Measured from the item the model sits on, which the motion leaves in place, so a
+        // moving model's own placement is not worked out for the test alone.
+        const eng::Transform* self = transform();
+        const eng::Transform* holder = self->GetParent() ? self->GetParent() : self;
+        const Vector3 gap = holder->GetPosition() - kept->transform()->GetPosition();
         if (glm::dot(gap, gap) > reach * reach) return;
     }
     Pose(elapsed);
