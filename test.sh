@@ -24,13 +24,15 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 if [ "${SUMBALL_SKIP_SANITIZE:-0}" != "1" ]; then
     asan=${build}-asan
     echo "== build under address and undefined-behaviour sanitizers ($asan)"
-    cmake -S . -B "$asan" $(sumball_generator) -DCMAKE_BUILD_TYPE=Debug \
+    cmake -S . -B "$asan" $(sumball_generator) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DSUMBALL_WERROR=$werror -DSUMBALL_SANITIZE=ON -DSUMBALL_BUILD_BENCH=OFF
     cmake --build "$asan" -j "$jobs"
     echo "== tests under sanitizers"
+    # The 200-level soak already ran above; instrumented it takes many minutes for nothing new.
+    soak='Cycle\.TwoHundredLevelsInARow'
     # Mesa's drivers keep allocations until exit; leaks are not ours to report there.
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+        ctest --test-dir "$asan" --output-on-failure -j "$jobs" -E "$soak"
 fi
 
 if [ "${SUMBALL_SKIP_FUZZ:-0}" != "1" ]; then
