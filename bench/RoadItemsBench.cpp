@@ -7,6 +7,7 @@
 #include "frame/DataManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/TriggerWorld.h"
 #include "player/Balls.h"
 #include "player/EnemyBalls.h"
 #include "player/MapDataRoad.h"
@@ -15,6 +16,7 @@
 #include "player/PlayerInput.h"
 #include "player/PlayerRig.h"
 #include "player/PlayerRunningState.h"
+#include "track/RoadItemReach.h"
 #include "track/RoadItemTemplates.h"
 
 namespace {
@@ -74,7 +76,10 @@ struct BoostRun {
         data->gameData.boostLevel = 100;  // a boost of 21.8 s, longer than the measured stretch
         auto* road = engine.CreateGameObject("Map")->AddComponent<MapDataRoad>();
         road->map = DenseMap();
-        RoadItemTemplates::PlacedItems placed = RoadItemTemplates::PlaceMapItems(road->map);
+        // Laid out under one node kept in reach of the ball, as the level's map does.
+        eng::GameObject* itemsNode = engine.CreateGameObject("Items", road->transform());
+        RoadItemTemplates::PlacedItems placed = RoadItemTemplates::PlaceMapItems(road->map, itemsNode->transform());
+        road->gameObject()->AddComponent<RoadItemReach>()->TrackChildren(*itemsNode->transform());
         road->enemyBallList = placed.enemyBalls;
         items = placed.items.size() + placed.enemyBalls.size();
         con = BuildPlayerRig(DefaultBallModels(), DefaultTrails(), DefaultCharacters()).con;
@@ -101,6 +106,9 @@ void BM_RunFrameDuringBoostOnDenseMap(benchmark::State& state) {
         ++frames;
     }
     state.counters["items"] = static_cast<double>(run->items);
+    state.counters["statics"] = static_cast<double>(run->engine.Triggers().StaticCount());
+    state.counters["dynamics"] = static_cast<double>(run->engine.Triggers().DynamicCount());
+    state.counters["cell"] = run->engine.Triggers().CellSize();
     state.counters["score"] = run->con->playerBall->Score();
     state.counters["z"] = run->con->transform()->GetPosition().z;
 }

@@ -11,6 +11,7 @@
 #include "player/BallDisplayUI.h"
 #include "player/Balls.h"
 #include "player/EnemyBalls.h"
+#include "track/RoadItemReach.h"
 #include "track/RoadItemTemplates.h"
 #include "track/MapObject.h"
 
@@ -117,6 +118,7 @@ std::vector<Balls*> MapInstance::EnemyBallList() const {
 void MapInstance::LoadObject() {
     if (!mapObjects) mapObjects = MapObjectTemplates::Current();
     loadedObjects.reserve(loadedObjects.size() + mapObjectDatas.size());
+    RoadItemReach* reach = GetComponent<RoadItemReach>();
     for (const MapObjectData& data : mapObjectDatas) {
         eng::GameObject* copy = mapObjects->Create(data.mapObjectType);
         if (copy == nullptr) continue;
@@ -126,6 +128,7 @@ void MapInstance::LoadObject() {
         node->transform()->SetPositionAndRotation(data.position, eng::EulerToQuaternion(data.rotation));
         node->transform()->SetLocalScale(data.localScale);
         loadedObjects.emplace_back(copy);
+        if (reach) reach->Track(*copy);
     }
 }
 
@@ -170,6 +173,7 @@ eng::Prefab MapInstance::Template(std::shared_ptr<const MapData> map,
         for (const eng::Ref<Balls>& ref : instance->enemyBallList)
             if (Balls* ball = ref.Get(); ball != nullptr && ball->Label() == nullptr)
                 BallDisplayUI::CreateFor(*ball);
+        root.AddComponent<RoadItemReach>()->TrackChildren(*items->transform());
         instance->endStartPoint = Child(root, "End Start Point", map->endStartPoint);
         instance->endEndPoint = Child(root, "End End Point", map->endEndPoint);
         instance->lastRoadPos = Child(root, "Last Road Pos", map->lastRoadPos);

@@ -43,10 +43,18 @@ long long AfterHalf(ScoreHandleType type, int operand, int score) {
                                       PlusMinusMultipleDivide::DeltaOf(type, operand, score));
 }
 
+int BotCellOf(float coordinate, float size) {
+    const float f = std::floor(coordinate / size);
+    constexpr float kLimit = 1 << 24;
+    return static_cast<int>(std::clamp(f, -kLimit, kLimit));
+}
+
 }  // namespace
 
 void RoadBotSense::Scan(eng::Engine& engine) {
     items.clear();
+    cells.clear();
+    rollers.clear();
     auto add = [this](Kind kind, eng::GameObject* o, float halfWidth, float value) {
         items.push_back({kind, o, halfWidth, value});
     };
@@ -70,6 +78,14 @@ void RoadBotSense::Scan(eng::Engine& engine) {
             add(Kind::SideRoad, o, 0.0f, 0.0f);
         else if (o->GetComponent<TripathStart>())
             add(Kind::TripathStart, o, 0.0f, 0.0f);
+    }
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind == Kind::Enemy) {
+            rollers.push_back(i);
+            continue;
+        }
+        const eng::Vector3 p = items[i].object.Get()->transform()->GetPosition();
+        cells[CellKey(BotCellOf(p.x, kCellSize), BotCellOf(p.z, kCellSize))].push_back(i);
     }
 }
 
@@ -102,7 +118,19 @@ float RoadBotSense::WantedSide() const {
             if (std::fabs(lane[i]) < 0.4f) worth[i] -= 10.0f * unit;  // not on the dividing line
         }
     }
-    for (const Item& item : items) {
+    // The items of the cells around the ball, in scan order so that equal lanes are decided the
+    // same way whichever cells they came from.
+    nearby.assign(rollers.begin(), rollers.end());
+    const float reach = lookAhead + kMoveMargin;
+    const int x0 = BotCellOf(origin.x - reach, kCellSize), x1 = BotCellOf(origin.x + reach, kCellSize);
+    const int z0 = BotCellOf(origin.z - reach, kCellSize), z1 = BotCellOf(origin.z + reach, kCellSize);
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z)
+            if (auto it = cells.find(CellKey(x, z)); it != cells.end())
+                nearby.insert(nearby.end(), it->second.begin(), it->second.end());
+    std::sort(nearby.begin(), nearby.end());
+    for (uint32_t index : nearby) {
+        const Item& item = items[index];
         const eng::GameObject* o = item.object.Get();
         if (o == nullptr || o->IsDestroying()) continue;
         const eng::Vector3 d = o->transform()->GetPosition() - origin;

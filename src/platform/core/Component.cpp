@@ -19,6 +19,17 @@ void Component::SetEnabled(bool value) {
     RefreshActivation(owner->IsActiveInHierarchy());
 }
 
+void Component::SetDormant(bool value) {
+    dormant = value;
+    if (uint8_t* hooks = owner->GetEngine().HooksOf(this))
+        *hooks = static_cast<uint8_t>(value ? (*hooks | detail::kDormant) : (*hooks & ~detail::kDormant));
+}
+
+bool Component::HasFrameHooks() const {
+    const uint8_t* hooks = owner->GetEngine().HooksOf(this);
+    return hooks != nullptr && (*hooks & (detail::kRunsUpdate | detail::kRunsLateUpdate)) != 0;
+}
+
 void Component::RefreshActivation(bool activeInHierarchy) {
     if (IsDestroying() || owner->IsDestroying()) return;
     Engine& engine = owner->GetEngine();

@@ -42,6 +42,14 @@ public:
     // Enabled, and its object active in the hierarchy, and not being destroyed.
     bool IsActiveAndEnabled() const;
 
+    // A dormant component misses its Update and LateUpdate and keeps everything else: no
+    // OnDisable, its routines, tweens and trigger volumes go on. For behaviours whose per-frame
+    // work only matters near the player, so a long road costs what is around the ball.
+    void SetDormant(bool value);
+    bool IsDormant() const { return dormant; }
+    // True when the class overrides Update or LateUpdate.
+    bool HasFrameHooks() const;
+
     // Runs the routine's first step at once. Nothing starts (empty handle) when this component's
     // object is switched off or being destroyed.
     RoutineHandle StartRoutine(std::unique_ptr<Routine> routine);
@@ -67,6 +75,7 @@ private:
     bool live = false;  // between OnEnable and OnDisable
     bool startQueued = false;
     bool destroyedHookRun = false;
+    bool dormant = false;
     size_t behaviourIndex = 0;
     // Routines this component hosts (engine-owned entries), so stopping them costs what the host
     // holds rather than a walk over every routine of the scene.

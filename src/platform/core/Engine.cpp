@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 
 #include "platform/core/MainThreadQueue.h"
@@ -103,8 +104,22 @@ void Engine::RunUpdates(bool late) {
     // Components created during this pass sit past `n` and wait for their Start next frame.
     const size_t n = behaviours.size();
     const uint8_t wanted = late ? detail::kRunsLateUpdate : detail::kRunsUpdate;
+    // One byte tells both whether the class has the hook and whether it sleeps. Most components
+    // have no frame hooks, and a long road keeps most of the rest dormant, so the bytes are read
+    // eight at a time: a lane runs when its `wanted` bit is set and its dormant bit clear.
+    static_assert(detail::kRunsUpdate == 1 && detail::kRunsLateUpdate == 2 && detail::kDormant == 4);
+    const int toWanted = late ? 1 : 2;  // shift that brings the dormant bit onto the wanted one
+    const uint64_t lanes = 0x0101010101010101ull * wanted;
     for (size_t i = 0; i < n; ++i) {
-        if (!(behaviourHooks[i] & wanted)) continue;
+        if ((i & 7) == 0 && i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, behaviourHooks.data() + i, sizeof w);
+            if ((w & ~(w >> toWanted) & lanes) == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if ((behaviourHooks[i] & (wanted | detail::kDormant)) != wanted) continue;
         Component* c = behaviours[i];
         if (!c || !c->started || !c->live || !c->enabled) continue;
         if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
@@ -116,7 +131,12 @@ void Engine::RunUpdates(bool late) {
 void Engine::RegisterComponent(Component* component, uint8_t frameHooks) {
     component->behaviourIndex = behaviours.size();
     behaviours.push_back(component);
-    behaviourHooks.push_back(frameHooks);
+    behaviourHooks.push_back(component->dormant ? frameHooks | detail::kDormant : frameHooks);
+}
+
+uint8_t* Engine::HooksOf(const Component* component) {
+    const size_t i = component->behaviourIndex;
+    return i < behaviours.size() && behaviours[i] == component ? &behaviourHooks[i] : nullptr;
 }
 
 void Engine::ActivateNewComponent(Component* component) {
@@ -200,7 +220,8 @@ void Engine::FlushDestroys() {
             }
             StopAllRoutines(c);
             behaviours[c->behaviourIndex] = nullptr;
-            behavioursNeedSweep = true;
+            behaviourHooks[c->behaviourIndex] = 0;
+            ++behaviourHoles;
             registry.Remove(id);
             auto& list = owner->components;
             list.erase(std::remove_if(list.begin(), list.end(),
@@ -241,9 +262,10 @@ void Engine::DestroyNow(GameObject* object) {
         GameObject* go = *it;
         for (auto& c : go->components) {
             behaviours[c->behaviourIndex] = nullptr;
+            behaviourHooks[c->behaviourIndex] = 0;
+            ++behaviourHoles;
             registry.Remove(c->GetId());
         }
-        behavioursNeedSweep = true;
         registry.Remove(go->GetId());
         const size_t index = go->engineIndex;
         if (index != objects.size() - 1) {
@@ -255,8 +277,10 @@ void Engine::DestroyNow(GameObject* object) {
 }
 
 void Engine::SweepComponents() {
-    if (!behavioursNeedSweep) return;
-    behavioursNeedSweep = false;
+    // A hole costs the frame loop one byte read, a compaction a pass over the whole list: on a
+    // road where something is smashed every frame the list is compacted once holes pile up.
+    if (behaviourHoles == 0 || (behaviourHoles < 256 && behaviourHoles * 8 < behaviours.size())) return;
+    behaviourHoles = 0;
     size_t w = 0;
     for (size_t r = 0; r < behaviours.size(); ++r) {
         if (!behaviours[r]) continue;

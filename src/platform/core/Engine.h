@@ -124,6 +124,7 @@ private:
     };
 
     void RegisterComponent(Component* component, uint8_t frameHooks);
+    uint8_t* HooksOf(const Component* component);
     void ActivateNewComponent(Component* component);
     void QueueStart(Component* component);
     void RunStarts();
@@ -154,7 +155,7 @@ private:
     // Beside `behaviours`: which per-frame hooks each one's class overrides (detail::kRuns...),
     // read before the component itself so that passing over one touches a single byte.
     std::vector<uint8_t> behaviourHooks;
-    bool behavioursNeedSweep = false;
+    size_t behaviourHoles = 0;  // destroyed entries not compacted away yet
     std::vector<ObjectId> pendingStarts;
     std::vector<ObjectId> pendingDestroys;
     std::vector<ObjectId> pendingComponentDestroys;

@@ -62,6 +62,8 @@ T* ComponentCast(Component* c) {
 // class keeps the empty ones, so a scene of thousands of still parts costs what moves in it.
 inline constexpr uint8_t kRunsUpdate = 1;
 inline constexpr uint8_t kRunsLateUpdate = 2;
+// Set beside the hooks of a component put to sleep with Component::SetDormant.
+inline constexpr uint8_t kDormant = 4;
 
 template <class T>
 constexpr uint8_t FrameHooksOf() {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TriggerWorld.h"
 
 namespace eng {
 
@@ -14,10 +16,14 @@ uint64_t gParentChanges = 0;
 void Transform::MarkDirty() {
     // Children already dirty have dirty subtrees too, so the walk stops there.
     version = ++gVersionCounter;
+    if (stillVolumes != 0 && !queuedAsMoved) owner->GetEngine().Triggers().QueueMoved(this);
     if (worldDirty) {
         for (Transform* c : children) {
             if (!c->worldDirty) c->MarkDirty();
-            else c->version = ++gVersionCounter;
+            else {
+                c->version = ++gVersionCounter;
+                if (c->stillVolumes != 0 && !c->queuedAsMoved) c->owner->GetEngine().Triggers().QueueMoved(c);
+            }
         }
         return;
     }

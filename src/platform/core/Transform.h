@@ -80,6 +80,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class TriggerWorld;
     void MarkDirty();
     void DetachFromParent();
 
@@ -91,6 +92,10 @@ private:
     Vector3 localScale{1, 1, 1};
     mutable Matrix4 worldMatrix{1.0f};
     mutable bool worldDirty = true;
+    // Still trigger volumes placed on this transform: a move then tells the trigger world, which
+    // so never has to look over every still volume for the few that moved.
+    mutable bool queuedAsMoved = false;
+    mutable uint32_t stillVolumes = 0;
     uint64_t version = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Collider.h"
 #include "platform/core/GameObject.h"
@@ -56,6 +57,21 @@ TriggerWorld::~TriggerWorld() {
 // ---------------------------------------------------------------------------------------------
 // Membership
 
+void TriggerWorld::QueueMoved(const Transform* transform) {
+    transform->queuedAsMoved = true;
+    movedStill.push_back(transform);
+}
+
+void TriggerWorld::UnqueueMoved(const Transform* transform) {
+    if (!transform->queuedAsMoved) return;
+    transform->queuedAsMoved = false;
+    auto it = std::find(movedStill.begin(), movedStill.end(), transform);
+    if (it != movedStill.end()) {
+        *it = movedStill.back();
+        movedStill.pop_back();
+    }
+}
+
 void TriggerWorld::Add(Collider* collider) {
     uint32_t index;
     if (!freeSlots.empty()) {
@@ -101,7 +117,10 @@ void TriggerWorld::ShapeChanged(Collider* collider) {
     // A version no transform ever has makes the next pass compute the shape again.
     Volume& v = volumes[collider->volume];
     v.version = 0;
-    if (v.placed && !v.dynamic) staticWatch[v.listIndex].version = 0;
+    if (v.placed && !v.dynamic) {
+        staticWatch[v.listIndex].version = 0;
+        if (!v.transform->queuedAsMoved) QueueMoved(v.transform);
+    }
 }
 
 void TriggerWorld::BodyChanged(Rigidbody* body) {
@@ -129,7 +148,10 @@ void TriggerWorld::Place(uint32_t index) {
     auto& list = v.dynamic ? dynamics : statics;
     v.listIndex = static_cast<uint32_t>(list.size());
     list.push_back(index);
-    if (!v.dynamic) staticWatch.push_back({v.transform, v.version});
+    if (!v.dynamic) {
+        staticWatch.push_back({v.transform, v.version});
+        ++v.transform->stillVolumes;
+    }
     v.placed = true;
     if (!v.dynamic && cellSize > 0) GridInsert(index);
 }
@@ -145,6 +167,7 @@ void TriggerWorld::Unplace(uint32_t index) {
     if (!v.dynamic) {
         staticWatch[v.listIndex] = staticWatch.back();
         staticWatch.pop_back();
+        if (--v.transform->stillVolumes == 0) UnqueueMoved(v.transform);
     }
     v.placed = false;
 }
@@ -347,19 +370,30 @@ void TriggerWorld::Pass() {
     // Rigidbody by a change of parent becomes dynamic.
     std::vector<uint32_t>& moved = changed;
     moved.clear();
-    const size_t watched = staticWatch.size();
-    for (size_t i = 0; i < watched; ++i) {
-        if (staticWatch[i].transform->WorldVersion() == staticWatch[i].version) continue;
-        const uint32_t index = statics[i];
-        Volume& v = volumes[index];
-        if (hierarchyChanged && v.collider->AttachedRigidbody()) {
-            moved.push_back(index);
-            continue;
+    // Only the transforms that told us they moved; each may hold several volumes.
+    std::vector<const Transform*>& queued = movedScratch;
+    queued.clear();
+    queued.swap(movedStill);
+    for (const Transform* t : queued) {
+        t->queuedAsMoved = false;
+        for (const auto& component : t->gameObject()->Components()) {
+            const auto* c = dynamic_cast<const Collider*>(component.get());
+            if (c == nullptr || c->world != this) continue;
+            const uint32_t index = c->volume;
+            Volume& v = volumes[index];
+            if (!v.placed || v.dynamic || v.transform != t) continue;
+            const size_t i = v.listIndex;
+            if (t->WorldVersion() == staticWatch[i].version) continue;
+            if (hierarchyChanged && v.collider->AttachedRigidbody()) {
+                moved.push_back(index);
+                continue;
+            }
+            UpdateShape(v);
+            staticWatch[i].version = v.version;
+            if (cellSize > 0) GridMove(index);
         }
-        UpdateShape(v);
-        staticWatch[i].version = v.version;
-        if (cellSize > 0) GridMove(index);
     }
+    queued.clear();
     for (uint32_t index : moved) Reclassify(index);
 
     if (!statics.empty() && (cellSize <= 0 || statics.size() >= 2 * std::max<size_t>(gridBuiltFor, 64)))
@@ -493,17 +527,26 @@ void TriggerWorld::TestPair(uint32_t a, uint32_t b) {
 void TriggerWorld::FindContacts() {
     current.clear();
 
-    // Dynamic against dynamic: sort and sweep along x.
+    // Dynamic against dynamic: sort and sweep along the axis they are most spread over (a road's
+    // balls mostly share one x, and sweeping on it would test every pair).
     sweep.clear();
-    for (uint32_t index : dynamics)
-        if (volumes[index].valid) sweep.push_back(index);
-    std::sort(sweep.begin(), sweep.end(), [this](uint32_t a, uint32_t b) {
-        const float ax = volumes[a].bounds.min.x, bx = volumes[b].bounds.min.x;
-        return ax < bx || (ax == bx && a < b);
+    Vector3 lowest(std::numeric_limits<float>::max()), highest(std::numeric_limits<float>::lowest());
+    for (uint32_t index : dynamics) {
+        const Volume& v = volumes[index];
+        if (!v.valid) continue;
+        sweep.push_back(index);
+        lowest = glm::min(lowest, v.bounds.min);
+        highest = glm::max(highest, v.bounds.min);
+    }
+    const Vector3 spread = highest - lowest;
+    const int axis = spread.z > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.x > spread.y ? 0 : 1);
+    std::sort(sweep.begin(), sweep.end(), [this, axis](uint32_t a, uint32_t b) {
+        const float av = volumes[a].bounds.min[axis], bv = volumes[b].bounds.min[axis];
+        return av < bv || (av == bv && a < b);
     });
     for (size_t i = 0; i < sweep.size(); ++i) {
-        const float maxX = volumes[sweep[i]].bounds.max.x;
-        for (size_t j = i + 1; j < sweep.size() && volumes[sweep[j]].bounds.min.x <= maxX; ++j)
+        const float maxOnAxis = volumes[sweep[i]].bounds.max[axis];
+        for (size_t j = i + 1; j < sweep.size() && volumes[sweep[j]].bounds.min[axis] <= maxOnAxis; ++j)
             TestPair(sweep[i], sweep[j]);
     }
 

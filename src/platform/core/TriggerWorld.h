@@ -52,6 +52,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class Transform;
 
     struct Aabb {
         Vector3 min{0, 0, 0};
@@ -86,6 +87,9 @@ private:
         bool enter;
     };
 
+    // A transform holding still volumes moved (or will be read afresh): looked at in the next pass.
+    void QueueMoved(const Transform* transform);
+    void UnqueueMoved(const Transform* transform);
     void Add(Collider* collider);
     void Remove(Collider* collider);
     void ShapeChanged(Collider* collider);
@@ -152,6 +156,8 @@ private:
     std::vector<uint64_t> current;
     std::vector<uint32_t> sweep;
     std::vector<uint32_t> changed;
+    std::vector<const Transform*> movedStill;  // transforms with still volumes moved since the last pass
+    std::vector<const Transform*> movedScratch;
     std::vector<Event> events;
     bool dispatching = false;
 };

@@ -392,11 +392,15 @@ void ItemMotion::Start() {
     restRotation = t->GetLocalRotation();
     if (const eng::Animator* a = gameObject()->GetComponentInParent<eng::Animator>()) phase = a->GetFloat("cycle");
     started = true;
+    // The clock counts this frame too, as the first Update does.
+    startTime = eng::Time::TimeAsDouble() - eng::Time::DeltaTime();
     Pose(0.0f);
 }
 
 void ItemMotion::Update() {
-    elapsed += eng::Time::DeltaTime();
+    // Read off the game clock rather than summed per frame: an item left dormant far down the
+    // road comes back in the pose it is due.
+    elapsed = static_cast<float>(eng::Time::TimeAsDouble() - startTime);
     // A long road holds thousands of moving items and the camera sees the few ahead. The pose
     // depends on the elapsed time alone, so an item out past the far plane can wait and takes up
     // exactly its due pose on the frame it comes back into reach. Its transform then stays

@@ -54,6 +54,7 @@ private:
     eng::Quaternion restRotation{1, 0, 0, 0};
     float phase = 0.0f;
     float elapsed = 0.0f;
+    double startTime = 0.0;  // game clock at Start, less that frame
     bool started = false;
     eng::Ref<eng::Camera> camera;  // the main camera when last looked up
 };

@@ -72,6 +72,54 @@ TEST_F(FrameHooks, ComponentsLeftAfterADestroyKeepTheirHooks) {
     EXPECT_EQ(journal, (std::vector<std::string>{"LateOnly:LateUpdate", "LateOnly:LateUpdate"}));
 }
 
+// Sleeps through its frame hooks but not through anything else.
+class Sleeper : public Component {
+public:
+    explicit Sleeper(std::vector<std::string>* journalRef) : journal(journalRef) {}
+    void Update() override { journal->push_back("Sleeper:Update"); }
+    void LateUpdate() override { journal->push_back("Sleeper:LateUpdate"); }
+    void OnDisable() override { journal->push_back("Sleeper:OnDisable"); }
+
+private:
+    std::vector<std::string>* journal;
+};
+
+TEST_F(FrameHooks, ADormantComponentMissesOnlyItsFrameHooksAndKeepsTheStateThroughASweep) {
+    GameObject* doomed = engine.CreateGameObject("doomed");
+    doomed->AddComponent<Mover>(&journal);
+    GameObject* go = engine.CreateGameObject("go");
+    auto* sleeper = go->AddComponent<Sleeper>(&journal);
+    go->AddComponent<Still>();
+    int steps = 0;
+    sleeper->StartRoutine(RoutineBuilder().Do([&steps] { ++steps; }).WaitFrame().Do([&steps] { ++steps; }));
+    EXPECT_FALSE(go->AddComponent<Still>()->HasFrameHooks());
+    EXPECT_TRUE(sleeper->HasFrameHooks());
+
+    Step();
+    journal.clear();
+    sleeper->SetDormant(true);
+    Destroy(doomed);  // the sweep that follows moves the sleeper down the list
+    Step(2);
+    EXPECT_TRUE(sleeper->IsDormant());
+    EXPECT_TRUE(sleeper->IsActiveAndEnabled());
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(journal.empty());
+
+    journal.clear();
+    sleeper->SetDormant(false);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Sleeper:Update", "Sleeper:LateUpdate"}));
+
+    // Put to sleep while its template copy is being built, before its first frame.
+    sleeper->SetDormant(true);
+    journal.clear();
+    Prefab sleepyTemplate("sleepy", [this](GameObject& root) { root.AddComponent<Sleeper>(&journal)->SetDormant(true); });
+    GameObject* copy = sleepyTemplate.Instantiate();
+    Step();
+    EXPECT_TRUE(copy->GetComponent<Sleeper>()->IsDormant());
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST(ComponentLookup, RemembersMissesPerConcreteClassWithoutLosingHits) {
     Engine engine;
     std::vector<std::string> journal;

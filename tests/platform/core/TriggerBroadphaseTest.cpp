@@ -11,8 +11,9 @@ namespace eng {
 namespace {
 
 // The grid must find exactly the pairs a test of every pair finds, while statics are added
-// (the grid is rebuilt as it grows), moved, resized, switched off and on, and some are too
-// big for the grid's cells.
+// (the grid is rebuilt as it grows), moved (themselves or through a moving parent), resized,
+// switched off and on, and some are too big for the grid's cells; the movers line up on one x
+// for a stretch, as balls on a straight road do.
 TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
     Engine engine;
     std::mt19937 rng(20240611);
@@ -37,16 +38,32 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
     };
     for (int i = 0; i < 12; ++i) add(true);
     for (int i = 0; i < 40; ++i) add(false);
+    // Still volumes carried by a parent that moves now and then.
+    std::vector<GameObject*> holders;
+    for (int h = 0; h < 4; ++h) {
+        GameObject* holder = engine.CreateGameObject("holder");
+        holders.push_back(holder);
+        for (int i = 0; i < 3; ++i) {
+            add(false);
+            items.back().go->transform()->SetParent(holder->transform(), false);
+        }
+    }
 
     int contactsSeen = 0;
     for (int frame = 0; frame < 120; ++frame) {
         for (int i = 0; i < 5 && frame < 80; ++i) add(false);
+        for (GameObject* holder : holders)
+            if (unit(rng) < 0.08f)
+                holder->transform()->SetPositionAndRotation({coord(rng), height(rng), coord(rng)},
+                                                            EulerToQuaternion({0, unit(rng) * 360.0f, 0}));
+        const bool lineUp = frame >= 40 && frame < 60;
         for (Item& it : items) {
             if (it.dynamic) {
                 // Mostly short steps, now and then a jump across the map.
                 Vector3 p = it.go->transform()->GetPosition();
                 if (unit(rng) < 0.1f) p = {coord(rng), height(rng), coord(rng)};
                 else p += Vector3(unit(rng) - 0.5f, 0, unit(rng) - 0.5f) * 3.0f;
+                if (lineUp) p.x = 1.5f;
                 it.go->transform()->SetPosition(p);
             } else if (unit(rng) < 0.02f) {
                 it.go->transform()->SetPosition({coord(rng), height(rng), coord(rng)});

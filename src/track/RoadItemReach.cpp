@@ -1,0 +1,142 @@
+#include "track/RoadItemReach.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/render/Camera.h"
+#include "player/PlayerBalls.h"
+#include "track/RoadItemLinks.h"
+
+namespace {
+
+int CellOf(float coordinate) {
+    const float f = std::floor(coordinate / RoadItemReach::kCellSize);
+    // Far beyond any road: clamped so the cell arithmetic cannot overflow.
+    constexpr float kLimit = 1 << 24;
+    return static_cast<int>(f < -kLimit ? -kLimit : (f > kLimit ? kLimit : f));
+}
+
+int64_t Area(int x0, int z0, int x1, int z1) {
+    if (x1 < x0 || z1 < z0) return 0;
+    return (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1);
+}
+
+}  // namespace
+
+void RoadItemReach::Track(eng::GameObject& item) {
+    Entry entry;
+    entry.item = &item;
+    for (eng::Component* c : item.GetComponentsInChildren<eng::Component>(true))
+        if (c->HasFrameHooks()) entry.hooked.emplace_back(c);
+    if (entry.hooked.empty()) return;  // nothing of it runs per frame
+    pending.push_back(entries.size());
+    entries.push_back(std::move(entry));
+}
+
+void RoadItemReach::TrackChildren(const eng::Transform& parent) {
+    for (int i = 0; i < parent.ChildCount(); ++i) Track(*parent.GetChild(i)->gameObject());
+}
+
+size_t RoadItemReach::DormantCount() const {
+    size_t n = 0;
+    for (const Entry& e : entries)
+        for (const eng::Ref<eng::Component>& ref : e.hooked)
+            if (const eng::Component* c = ref.Get(); c && c->IsDormant()) ++n;
+    return n;
+}
+
+void RoadItemReach::SetEntry(Entry& entry, bool sleep) {
+    for (const eng::Ref<eng::Component>& ref : entry.hooked)
+        if (eng::Component* c = ref.Get()) c->SetDormant(sleep);
+}
+
+void RoadItemReach::SetCell(int x, int z, bool sleep) {
+    auto it = cells.find(Key(x, z));
+    if (it == cells.end()) return;
+    for (size_t index : it->second) SetEntry(entries[index], sleep);
+}
+
+void RoadItemReach::SetAll(bool sleep) {
+    for (Entry& e : entries)
+        if (e.filed) SetEntry(e, sleep);
+}
+
+void RoadItemReach::FilePending() {
+    for (size_t index : pending) {
+        Entry& e = entries[index];
+        const eng::GameObject* item = e.item.Get();
+        if (item == nullptr) continue;
+        // Filed where the item stands on its first frame in the scene, after the map has placed it.
+        const eng::Vector3 p = item->transform()->GetPosition();
+        const int x = CellOf(p.x), z = CellOf(p.z);
+        cells[Key(x, z)].push_back(index);
+        e.filed = true;
+        if (!everythingAwake && !awake.Contains(x, z)) SetEntry(e, true);
+    }
+    pending.clear();
+}
+
+bool RoadItemReach::FindCenter(eng::Vector3& center, float& reach) {
+    const eng::Camera* kept = camera.Get();
+    if (kept == nullptr || !kept->IsActiveAndEnabled() || kept->gameObject()->GetTag() != "MainCamera") {
+        eng::Camera* main = eng::Camera::Main();
+        camera = main;
+        kept = main;
+    }
+    if (kept != nullptr) {
+        center = kept->transform()->GetPosition();
+        reach = kept->farClipPlane;
+        return true;
+    }
+    if (const PlayerBalls* ball = RoadItems::PlayerBall()) {
+        center = ball->transform()->GetPosition();
+        reach = kReachWithoutCamera;
+        return true;
+    }
+    return false;
+}
+
+void RoadItemReach::Update() {
+    FilePending();
+    eng::Vector3 center;
+    float reach = 0.0f;
+    if (!FindCenter(center, reach) || !std::isfinite(reach) || !std::isfinite(center.x) || !std::isfinite(center.z)) {
+        if (!everythingAwake) SetAll(false);
+        everythingAwake = true;
+        return;
+    }
+    const float r = std::max(reach, 0.0f) + kMargin;
+    Square next{CellOf(center.x - r), CellOf(center.z - r), CellOf(center.x + r), CellOf(center.z + r)};
+    if (!everythingAwake && next == awake) return;
+
+    if (everythingAwake) {
+        // First placement: every filed item sleeps but those in the square.
+        SetAll(true);
+        for (int x = next.x0; x <= next.x1; ++x)
+            for (int z = next.z0; z <= next.z1; ++z) SetCell(x, z, false);
+    } else if (static_cast<size_t>(Area(awake.x0, awake.z0, awake.x1, awake.z1) + Area(next.x0, next.z0, next.x1, next.z1)) <= cells.size()) {
+        // The square moved: only the cells that left it or came into it change.
+        for (int x = awake.x0; x <= awake.x1; ++x)
+            for (int z = awake.z0; z <= awake.z1; ++z)
+                if (!next.Contains(x, z)) SetCell(x, z, true);
+        for (int x = next.x0; x <= next.x1; ++x)
+            for (int z = next.z0; z <= next.z1; ++z)
+                if (!awake.Contains(x, z)) SetCell(x, z, false);
+    } else {
+        // A square larger than the map (a far plane pushed out): cheaper to go over the cells.
+        for (auto& [key, list] : cells) {
+            const int x = static_cast<int>(key >> 32), z = static_cast<int>(static_cast<uint32_t>(key));
+            const bool was = awake.Contains(x, z), now = next.Contains(x, z);
+            if (was != now)
+                for (size_t index : list) SetEntry(entries[index], !now);
+        }
+    }
+    awake = next;
+    everythingAwake = false;
+}
+
+void RoadItemReach::OnDestroy() {
+    // Items that outlive the map (moved elsewhere) must not stay asleep.
+    SetAll(false);
+}
