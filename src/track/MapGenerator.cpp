@@ -17,6 +17,7 @@ namespace {
 constexpr float ITEM_SPACING = 2.5f;
 constexpr float POINT_SPACING = 20.0f;
 constexpr float LEAD_IN = 20.0f;
+constexpr float HURT_SPACING = 12.0f;
 
 float Round2(float v) {
     return std::round(v * 100.0f) / 100.0f;
@@ -65,6 +66,7 @@ Json MapGenerator::GenerateLongMap(int itemCount, uint32_t seed) {
     Json items = Json::array();
     const char* ops[] = {"Plus", "Minus", "Multiple", "Divide"};
     float at = LEAD_IN;
+    float lastHurt = -HURT_SPACING;
     int placed = 0;
     while (placed < itemCount) {
         const float side = Round2((static_cast<float>(below(5)) - 2.0f) * 1.2f);
@@ -96,7 +98,17 @@ Json MapGenerator::GenerateLongMap(int itemCount, uint32_t seed) {
                 continue;
             }
             Json item = {{"type", std::string(EnumName(type))}, {"at", Round2(at)}};
-            if (side != 0 && role != MapObjectRole::OrbGroup) item["side"] = side;
+            // Hurts all stand at the right edge, a stretch apart, so that a road this crowded
+            // always leaves a way through on the left, rather than two bars a step apart on
+            // either side closing it.
+            const bool hurts = role == MapObjectRole::Obstacle || role == MapObjectRole::MovingObstacle;
+            if (hurts && at - lastHurt < HURT_SPACING) continue;
+            if (hurts) {
+                item["side"] = 2.4f;
+                lastHurt = at;
+            }
+            else if (role == MapObjectRole::Bumper) {}  // spans the road: always in the middle
+            else if (side != 0 && role != MapObjectRole::OrbGroup) item["side"] = side;
             if (role == MapObjectRole::MovingObstacle) item["offset"] = Round2(below(100) / 100.0f);
             if (role == MapObjectRole::JumpPad) item["destHeight"] = 0;
             if (role == MapObjectRole::SpeedZone) item["duration"] = 2.5;

@@ -68,7 +68,10 @@ void RoadBotSense::Scan(eng::Engine& engine) {
         if (tag == Tags::TAG_ORB_BLUE) add(Kind::Orb, o, 0.5f, 1.0f);
         else if (tag == Tags::TAG_ORB_YELLOW) add(Kind::Orb, o, 0.5f, 2.0f);
         else if (tag == Tags::TAG_ORB_RED) add(Kind::Orb, o, 0.5f, -1.0f);
-        if (o->GetComponent<DamageObstacle>() || o->GetComponent<Bumper>())
+        // value 1: a hurt (knock-back); 0: a bumper, which only takes a little and slows the run.
+        if (o->GetComponent<DamageObstacle>())
+            add(Kind::Obstacle, o, HalfWidthOf(*o), 1.0f);
+        else if (o->GetComponent<Bumper>())
             add(Kind::Obstacle, o, HalfWidthOf(*o), 0.0f);
         else if (o->GetComponent<EnemyBalls>())
             add(Kind::Enemy, o, 0.65f, 0.0f);
@@ -103,6 +106,10 @@ float RoadBotSense::WantedSide() const {
     const bool boosting = con->PowerTimeLeft > 0.01f;
     const int score = ball->Score();
     const float unit = static_cast<float>(std::max(1, ball->OrbUnit()));
+    // A hurt outweighs whatever the window can pay: a gate half is worth up to some tens of
+    // times the score, and a bot that takes a knock-back for it is knocked back into the same
+    // obstacle again and again.
+    const float avoid = AVOID * unit + 100.0f * static_cast<float>(std::max(score, 0));
 
     float lane[LANES];
     float worth[LANES];
@@ -151,19 +158,22 @@ float RoadBotSense::WantedSide() const {
                     }
                 }
                 break;
-            case Kind::Obstacle:
+            case Kind::Obstacle: {
                 if (boosting) break;
+                // A bumper is worth going round, never worth running into a hurt for.
+                const float penalty = item.value > 0.0f ? avoid : AVOID * unit;
                 for (int i = 0; i < LANES; ++i)
                     if (std::fabs(lane[i] - side) < item.halfWidth + BALL_REACH + 0.3f)
-                        worth[i] -= AVOID * nearness;
+                        worth[i] -= penalty * nearness;
                 break;
+            }
             case Kind::Enemy: {
                 const auto* enemy = o->GetComponent<EnemyBalls>();
                 const bool eat = boosting || score >= enemy->Score();
                 for (int i = 0; i < LANES; ++i) {
                     const float gap = std::fabs(lane[i] - side);
                     if (eat && gap < 1.0f) worth[i] += static_cast<float>(enemy->Score()) * nearness;
-                    if (!eat && gap < 1.3f + BALL_REACH) worth[i] -= AVOID * nearness;
+                    if (!eat && gap < 1.3f + BALL_REACH) worth[i] -= avoid * nearness;
                 }
                 break;
             }

@@ -40,7 +40,7 @@ private:
         Kind kind;
         eng::Ref<eng::GameObject> object;
         float halfWidth;  // how far across the road it reaches from its middle
-        float value;      // orbs: multiples of the orb unit (negative for red)
+        float value;      // orbs: multiples of the orb unit (negative for red); obstacles: 1 hurts, 0 bumps
     };
     // Items are filed by where they stood at the scan, in square cells on the ground, so a frame
     // looks at the few cells around the ball rather than at every item of a long road. Enemy

@@ -24,12 +24,18 @@ int64_t Area(int x0, int z0, int x1, int z1) {
 
 }  // namespace
 
+void RoadItemReach::Collect(eng::Transform& node, Entry& entry) {
+    eng::GameObject* o = node.gameObject();
+    entry.objects.emplace_back(o);
+    for (const auto& c : o->Components())
+        if (c->HasFrameHooks()) entry.hooked.emplace_back(c.get());
+    for (int i = 0; i < node.ChildCount(); ++i) Collect(*node.GetChild(i), entry);
+}
+
 void RoadItemReach::Track(eng::GameObject& item) {
     Entry entry;
     entry.item = &item;
-    for (eng::Component* c : item.GetComponentsInChildren<eng::Component>(true))
-        if (c->HasFrameHooks()) entry.hooked.emplace_back(c);
-    if (entry.hooked.empty()) return;  // nothing of it runs per frame
+    Collect(*item.transform(), entry);
     pending.push_back(entries.size());
     entries.push_back(std::move(entry));
 }
@@ -47,6 +53,8 @@ size_t RoadItemReach::DormantCount() const {
 }
 
 void RoadItemReach::SetEntry(Entry& entry, bool sleep) {
+    for (const eng::Ref<eng::GameObject>& ref : entry.objects)
+        if (eng::GameObject* o = ref.Get()) o->SetDormant(sleep);
     for (const eng::Ref<eng::Component>& ref : entry.hooked)
         if (eng::Component* c = ref.Get()) c->SetDormant(sleep);
 }

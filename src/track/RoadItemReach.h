@@ -19,8 +19,10 @@ class Transform;
 // Every per-frame hook of a road item is there for what the player sees or touches: glass and
 // label fades by distance, labels turned to the camera, spinning and swinging models, rolling
 // balls. None of it changes anything that matters out past the far plane, and a long road holds
-// thousands of items, so the items out of reach are made dormant (Component::SetDormant): their
-// volumes, routines and tweens go on, only their Update and LateUpdate wait. Each item is filed
+// thousands of items, so the items out of reach are made dormant: their components miss their
+// Update and LateUpdate (Component::SetDormant) and the tweens the item owns bank their time
+// (GameObject::SetDormant: a waiting enemy ball creeps along its curve at a crawl, and takes
+// the whole creep in one step when it wakes). Volumes and routines go on. Each item is filed
 // once, by where it stands when first seen, in a grid of square cells on the ground; the cells
 // within the main camera's far plane (plus a margin for items that move) are awake. Without a
 // camera the reach is measured from the player's ball; with neither, everything runs.
@@ -50,7 +52,8 @@ public:
 private:
     struct Entry {
         eng::Ref<eng::GameObject> item;
-        std::vector<eng::Ref<eng::Component>> hooked;  // components with frame hooks
+        std::vector<eng::Ref<eng::GameObject>> objects;  // the item and all under it (tween owners)
+        std::vector<eng::Ref<eng::Component>> hooked;    // its components with frame hooks
         bool filed = false;
     };
     struct Square {
@@ -63,6 +66,7 @@ private:
     void SetCell(int x, int z, bool sleep);
     void SetAll(bool sleep);
     static void SetEntry(Entry& entry, bool sleep);
+    static void Collect(eng::Transform& node, Entry& entry);
     static int64_t Key(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
     bool FindCenter(eng::Vector3& center, float& reach);
 

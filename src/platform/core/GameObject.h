@@ -146,6 +146,11 @@ public:
     void SetActive(bool value);
     bool IsActiveSelf() const { return activeSelf; }
     bool IsActiveInHierarchy() const;
+    // Tweens owned by a dormant object bank their time and take it in one step when it wakes,
+    // so a far item's motion stays where it is due at no cost per frame (see
+    // Component::SetDormant for its components).
+    void SetDormant(bool value) { dormant = value; }
+    bool IsDormant() const { return dormant; }
 
 private:
     friend class Engine;
@@ -167,6 +172,7 @@ private:
     std::string tag = "Untagged";
     int layer = 0;
     bool activeSelf = true;
+    bool dormant = false;
     bool dontDestroyOnLoad = false;
     size_t engineIndex = 0;
     Transform xform;

@@ -96,6 +96,7 @@ private:
     // so never has to look over every still volume for the few that moved.
     mutable bool queuedAsMoved = false;
     mutable uint32_t stillVolumes = 0;
+    mutable uint32_t firstStillVolume = 0;  // the trigger world's list of them, when any
     uint64_t version = 1;
 };
 

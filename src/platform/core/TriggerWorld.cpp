@@ -19,6 +19,8 @@ constexpr int64_t kCellBias = 1 << 20;
 constexpr int64_t kMaxCellsPerVolume = 64;
 // A dynamic volume spanning more cells than this scans the static list instead of the grid.
 constexpr int64_t kMaxCellsPerQuery = 512;
+// End of a transform's list of still volumes.
+constexpr uint32_t kNoVolume = ~uint32_t{0};
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -144,12 +146,15 @@ void TriggerWorld::Place(uint32_t index) {
     Volume& v = volumes[index];
     v.body = v.collider->AttachedRigidbody();
     v.dynamic = v.body != nullptr;
+    v.queriedVersion = 0;  // a fresh start on either side: its contacts are found anew
     UpdateShape(v);
     auto& list = v.dynamic ? dynamics : statics;
     v.listIndex = static_cast<uint32_t>(list.size());
     list.push_back(index);
     if (!v.dynamic) {
         staticWatch.push_back({v.transform, v.version});
+        v.nextOnTransform = v.transform->stillVolumes == 0 ? kNoVolume : v.transform->firstStillVolume;
+        v.transform->firstStillVolume = index;
         ++v.transform->stillVolumes;
     }
     v.placed = true;
@@ -167,6 +172,16 @@ void TriggerWorld::Unplace(uint32_t index) {
     if (!v.dynamic) {
         staticWatch[v.listIndex] = staticWatch.back();
         staticWatch.pop_back();
+        // Out of its transform's list.
+        if (v.transform->firstStillVolume == index) {
+            v.transform->firstStillVolume = v.nextOnTransform;
+        } else {
+            for (uint32_t at = v.transform->firstStillVolume; at != kNoVolume; at = volumes[at].nextOnTransform)
+                if (volumes[at].nextOnTransform == index) {
+                    volumes[at].nextOnTransform = v.nextOnTransform;
+                    break;
+                }
+        }
         if (--v.transform->stillVolumes == 0) UnqueueMoved(v.transform);
     }
     v.placed = false;
@@ -222,11 +237,26 @@ void TriggerWorld::GridInsert(uint32_t index) {
     v.oversized = count > kMaxCellsPerVolume;
     if (v.oversized) {
         oversizedStatics.push_back(index);
+        oversizedChangedPass = passNumber;
         return;
     }
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
-            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) cells.Get(CellKey(x, y, z)).push_back(index);
+            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) {
+                Cell& cell = cells.Get(CellKey(x, y, z));
+                cell.items.push_back(index);
+                cell.changedPass = passNumber;
+            }
+}
+
+void TriggerWorld::MarkCells(const Volume& v) {
+    if (v.oversized) {
+        oversizedChangedPass = passNumber;
+        return;
+    }
+    for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
+        for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
+            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) cells.Get(CellKey(x, y, z)).changedPass = passNumber;
 }
 
 void TriggerWorld::GridRemove(uint32_t index) {
@@ -238,12 +268,15 @@ void TriggerWorld::GridRemove(uint32_t index) {
             *it = oversizedStatics.back();
             oversizedStatics.pop_back();
         }
+        oversizedChangedPass = passNumber;
         return;
     }
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
             for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) {
-                auto& list = cells.Get(CellKey(x, y, z));
+                Cell& cell = cells.Get(CellKey(x, y, z));
+                cell.changedPass = passNumber;
+                auto& list = cell.items;
                 auto at = std::find(list.begin(), list.end(), index);
                 if (at != list.end()) {
                     *at = list.back();
@@ -256,24 +289,24 @@ size_t TriggerWorld::CellTable::Home(uint64_t key) const {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
-const std::vector<uint32_t>* TriggerWorld::CellTable::Find(uint64_t key) const {
+const TriggerWorld::Cell* TriggerWorld::CellTable::Find(uint64_t key) const {
     if (slots.empty()) return nullptr;
     const size_t mask = slots.size() - 1;
     for (size_t i = Home(key);; i = (i + 1) & mask) {
-        if (slots[i].key == key) return &slots[i].items;
+        if (slots[i].key == key) return &slots[i].cell;
         if (slots[i].key == kEmpty) return nullptr;
     }
 }
 
-std::vector<uint32_t>& TriggerWorld::CellTable::Get(uint64_t key) {
+TriggerWorld::Cell& TriggerWorld::CellTable::Get(uint64_t key) {
     if ((used + 1) * 2 > slots.size()) Grow();
     const size_t mask = slots.size() - 1;
     for (size_t i = Home(key);; i = (i + 1) & mask) {
-        if (slots[i].key == key) return slots[i].items;
+        if (slots[i].key == key) return slots[i].cell;
         if (slots[i].key == kEmpty) {
             slots[i].key = key;
             ++used;
-            return slots[i].items;
+            return slots[i].cell;
         }
     }
 }
@@ -282,20 +315,21 @@ void TriggerWorld::CellTable::Grow() {
     std::vector<Slot> old;
     old.swap(slots);
     size_t live = 0;
-    for (const Slot& s : old) live += s.key != kEmpty && !s.items.empty();
+    for (const Slot& s : old) live += s.key != kEmpty && !s.cell.items.empty();
     bits = 6;
     while ((size_t{1} << bits) < (live + 1) * 4) ++bits;
     slots.resize(size_t{1} << bits);
     used = 0;
     const size_t mask = slots.size() - 1;
     for (Slot& s : old) {
-        if (s.key == kEmpty || s.items.empty()) continue;
+        if (s.key == kEmpty || s.cell.items.empty()) continue;
         size_t i = Home(s.key);
         while (slots[i].key != kEmpty) i = (i + 1) & mask;
         slots[i].key = s.key;
-        slots[i].items = std::move(s.items);
+        slots[i].cell = std::move(s.cell);
         ++used;
     }
+    grownPass = ~uint64_t{0};  // stamped with the pass by the world, which knows it
 }
 
 void TriggerWorld::CellTable::Clear() {
@@ -312,7 +346,10 @@ void TriggerWorld::GridMove(uint32_t index) {
         bool same = true;
         for (int k = 0; k < 3 && same; ++k)
             same = CellOf(v.bounds.min[k], inv) == v.cellMin[k] && CellOf(v.bounds.max[k], inv) == v.cellMax[k];
-        if (same) return;
+        if (same) {
+            MarkCells(v);
+            return;
+        }
     }
     if (v.inGrid) GridRemove(index);
     GridInsert(index);
@@ -335,6 +372,7 @@ void TriggerWorld::RebuildGrid() {
         if (*mid > 0) typical = *mid;
     }
     cellSize = std::clamp(2.0f * typical, 0.25f, 1024.0f);
+    gridRebuiltPass = passNumber;
     cells.Clear();
     oversizedStatics.clear();
     for (uint32_t index : statics) {
@@ -350,6 +388,7 @@ void TriggerWorld::RebuildGrid() {
 void TriggerWorld::Pass() {
     // A handler that steps the world again would see half-delivered contacts.
     if (dispatching) return;
+    ++passNumber;
 
     for (uint32_t index : pending)
         if (volumes[index].collider && !volumes[index].placed) Place(index);
@@ -376,20 +415,25 @@ void TriggerWorld::Pass() {
     queued.swap(movedStill);
     for (const Transform* t : queued) {
         t->queuedAsMoved = false;
-        for (const auto& component : t->gameObject()->Components()) {
-            const auto* c = dynamic_cast<const Collider*>(component.get());
-            if (c == nullptr || c->world != this) continue;
-            const uint32_t index = c->volume;
+        if (t->stillVolumes == 0) continue;
+        for (uint32_t index = t->firstStillVolume, next; index != kNoVolume; index = next) {
             Volume& v = volumes[index];
-            if (!v.placed || v.dynamic || v.transform != t) continue;
+            next = v.nextOnTransform;  // taken first: a reclassified volume leaves the list
             const size_t i = v.listIndex;
             if (t->WorldVersion() == staticWatch[i].version) continue;
             if (hierarchyChanged && v.collider->AttachedRigidbody()) {
                 moved.push_back(index);
                 continue;
             }
+            // A spinning ball's sphere, say, is the same shape after the turn: nothing to place.
+            const Vector3 center = v.center, half = v.half, axis0 = v.axes[0], axis1 = v.axes[1];
+            const float radius = v.radius;
+            const bool wasValid = v.valid;
             UpdateShape(v);
             staticWatch[i].version = v.version;
+            if (wasValid && v.valid && center == v.center && radius == v.radius && half == v.half &&
+                axis0 == v.axes[0] && axis1 == v.axes[1])
+                continue;
             if (cellSize > 0) GridMove(index);
         }
     }
@@ -524,6 +568,26 @@ void TriggerWorld::TestPair(uint32_t a, uint32_t b) {
     if (touching) current.push_back(PairKey(a, b));
 }
 
+bool TriggerWorld::KeepsContacts(const Volume& v) const {
+    if (v.queriedVersion == 0 || v.version != v.queriedVersion) return false;
+    if (v.queriedPass < gridRebuiltPass || v.queriedPass < cells.grownPass || v.queriedPass < oversizedChangedPass)
+        return false;
+    if (Doomed(*v.collider) || cellSize <= 0) return false;
+    const float inv = 1.0f / cellSize;
+    int lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = CellOf(v.bounds.min[k], inv);
+        hi[k] = CellOf(v.bounds.max[k], inv);
+    }
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int z = lo[2]; z <= hi[2]; ++z) {
+                const Cell* cell = cells.Find(CellKey(x, y, z));
+                if (cell && cell->changedPass > v.queriedPass) return false;
+            }
+    return true;
+}
+
 void TriggerWorld::FindContacts() {
     current.clear();
 
@@ -550,10 +614,38 @@ void TriggerWorld::FindContacts() {
             TestPair(sweep[i], sweep[j]);
     }
 
-    // Dynamic against static: the grid, plus the few statics too big for it.
+    // Dynamic against static: the grid, plus the few statics too big for it. A dynamic volume
+    // that has not moved since its last query, among cells where nothing was placed, moved or
+    // taken out since, keeps the contacts it had (those still standing): balls waiting on a long
+    // road cost nothing until they roll.
+    if (cells.grownPass == ~uint64_t{0}) cells.grownPass = passNumber;
+    bool anyKept = false;
+    for (uint32_t d : sweep) {
+        Volume& v = volumes[d];
+        if (KeepsContacts(v)) {
+            v.reusedPass = passNumber;
+            anyKept = true;
+        }
+    }
+    if (anyKept)
+        for (uint64_t key : contacts) {
+            const uint32_t a = PairFirst(key), b = PairSecond(key);
+            const Volume& va = volumes[a];
+            const Volume& vb = volumes[b];
+            if (va.dynamic == vb.dynamic) continue;  // dynamic pairs are swept afresh above
+            const Volume& moving = va.dynamic ? va : vb;
+            const Volume& still = va.dynamic ? vb : va;
+            if (moving.reusedPass != passNumber || !still.placed || !still.valid) continue;
+            if (Doomed(*va.collider) || Doomed(*vb.collider)) continue;
+            current.push_back(key);
+        }
     if (!statics.empty()) {
         const float inv = 1.0f / cellSize;
         for (uint32_t d : sweep) {
+            Volume& dv = volumes[d];
+            if (dv.reusedPass == passNumber) continue;
+            dv.queriedVersion = dv.version;
+            dv.queriedPass = passNumber;
             if (++queryStamp == 0) {
                 for (Volume& v : volumes) v.stamp = 0;
                 queryStamp = 1;
@@ -567,6 +659,7 @@ void TriggerWorld::FindContacts() {
             const int64_t count =
                 int64_t(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
             if (count > kMaxCellsPerQuery) {
+                dv.queriedVersion = 0;  // too big to tell which cells matter: asked every pass
                 for (uint32_t s : statics)
                     if (volumes[s].valid) TestPair(d, s);
                 continue;
@@ -574,9 +667,9 @@ void TriggerWorld::FindContacts() {
             for (int x = lo[0]; x <= hi[0]; ++x)
                 for (int y = lo[1]; y <= hi[1]; ++y)
                     for (int z = lo[2]; z <= hi[2]; ++z) {
-                        const std::vector<uint32_t>* list = cells.Find(CellKey(x, y, z));
-                        if (!list) continue;
-                        for (uint32_t s : *list) {
+                        const Cell* cell = cells.Find(CellKey(x, y, z));
+                        if (!cell) continue;
+                        for (uint32_t s : cell->items) {
                             Volume& sv = volumes[s];
                             if (sv.stamp == queryStamp) continue;
                             sv.stamp = queryStamp;

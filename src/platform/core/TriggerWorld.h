@@ -28,8 +28,10 @@ class Transform;
 // that comes back while overlapping gets a fresh enter on the next pass.
 //
 // Static volumes (no Rigidbody above them) sit in a uniform hash grid and are placed again only
-// when their transform's world version changes; dynamic volumes are swept against each other and
-// looked up in the grid every pass.
+// when their transform tells the world it moved; dynamic volumes are swept against each other
+// every pass and looked up in the grid when they moved or something in their cells did, else
+// they keep their contacts. (A change of Collider::isTrigger alone therefore shows when either
+// side next moves.)
 class TriggerWorld {
 public:
     TriggerWorld();
@@ -80,6 +82,12 @@ private:
         bool inGrid = false;
         int cellMin[3] = {0, 0, 0};
         int cellMax[3] = {0, 0, 0};
+        // Dynamic volumes: the transform version and the pass of the last grid query. A volume
+        // that has not moved since, among cells where nothing changed, keeps its contacts.
+        uint32_t nextOnTransform = 0;  // static volumes on one transform form a list
+        uint64_t queriedVersion = 0;
+        uint64_t queriedPass = 0;
+        uint64_t reusedPass = 0;
     };
     struct Event {
         uint32_t a, b;
@@ -102,6 +110,8 @@ private:
     void GridInsert(uint32_t index);
     void GridRemove(uint32_t index);
     void GridMove(uint32_t index);
+    void MarkCells(const Volume& v);
+    bool KeepsContacts(const Volume& v) const;
     void RebuildGrid();
     void FindContacts();
     void TestPair(uint32_t a, uint32_t b);
@@ -127,16 +137,21 @@ private:
 
     // Open-addressing map from a packed cell key to the static volumes in that cell. Emptied
     // cells stay until the table grows or the grid is rebuilt, so lookups never meet tombstones.
+    struct Cell {
+        std::vector<uint32_t> items;
+        uint64_t changedPass = 0;  // the last pass that placed, moved or took out a volume here
+    };
     class CellTable {
     public:
-        const std::vector<uint32_t>* Find(uint64_t key) const;
-        std::vector<uint32_t>& Get(uint64_t key);
+        const Cell* Find(uint64_t key) const;
+        Cell& Get(uint64_t key);
         void Clear();
+        uint64_t grownPass = 0;  // growing drops emptied cells, and their marks with them
 
     private:
         struct Slot {
             uint64_t key = kEmpty;
-            std::vector<uint32_t> items;
+            Cell cell;
         };
         static constexpr uint64_t kEmpty = ~uint64_t{0};
         size_t Home(uint64_t key) const;
@@ -150,6 +165,9 @@ private:
     float cellSize = 0;
     size_t gridBuiltFor = 0;
     uint32_t queryStamp = 0;
+    uint64_t passNumber = 0;
+    uint64_t gridRebuiltPass = 0;
+    uint64_t oversizedChangedPass = 0;
     uint64_t seenParentChanges = 0;  // Transform::ParentChangeCount() at the last pass
 
     std::vector<uint64_t> contacts;  // sorted pair keys of the last pass

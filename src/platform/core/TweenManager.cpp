@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/GameObject.h"
+
 namespace eng {
 
 namespace {
@@ -79,11 +81,21 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
     for (size_t k = 0; k < count; ++k) {
         Record& r = records[order[k]];
         if (r.state != State::Alive || !r.playing || r.creationPass == pass) continue;
-        if (OwnerGone(r)) {
-            KillTween(r, true);
-            continue;
+        float dt = (r.realTime ? realDelta : scaledDelta) * r.timeScale;
+        if (!r.owner.IsNone()) {
+            // Owners are game objects: SetOwner takes one, and the factories bind the target's.
+            const auto* owner = static_cast<const GameObject*>(FindObject(r.owner));
+            if (owner == nullptr) {
+                KillTween(r, true);
+                continue;
+            }
+            if (owner->IsDormant()) {
+                r.banked += dt;
+                continue;
+            }
+            dt += r.banked;
+            r.banked = 0.0f;
         }
-        const float dt = (r.realTime ? realDelta : scaledDelta) * r.timeScale;
         if (!(std::fabs(dt) >= kMinStep)) continue;
         Step(r, dt);
     }

@@ -67,6 +67,7 @@ private:
         float delayElapsed = 0.0f;
         float position = 0.0f;  // playhead within the current loop
         float timeScale = 1.0f;
+        float banked = 0.0f;  // time owed while the owner was dormant
         ObjectId owner;
         std::unique_ptr<TweenTarget> target;
         std::unique_ptr<AnimationCurve> curve;

@@ -13,7 +13,7 @@ namespace {
 // The grid must find exactly the pairs a test of every pair finds, while statics are added
 // (the grid is rebuilt as it grows), moved (themselves or through a moving parent), resized,
 // switched off and on, and some are too big for the grid's cells; the movers line up on one x
-// for a stretch, as balls on a straight road do.
+// for a stretch, as balls on a straight road do, and stand still now and then.
 TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
     Engine engine;
     std::mt19937 rng(20240611);
@@ -59,7 +59,9 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
         const bool lineUp = frame >= 40 && frame < 60;
         for (Item& it : items) {
             if (it.dynamic) {
-                // Mostly short steps, now and then a jump across the map.
+                // Mostly short steps, now and then a jump across the map; half of them stand still
+                // in a frame, so contacts kept from an earlier pass are checked too.
+                if (unit(rng) < 0.5f) continue;
                 Vector3 p = it.go->transform()->GetPosition();
                 if (unit(rng) < 0.1f) p = {coord(rng), height(rng), coord(rng)};
                 else p += Vector3(unit(rng) - 0.5f, 0, unit(rng) - 0.5f) * 3.0f;

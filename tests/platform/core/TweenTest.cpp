@@ -295,6 +295,29 @@ TEST_F(TweenFixture, PauseHoldsAndPlayResumes) {
     EXPECT_NEAR(x, 3.0f, 1e-5f);
 }
 
+TEST_F(TweenFixture, ADormantOwnersTweensBankTheirTimeAndCatchUpInOneStep) {
+    GameObject* sleeper = engine.CreateGameObject("far item");
+    float slept = 0, awake = 0;
+    // Scaled down as a waiting ball's creep is, and a looping one, so the catch-up crosses loops.
+    TweenHandle crawl = Linear(&slept, 10, 1.0f).SetOwner(sleeper).SetTimeScale(0.5f);
+    Linear(&awake, 10, 1.0f).SetTimeScale(0.5f);
+    float loopSlept = 0, loopAwake = 0;
+    Linear(&loopSlept, 1, 0.3f).SetOwner(sleeper).SetLoops(-1);
+    Linear(&loopAwake, 1, 0.3f).SetLoops(-1);
+    Step(2, 0.1f);
+    sleeper->SetDormant(true);
+    const float heldAt = slept, loopHeldAt = loopSlept;
+    Step(7, 0.1f);
+    EXPECT_EQ(slept, heldAt);  // nothing applied while it sleeps
+    EXPECT_EQ(loopSlept, loopHeldAt);
+    EXPECT_NEAR(crawl.Elapsed(), 0.1f, 1e-5f);
+    sleeper->SetDormant(false);
+    Step(1, 0.1f);
+    EXPECT_NEAR(slept, awake, 1e-4f);
+    EXPECT_NEAR(slept, 5.0f, 1e-4f);
+    EXPECT_NEAR(loopSlept, loopAwake, 1e-4f);
+}
+
 TEST_F(TweenFixture, OwnerDeathKillsSilently) {
     GameObject* go = engine.CreateGameObject("label");
     float x = 0;
