@@ -240,6 +240,11 @@ void TriggerWorld::GridInsert(uint32_t index) {
         oversizedChangedPass = passNumber;
         return;
     }
+    const bool first = occupiedHi[0] < occupiedLo[0];
+    for (int k = 0; k < 3; ++k) {
+        occupiedLo[k] = first ? v.cellMin[k] : std::min(occupiedLo[k], v.cellMin[k]);
+        occupiedHi[k] = first ? v.cellMax[k] : std::max(occupiedHi[k], v.cellMax[k]);
+    }
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
             for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) {
@@ -247,6 +252,15 @@ void TriggerWorld::GridInsert(uint32_t index) {
                 cell.items.push_back(index);
                 cell.changedPass = passNumber;
             }
+}
+
+bool TriggerWorld::ClampToOccupied(int lo[3], int hi[3]) const {
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::max(lo[k], occupiedLo[k]);
+        hi[k] = std::min(hi[k], occupiedHi[k]);
+        if (lo[k] > hi[k]) return false;
+    }
+    return true;
 }
 
 void TriggerWorld::MarkCells(const Volume& v) {
@@ -374,6 +388,10 @@ void TriggerWorld::RebuildGrid() {
     cellSize = std::clamp(2.0f * typical, 0.25f, 1024.0f);
     gridRebuiltPass = passNumber;
     cells.Clear();
+    for (int k = 0; k < 3; ++k) {
+        occupiedLo[k] = 0;
+        occupiedHi[k] = -1;
+    }
     oversizedStatics.clear();
     for (uint32_t index : statics) {
         volumes[index].inGrid = false;
@@ -579,6 +597,7 @@ bool TriggerWorld::KeepsContacts(const Volume& v) const {
         lo[k] = CellOf(v.bounds.min[k], inv);
         hi[k] = CellOf(v.bounds.max[k], inv);
     }
+    if (!ClampToOccupied(lo, hi)) return true;  // no still volume near it was ever filed
     for (int x = lo[0]; x <= hi[0]; ++x)
         for (int y = lo[1]; y <= hi[1]; ++y)
             for (int z = lo[2]; z <= hi[2]; ++z) {
@@ -656,8 +675,9 @@ void TriggerWorld::FindContacts() {
                 lo[k] = CellOf(box.min[k], inv);
                 hi[k] = CellOf(box.max[k], inv);
             }
+            const bool inside = ClampToOccupied(lo, hi);
             const int64_t count =
-                int64_t(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
+                inside ? int64_t(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) : 0;
             if (count > kMaxCellsPerQuery) {
                 dv.queriedVersion = 0;  // too big to tell which cells matter: asked every pass
                 for (uint32_t s : statics)

@@ -165,6 +165,12 @@ private:
     float cellSize = 0;
     size_t gridBuiltFor = 0;
     uint32_t queryStamp = 0;
+    // The cells any still volume was ever filed in since the grid was built: a query is clamped
+    // to them, so a wide volume (the ball's reach for enemy balls) asks the ground's few layers
+    // of cells rather than a cube of them.
+    int occupiedLo[3] = {0, 0, 0};
+    int occupiedHi[3] = {-1, -1, -1};
+    bool ClampToOccupied(int lo[3], int hi[3]) const;
     uint64_t passNumber = 0;
     uint64_t gridRebuiltPass = 0;
     uint64_t oversizedChangedPass = 0;

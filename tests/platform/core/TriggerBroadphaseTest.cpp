@@ -37,6 +37,7 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
         items.push_back({go, c, dynamic});
     };
     for (int i = 0; i < 12; ++i) add(true);
+    items.back().collider->SetRadius(12.0f);  // a wide reach around a mover, wider than the statics' layer
     for (int i = 0; i < 40; ++i) add(false);
     // Still volumes carried by a parent that moves now and then.
     std::vector<GameObject*> holders;
