@@ -57,9 +57,10 @@ vec4 FogAt(vec3 world) {
 )";
 
 // Meshes are lit and fogged per vertex: the art is low-poly with flat colours, where per-pixel
-// lighting shows no difference, and a software rasteriser then only interpolates two colours
-// per pixel. vColor carries the lit colour already scaled by the share fog leaves of it; vAdd
-// what is added on top (glow and fog). The textured variant multiplies the texel in between.
+// lighting shows no difference, and a software rasteriser then interpolates one colour per
+// pixel and does nothing else. The textured variant keeps two: vColor, the lit colour already
+// scaled by the share fog leaves of it, multiplies the texel, and vAdd (glow and fog) goes on
+// top.
 const char* kMeshVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -75,8 +76,8 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 vColor;
-out vec3 vAdd;
 #ifdef TEXTURED
+out vec3 vAdd;
 out vec2 vUv;
 #endif
 )";
@@ -97,19 +98,22 @@ void main() {
         glow = uEmission;
     }
     float keep = 1.0 - fog.a;
-    vColor = vec4(rgb * keep, c.a);
-    vAdd = glow * keep + fog.rgb * fog.a;
+    vec3 add = glow * keep + fog.rgb * fog.a;
 #ifdef TEXTURED
+    vColor = vec4(rgb * keep, c.a);
+    vAdd = add;
     vUv = aUv;
+#else
+    vColor = vec4(rgb * keep + add, c.a);
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMeshFragment = R"(in vec4 vColor;
-in vec3 vAdd;
 out vec4 fragColor;
 #ifdef TEXTURED
+in vec3 vAdd;
 in vec2 vUv;
 uniform sampler2D uTexture;
 void main() {
@@ -118,7 +122,7 @@ void main() {
 }
 #else
 void main() {
-    fragColor = vec4(vColor.rgb + vAdd, vColor.a);
+    fragColor = vColor;
 }
 #endif
 )";
@@ -160,34 +164,35 @@ void main() {
 }
 )";
 
+// Sparks and trails in one draw. A spark is a quad whose round glow falls off with the distance
+// from its centre, (1 - d)², worked out here rather than fetched from a texture: the bilinear
+// fetch was the dearest part of every spark's pixels. Trail vertices sit at the centre (uv ½, ½)
+// and so draw at full strength. Fog is mixed in per vertex, as for meshes.
 const char* kEffectVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec4 vFog;
-out vec2 vUv;
+out vec2 vOffset;
 out vec4 vColor;
 )";
 
 const char* kEffectVertexBody = R"(
 void main() {
-    vFog = FogAt(aPosition);
-    vUv = aUv;
-    vColor = aColor;
+    vec4 fog = FogAt(aPosition);
+    vOffset = aUv * 2.0 - 1.0;
+    vColor = vec4(mix(aColor.rgb, fog.rgb, fog.a), aColor.a);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kEffectFragment = R"(#version 330 core
-in vec4 vFog;
-in vec2 vUv;
+in vec2 vOffset;
 in vec4 vColor;
-uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec4 c = vColor * texture(uTexture, vUv);
-    fragColor = vec4(mix(c.rgb, vFog.rgb, vFog.a), c.a);
+    float glow = max(1.0 - length(vOffset), 0.0);
+    fragColor = vec4(vColor.rgb, vColor.a * glow * glow);
 }
 )";
 
@@ -205,21 +210,37 @@ void main() {
 }
 )";
 
+// Three UI shaders, so that no pixel pays for what it does not use: plain colour (panels and
+// bars without a sprite), a sprite, and text from the distance-field glyph atlas.
+const char* kUiSolidFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uSdf;
 out vec4 fragColor;
 void main() {
-    if (uSdf != 0) {
-        float d = texture(uTexture, vUv).r;
-        float w = max(fwidth(d) * 0.7, 0.01);
-        float a = smoothstep(0.5 - w, 0.5 + w, d);
-        fragColor = vec4(vColor.rgb, vColor.a * a);
-    } else {
-        fragColor = vColor * texture(uTexture, vUv);
-    }
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* kUiTextFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    float d = texture(uTexture, vUv).r;
+    float w = max(fwidth(d) * 0.7, 0.01);
+    float a = smoothstep(0.5 - w, 0.5 + w, d);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 
@@ -308,6 +329,8 @@ GlRenderer::~GlRenderer() {
     skyProgram.reset();
     effectProgram.reset();
     uiProgram.reset();
+    uiSolidProgram.reset();
+    uiTextProgram.reset();
     GLuint tex[] = {whiteTexture, fontTexture, fogRamp};
     glDeleteTextures(3, tex);
     GLuint vaos[] = {emptyVao, effectVao, uiVao};
@@ -328,8 +351,14 @@ bool GlRenderer::Initialize(std::string& error) {
         !build(meshTexturedProgram, textured + meshVertex.substr(meshVertex.find('\n') + 1), textured + kMeshFragment) ||
         !build(skyProgram, kSkyVertex, kSkyFragment) ||
         !build(effectProgram, std::string(kEffectVertexHead) + kFogGlsl + kEffectVertexBody, kEffectFragment) ||
-        !build(uiProgram, kUiVertex, kUiFragment))
+        !build(uiProgram, kUiVertex, kUiFragment) || !build(uiSolidProgram, kUiVertex, kUiSolidFragment) ||
+        !build(uiTextProgram, kUiVertex, kUiTextFragment))
         return false;
+
+    // Depth kept from one frame to the next is only relied on where the rasteriser is the
+    // processor itself: there nothing is thrown away at the swap, and a clear costs real time.
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    depthKeptAcrossFrames = rendererName && (std::strstr(rendererName, "llvmpipe") || std::strstr(rendererName, "softpipe"));
 
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false, true);
@@ -498,7 +527,35 @@ void GlRenderer::SetFogUniforms(const Program& program, const FrameView& view) {
     glActiveTexture(GL_TEXTURE0);
 }
 
+void GlRenderer::BeginDepth(bool sky, int width, int height, GLbitfield& clearBits) {
+    // A software rasteriser pays for a depth clear with a full pass over the screen's memory.
+    // Under a sky every pixel gets a depth each frame (the sky's own on the pixels nothing else
+    // covers), so the buffer needs no clear: frames take turns with the two halves of the depth
+    // range, each half run the other way, and every depth left by the frame before counts as
+    // farther than anything drawn in this one.
+    reuseDepth = depthKeptAcrossFrames && sky;
+    const bool cleared = !(reuseDepth && depthValid && width == depthWidth && height == depthHeight);
+    if (reuseDepth) {
+        depthNearHalf = !depthNearHalf;
+        depthFunc = depthNearHalf ? GL_LEQUAL : GL_GEQUAL;
+        glDepthRange(depthNearHalf ? 0.0 : 1.0, 0.5);
+    } else {
+        depthFunc = GL_LEQUAL;
+        glDepthRange(0.0, 1.0);
+    }
+    if (cleared) {
+        glClearDepth(reuseDepth && !depthNearHalf ? 0.0 : 1.0);
+        clearBits |= GL_DEPTH_BUFFER_BIT;
+    }
+    depthValid = reuseDepth;
+    depthWidth = width;
+    depthHeight = height;
+}
+
 void GlRenderer::Clear(int width, int height) {
+    depthValid = false;
+    glDepthRange(0.0, 1.0);
+    glClearDepth(1.0);
     stats = {};
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
@@ -540,16 +597,24 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         Color clear = camera->backgroundColor;
         glClearColor(clear.r, clear.g, clear.b, 1);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawMeshes(engine, view, camera->clearFlags == Camera::ClearFlags::Skybox);
+        // The sky is drawn on every pixel the opaque meshes leave, so under a sky clearing the
+        // colour would only be a full-screen fill that nothing ever shows.
+        const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
+        GLbitfield clearBits = sky ? 0 : GL_COLOR_BUFFER_BIT;
+        BeginDepth(sky, width, height, clearBits);
+        if (clearBits) glClear(clearBits);
+        DrawMeshes(engine, view, sky);
         DrawEffects(engine, view);
         DrawUi(engine, ui, &view, width, height);
     } else {
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GLbitfield clearBits = GL_COLOR_BUFFER_BIT;
+        BeginDepth(false, width, height, clearBits);
+        glClear(clearBits);
     }
     DrawUi(engine, ui, nullptr, width, height);
+    glDepthRange(0.0, 1.0);
 
     // Meshes whose owners let go are dropped now and then.
     if (frame % 600 == 0)
@@ -559,8 +624,10 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
 
 void GlRenderer::DrawSky(const FrameView& view) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glDepthFunc(depthFunc);
+    // Where depth is kept from frame to frame, the sky leaves its far depth on the pixels it
+    // covers, so that every pixel holds a depth of this frame when the next one starts.
+    glDepthMask(reuseDepth ? GL_TRUE : GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram->id);

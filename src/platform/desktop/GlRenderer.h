@@ -33,11 +33,13 @@ struct RenderStats {
 // OpenGL 3.3 core renderer of one engine's scene and UI. Needs a current GL context for its
 // whole life (construct after the context, destroy before it).
 //
-// A frame: the camera's clear colour → opaque meshes, batched by mesh and material into
-// instanced draws, nearest batches and nearest instances first so hidden pixels fail the depth
-// test early → the sky where nothing opaque was drawn → transparent meshes back to front (runs
-// of one mesh and material still instanced) → particles and trails → world-space canvases →
-// screen canvases, last. Meshes small on screen are drawn with coarser copies made on upload.
+// A frame: the camera's clear colour (none under a sky, which covers every pixel anyway) →
+// opaque meshes, batched by mesh and material into instanced draws, nearest batches and nearest
+// instances first so hidden pixels fail the depth test early → the sky where nothing opaque was
+// drawn → transparent meshes back to front (runs of one mesh and material still instanced) →
+// particles and trails in one draw → world-space canvases → screen canvases, last. Meshes small
+// on screen are drawn with coarser copies made on upload. On a software rasteriser the depth
+// buffer is not cleared under a sky (see BeginDepth).
 class GlRenderer {
 public:
     GlRenderer(FontAtlas& fonts, SpriteRegistry& sprites);
@@ -85,10 +87,12 @@ private:
     void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
     void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, const Matrix4& matrix);
     void SetFogUniforms(const Program& program, const FrameView& view);
+    void BeginDepth(bool sky, int width, int height, unsigned& clearBits);
 
     FontAtlas& fonts;
     SpriteRegistry& sprites;
-    std::unique_ptr<Program> meshProgram, meshTexturedProgram, skyProgram, effectProgram, uiProgram;
+    std::unique_ptr<Program> meshProgram, meshTexturedProgram, skyProgram, effectProgram, uiProgram, uiSolidProgram,
+        uiTextProgram;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     unsigned whiteTexture = 0;
@@ -103,6 +107,13 @@ private:
     std::vector<float> instanceData;
     RenderStats stats;
     int64_t frame = 0;
+    // Depth reuse between frames (see BeginDepth).
+    bool depthKeptAcrossFrames = false;
+    bool reuseDepth = false;   // this frame runs on the depth of the one before
+    bool depthValid = false;   // every pixel holds a depth of the last frame
+    bool depthNearHalf = false;
+    int depthWidth = 0, depthHeight = 0;
+    unsigned depthFunc = 0x0203;  // GL_LEQUAL
     Vector3 lightDirection{0, -1, 0};
     Color lightColor = Color::white;
 };

@@ -143,7 +143,7 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
         }
     };
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(depthFunc);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     std::vector<Run> opaqueRuns = runsOf(opaque, 0);
@@ -243,7 +243,6 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
             ++stats.particles;
         }
     }
-    size_t particleVertices = vertices.size();
 
     // Trails: ribbons turned towards the camera along their length.
     for (TrailRenderer* trail : RenderWorld::Of(engine).Trails()) {
@@ -267,12 +266,12 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
             Color cb = trail->colorGradient.Evaluate(alongB) * tint;
             Vector3 a = pts[i].position, b = pts[i + 1].position;
             const UiVertex quadVerts[6] = {
-                {a.x - sa.x, a.y - sa.y, a.z - sa.z, 0, 0, ca.r, ca.g, ca.b, ca.a},
-                {a.x + sa.x, a.y + sa.y, a.z + sa.z, 1, 0, ca.r, ca.g, ca.b, ca.a},
-                {b.x + sb.x, b.y + sb.y, b.z + sb.z, 1, 1, cb.r, cb.g, cb.b, cb.a},
-                {a.x - sa.x, a.y - sa.y, a.z - sa.z, 0, 0, ca.r, ca.g, ca.b, ca.a},
-                {b.x + sb.x, b.y + sb.y, b.z + sb.z, 1, 1, cb.r, cb.g, cb.b, cb.a},
-                {b.x - sb.x, b.y - sb.y, b.z - sb.z, 0, 1, cb.r, cb.g, cb.b, cb.a},
+                {a.x - sa.x, a.y - sa.y, a.z - sa.z, 0.5f, 0.5f, ca.r, ca.g, ca.b, ca.a},
+                {a.x + sa.x, a.y + sa.y, a.z + sa.z, 0.5f, 0.5f, ca.r, ca.g, ca.b, ca.a},
+                {b.x + sb.x, b.y + sb.y, b.z + sb.z, 0.5f, 0.5f, cb.r, cb.g, cb.b, cb.a},
+                {a.x - sa.x, a.y - sa.y, a.z - sa.z, 0.5f, 0.5f, ca.r, ca.g, ca.b, ca.a},
+                {b.x + sb.x, b.y + sb.y, b.z + sb.z, 0.5f, 0.5f, cb.r, cb.g, cb.b, cb.a},
+                {b.x - sb.x, b.y - sb.y, b.z - sb.z, 0.5f, 0.5f, cb.r, cb.g, cb.b, cb.a},
             };
             vertices.insert(vertices.end(), quadVerts, quadVerts + 6);
         }
@@ -281,9 +280,9 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
 
     glUseProgram(effectProgram->id);
     glUniformMatrix4fv(effectProgram->Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
-    glUniform1i(effectProgram->Uniform("uTexture"), 0);
     SetFogUniforms(*effectProgram, view);
     glEnable(GL_DEPTH_TEST);
+    glDepthFunc(depthFunc);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -291,20 +290,9 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    if (particleVertices > 0) {
-        Texture* glow = SpriteTexture("glow", nullptr);
-        glBindTexture(GL_TEXTURE_2D, glow ? glow->id : whiteTexture);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>(particleVertices / 3);
-    }
-    if (vertices.size() > particleVertices) {
-        glBindTexture(GL_TEXTURE_2D, whiteTexture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(particleVertices),
-                     static_cast<GLsizei>(vertices.size() - particleVertices));
-        ++stats.drawCalls;
-        stats.triangles += static_cast<int64_t>((vertices.size() - particleVertices) / 3);
-    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(vertices.size() / 3);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }

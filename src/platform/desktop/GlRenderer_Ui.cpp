@@ -154,10 +154,10 @@ void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool
     // Glyphs baked while the batch was gathered reach the atlas texture before it is drawn; the
     // atlas only ever grows, so earlier glyphs keep their place.
     if (sdf) texture = FontTexture();
-    glUseProgram(uiProgram->id);
-    glUniformMatrix4fv(uiProgram->Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
-    glUniform1i(uiProgram->Uniform("uTexture"), 0);
-    glUniform1i(uiProgram->Uniform("uSdf"), sdf ? 1 : 0);
+    const Program& program = sdf ? *uiTextProgram : texture == whiteTexture ? *uiSolidProgram : *uiProgram;
+    glUseProgram(program.id);
+    glUniformMatrix4fv(program.Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
+    glUniform1i(program.Uniform("uTexture"), 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
@@ -184,6 +184,7 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
         matrix = matrix * glm::scale(Matrix4(1.0f), Vector3(width / list.screen.x, height / list.screen.y, 1));
     if (view) {
         glEnable(GL_DEPTH_TEST);
+        glDepthFunc(depthFunc);
     } else {
         glDisable(GL_DEPTH_TEST);
     }

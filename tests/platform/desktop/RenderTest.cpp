@@ -272,6 +272,54 @@ TEST_F(RenderTest, ParticleBurstsAndTrailsAreDrawn) {
     EXPECT_TRUE(cyan(trailColor)) << trail->Points().size() << " pts at " << mid.x << "," << mid.y << ": " << trailColor.r << " " << trailColor.g << " " << trailColor.b;
 }
 
+// Under a sky the depth of one frame is what the next starts from (no clear): whatever moved away
+// must not keep hiding what is behind it, in either of two frames running one after the other,
+// and a sky-less frame in between must not leave stale depth either.
+TEST_F(RenderTest, DepthOfTheFrameBeforeNeverHidesWhatMovedIntoView) {
+    Camera* camera = MakeCamera({0, 1, -10}, {0, 1, 10});
+    RenderSettings::Of(engine).skybox = {Color::FromHex("#1B2260"), Color::FromHex("#5B6CF0"),
+                                         Color::FromHex("#5B6CF0"), 0.4f};
+    auto red = Material::Create("red", Color(1, 0, 0), false, true);
+    auto blue = Material::Create("blue", Color(0, 0, 1), false, true);
+    MeshRenderer* farBox = MakeSolid(Mesh::Box({8, 8, 1}), red, {0, 1, 30});
+    MeshRenderer* nearBox = MakeSolid(Mesh::Box({2, 2, 1}), blue, {0, 1, -2});
+    auto centre = [&] { return At(270, 480); };
+    auto isRed = [](Rgb c) { return c.r > 0.9f && c.b < 0.1f; };
+    auto isBlue = [](Rgb c) { return c.b > 0.9f && c.r < 0.1f; };
+    auto isSky = [](Rgb c) { return Near(c, Color::FromHex("#5B6CF0"), 0.08f); };
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Render();
+        EXPECT_TRUE(isBlue(centre()));
+    }
+    nearBox->transform()->SetPosition({100, 1, -2});
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Render();
+        EXPECT_TRUE(isRed(centre()));
+    }
+    farBox->transform()->SetPosition({100, 1, 30});
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Render();
+        EXPECT_TRUE(isSky(centre()));
+    }
+    // A near box drawn under a plain clear colour, then the sky again with the far box back.
+    nearBox->transform()->SetPosition({0, 1, -2});
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    Render();
+    EXPECT_TRUE(isBlue(centre()));
+    nearBox->transform()->SetPosition({100, 1, -2});
+    farBox->transform()->SetPosition({0, 1, 30});
+    camera->clearFlags = Camera::ClearFlags::Skybox;
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        Render();
+        EXPECT_TRUE(isRed(centre()));
+        EXPECT_TRUE(Near(At(20, 950), Color::FromHex("#1B2260"), 0.1f));  // the sky's top
+    }
+}
+
 TEST_F(RenderTest, ScreenshotIsAPngOfTheDrawableSize) {
     BuildRenderDemoScene(engine, {.busy = false, .animate = false});
     const std::string file = (std::filesystem::temp_directory_path() / "sumball_render_test.png").string();
