@@ -1,11 +1,13 @@
 #include "track/RoadItemReach.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/render/Camera.h"
 #include "player/PlayerBalls.h"
+#include "player/PlayerCon.h"
 #include "track/RoadItemLinks.h"
 
 namespace {
@@ -85,6 +87,26 @@ void RoadItemReach::FilePending() {
     pending.clear();
 }
 
+namespace {
+
+// The square over what an eye at `eye` heading along `forward` sees out to `far` with a
+// vertical field of view `fov`: centred half the far plane ahead on the ground, wide enough for
+// the view's spread there (a portrait screen sees less across).
+void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float fov, eng::Vector3& center,
+                float& reach) {
+    forward.y = 0.0f;
+    const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    if (length < 1e-4f) {  // looking straight down: all round it
+        center = eye;
+        reach = far;
+        return;
+    }
+    center = eye + forward * (0.5f * far / length);
+    reach = std::max(0.5f * far, far * std::tan(std::clamp(fov, 1.0f, 179.0f) * 0.5f * eng::kDeg2Rad));
+}
+
+}  // namespace
+
 bool RoadItemReach::FindCenter(eng::Vector3& center, float& reach) {
     const eng::Camera* kept = camera.Get();
     if (kept == nullptr || !kept->IsActiveAndEnabled() || kept->gameObject()->GetTag() != "MainCamera") {
@@ -93,13 +115,16 @@ bool RoadItemReach::FindCenter(eng::Vector3& center, float& reach) {
         kept = main;
     }
     if (kept != nullptr) {
-        center = kept->transform()->GetPosition();
-        reach = kept->farClipPlane;
+        ViewSquare(kept->transform()->GetPosition(), kept->transform()->Forward(), kept->farClipPlane,
+                   kept->fieldOfView, center, reach);
         return true;
     }
+    // No camera (headless tools and tests): where the game camera would look from the ball.
     if (const PlayerBalls* ball = RoadItems::PlayerBall()) {
-        center = ball->transform()->GetPosition();
-        reach = kReachWithoutCamera;
+        const PlayerCon* rig = RoadItems::Player();
+        const eng::Vector3 heading = rig ? rig->transform()->Forward() : eng::Vector3(0, 0, 1);
+        ViewSquare(ball->transform()->GetPosition(), heading, kReachWithoutCamera, kFieldOfViewWithoutCamera,
+                   center, reach);
         return true;
     }
     return false;

@@ -24,8 +24,9 @@ class Transform;
 // (GameObject::SetDormant: a waiting enemy ball creeps along its curve at a crawl, and takes
 // the whole creep in one step when it wakes). Volumes and routines go on. Each item is filed
 // once, by where it stands when first seen, in a grid of square cells on the ground; the cells
-// within the main camera's far plane (plus a margin for items that move) are awake. Without a
-// camera the reach is measured from the player's ball; with neither, everything runs.
+// of a square over what the main camera can see, out to its far plane (plus a margin for items
+// that move), are awake. Without a camera the view is taken from the player's ball along the
+// rig's heading; with neither, everything runs.
 class RoadItemReach : public eng::Component {
 public:
     // Side of a grid cell, in units.
@@ -33,9 +34,9 @@ public:
     // Added to the far plane: what an item may move from where it was filed, and the radius of
     // the largest item, so nothing wakes up inside the view.
     static constexpr float kMargin = 40.0f;
-    // The reach around the ball in a scene without a camera: the default far plane of the game
-    // camera.
+    // In a scene without a camera, the view of the game camera's defaults from the ball.
     static constexpr float kReachWithoutCamera = 180.0f;
+    static constexpr float kFieldOfViewWithoutCamera = 60.0f;
 
     // Files `item` and everything under it (once per item).
     void Track(eng::GameObject& item);
