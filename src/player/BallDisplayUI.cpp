@@ -101,6 +101,9 @@ void BallDisplayUI::Reset() {
 }
 
 void BallDisplayUI::SetTextAlpha(float alpha) {
+    // Asked every frame for every ball on the road, mostly with the alpha it already shows.
+    if (alpha == shownAlpha) return;
+    shownAlpha = alpha;
     if (eng::Text* t = levelText.Get()) t->SetAlpha(alpha);
     for (const eng::Ref<eng::Text>& outline : outlineTexts)
         if (eng::Text* t = outline.Get()) t->SetAlpha(alpha);

@@ -25,6 +25,7 @@ public:
     float rootBallSize = 1.0f;
     float trueOffset = 0.0f;
     eng::Ref<eng::Text> levelText;
+    float shownAlpha = -1.0f;  // the alpha SetTextAlpha last gave the number and its outline
     eng::Ref<eng::GameObject> LevelTextTrans;
     // Dark copies of the number around it: a white number stays readable over the white road
     // and the bright sky alike.

@@ -77,9 +77,11 @@ TEST_F(RoadItemReachTest, OnlyItemsWithinTheFarPlaneRunTheirFramesAndTheWindowFo
     EXPECT_EQ(reach->DormantCount(), 2u);  // the far item's counter and spinner
 
     // The camera travels down the road: the far item wakes and the near one, left behind, sleeps.
+    // Waking shows from the pass after the reach's own.
     camera->transform()->SetPosition({0, 0, 850.0f});
     Step(10);
-    EXPECT_EQ(Counter(far).updates, 10);
+    EXPECT_EQ(Counter(far).updates, 9);
+    EXPECT_EQ(Counter(far).lateUpdates, 10);
     EXPECT_EQ(Counter(near).updates, 30);
 
     // A far plane pushed out wakes everything again, and the spinner that slept the whole way
@@ -91,7 +93,7 @@ TEST_F(RoadItemReachTest, OnlyItemsWithinTheFarPlaneRunTheirFramesAndTheWindowFo
     camera->transform()->SetPosition({0, 0, 0});
     Step(45);
     camera->farClipPlane = 5000.0f;
-    Step(1);
+    Step(2);
     EXPECT_EQ(reach->DormantCount(), 0u);
     const eng::Quaternion a = ModelTurn(twinNear), b = ModelTurn(twinFar);
     EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);

@@ -20,9 +20,13 @@ void Component::SetEnabled(bool value) {
 }
 
 void Component::SetDormant(bool value) {
+    if (value == dormant) return;
     dormant = value;
-    if (uint8_t* hooks = owner->GetEngine().HooksOf(this))
+    Engine& engine = owner->GetEngine();
+    if (uint8_t* hooks = engine.HooksOf(this)) {
         *hooks = static_cast<uint8_t>(value ? (*hooks | detail::kDormant) : (*hooks & ~detail::kDormant));
+        if (*hooks & (detail::kRunsUpdate | detail::kRunsLateUpdate)) engine.DormancyChanged();
+    }
 }
 
 bool Component::HasFrameHooks() const {

@@ -44,7 +44,8 @@ public:
 
     // A dormant component misses its Update and LateUpdate and keeps everything else: no
     // OnDisable, its routines, tweens and trigger volumes go on. For behaviours whose per-frame
-    // work only matters near the player, so a long road costs what is around the ball.
+    // work only matters near the player, so a long road costs what is around the ball. A change
+    // takes effect from the next Update or LateUpdate pass.
     void SetDormant(bool value);
     bool IsDormant() const { return dormant; }
     // True when the class overrides Update or LateUpdate.

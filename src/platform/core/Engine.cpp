@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <functional>
 
 #include "platform/core/MainThreadQueue.h"
@@ -101,24 +100,25 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-    // Components created during this pass sit past `n` and wait for their Start next frame.
-    const size_t n = behaviours.size();
-    const uint8_t wanted = late ? detail::kRunsLateUpdate : detail::kRunsUpdate;
-    // One byte tells both whether the class has the hook and whether it sleeps. Most components
-    // have no frame hooks, and a long road keeps most of the rest dormant, so the bytes are read
-    // eight at a time: a lane runs when its `wanted` bit is set and its dormant bit clear.
-    static_assert(detail::kRunsUpdate == 1 && detail::kRunsLateUpdate == 2 && detail::kDormant == 4);
-    const int toWanted = late ? 1 : 2;  // shift that brings the dormant bit onto the wanted one
-    const uint64_t lanes = 0x0101010101010101ull * wanted;
-    for (size_t i = 0; i < n; ++i) {
-        if ((i & 7) == 0 && i + 8 <= n) {
-            uint64_t w;
-            std::memcpy(&w, behaviourHooks.data() + i, sizeof w);
-            if ((w & ~(w >> toWanted) & lanes) == 0) {
-                i += 7;
-                continue;
-            }
+    // Only components whose class has a frame hook and that are not dormant are on the list, in
+    // creation order; a long road keeps most of its items dormant, so the frame costs what is
+    // awake. The list is remade after dormancy changes or a compaction; components created
+    // since are appended.
+    if (runnableStale) {
+        runnable.clear();
+        for (size_t i = 0; i < behaviourHooks.size(); ++i) {
+            const uint8_t hooks = behaviourHooks[i];
+            if ((hooks & (detail::kRunsUpdate | detail::kRunsLateUpdate)) && !(hooks & detail::kDormant))
+                runnable.push_back(static_cast<uint32_t>(i));
         }
+        runnableStale = false;
+    }
+    // Components created during this pass sit past `n` and wait for their Start next frame.
+    const size_t n = runnable.size();
+    const uint8_t wanted = late ? detail::kRunsLateUpdate : detail::kRunsUpdate;
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t i = runnable[k];
+        // Put to sleep or destroyed during this pass: the byte says so at once.
         if ((behaviourHooks[i] & (wanted | detail::kDormant)) != wanted) continue;
         Component* c = behaviours[i];
         if (!c || !c->started || !c->live || !c->enabled) continue;
@@ -132,7 +132,11 @@ void Engine::RegisterComponent(Component* component, uint8_t frameHooks) {
     component->behaviourIndex = behaviours.size();
     behaviours.push_back(component);
     behaviourHooks.push_back(component->dormant ? frameHooks | detail::kDormant : frameHooks);
+    if (!runnableStale && frameHooks != 0 && !component->dormant)
+        runnable.push_back(static_cast<uint32_t>(component->behaviourIndex));
 }
+
+void Engine::DormancyChanged() { runnableStale = true; }
 
 uint8_t* Engine::HooksOf(const Component* component) {
     const size_t i = component->behaviourIndex;
@@ -291,6 +295,7 @@ void Engine::SweepComponents() {
     }
     behaviours.resize(w);
     behaviourHooks.resize(w);
+    runnableStale = true;
 }
 
 void Engine::ForEachLiveComponent(const std::function<void(Component&)>& fn) {

@@ -125,6 +125,7 @@ private:
 
     void RegisterComponent(Component* component, uint8_t frameHooks);
     uint8_t* HooksOf(const Component* component);
+    void DormancyChanged();
     void ActivateNewComponent(Component* component);
     void QueueStart(Component* component);
     void RunStarts();
@@ -156,6 +157,9 @@ private:
     // read before the component itself so that passing over one touches a single byte.
     std::vector<uint8_t> behaviourHooks;
     size_t behaviourHoles = 0;  // destroyed entries not compacted away yet
+    // Indices into `behaviours` of those with a frame hook that are not dormant, ascending.
+    std::vector<uint32_t> runnable;
+    bool runnableStale = true;
     std::vector<ObjectId> pendingStarts;
     std::vector<ObjectId> pendingDestroys;
     std::vector<ObjectId> pendingComponentDestroys;
