@@ -82,12 +82,13 @@ public:
 // Remembers which component of the scene serves a link.
 struct LinkCache {
     eng::Ref<eng::Component> ref;
-    int64_t missFrame = -1;
+    uint64_t missAdds = ~uint64_t{0};
     uint32_t missEpoch = 0;
 };
 
 // Finds the live component of the current scene that implements Link, remembering it so the
-// scene is searched again only once it is gone, and at most once a frame while there is none.
+// scene is searched again only once it is gone, and, while there is none, only once something
+// new has been created (a scene without a camera, say, asks every frame).
 template <class Link>
 Link* FindLink(LinkCache& cache) {
     if (eng::Component* c = cache.ref.Get()) {
@@ -97,14 +98,14 @@ Link* FindLink(LinkCache& cache) {
     cache.ref.Reset();
     eng::Engine* engine = eng::Engine::CurrentOrNull();
     if (engine == nullptr) return nullptr;
-    const int64_t frame = engine->GetTime().frameCount;
+    const uint64_t adds = engine->Registry().AddCount();
     const uint32_t epoch = engine->Registry().Epoch();
-    if (cache.missFrame == frame && cache.missEpoch == epoch) return nullptr;
+    if (cache.missAdds == adds && cache.missEpoch == epoch) return nullptr;
     Link* found = engine->FindObjectOfType<Link>(true);
     if (found != nullptr) {
         cache.ref = dynamic_cast<eng::Component*>(found);
     } else {
-        cache.missFrame = frame;
+        cache.missAdds = adds;
         cache.missEpoch = epoch;
     }
     return found;

@@ -7,6 +7,7 @@ namespace eng {
 ObjectRegistry::ObjectRegistry(uint32_t epochValue) : epoch(epochValue) {}
 
 ObjectId ObjectRegistry::Add(Object* object) {
+    ++added;
     uint32_t slot;
     if (!freeSlots.empty()) {
         slot = freeSlots.back();

@@ -46,6 +46,8 @@ public:
     Object* Find(ObjectId id) const;
     uint32_t Epoch() const { return epoch; }
     size_t LiveCount() const { return live; }
+    // How many objects were ever added: a search that found nothing stands while this holds.
+    uint64_t AddCount() const { return added; }
 
 private:
     struct Slot {
@@ -56,6 +58,7 @@ private:
     std::vector<uint32_t> freeSlots;
     uint32_t epoch;
     size_t live = 0;
+    uint64_t added = 0;
 };
 
 // Looks an id up in the current engine's registry; null when the object is gone.
