@@ -1,36 +1,60 @@
 #pragma once
 
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
+#include <vector>
 
 namespace eng {
 
 // Service locator for the outside services of the platform (preference store, random, audio,
 // adverts, ...). Each interface has a null implementation registered by default where one exists.
+//
+// A scene asks for its services many times a frame and holds a dozen or so, so they sit in a
+// short list looked up by type rather than in a hash map that hashes the type's name each time.
 class ServiceRegistry {
 public:
     template <class T>
     void Set(std::shared_ptr<T> service) {
-        entries[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(service));
+        std::shared_ptr<void> stored = std::static_pointer_cast<void>(std::move(service));
+        if (Entry* e = Find(typeid(T))) {
+            e->service = std::move(stored);
+            return;
+        }
+        entries.push_back({&typeid(T), std::move(stored)});
     }
     template <class T>
     T* Get() const {
-        auto it = entries.find(std::type_index(typeid(T)));
-        return it == entries.end() ? nullptr : static_cast<T*>(it->second.get());
+        const Entry* e = Find(typeid(T));
+        return e ? static_cast<T*>(e->service.get()) : nullptr;
     }
     template <class T>
     std::shared_ptr<T> GetShared() const {
-        auto it = entries.find(std::type_index(typeid(T)));
-        return it == entries.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+        const Entry* e = Find(typeid(T));
+        return e ? std::static_pointer_cast<T>(e->service) : nullptr;
     }
     template <class T>
     void Remove() {
-        entries.erase(std::type_index(typeid(T)));
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (*entries[i].type == typeid(T)) {
+                entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
     }
 
 private:
-    std::unordered_map<std::type_index, std::shared_ptr<void>> entries;
+    struct Entry {
+        const std::type_info* type;
+        std::shared_ptr<void> service;
+    };
+    const Entry* Find(const std::type_info& type) const {
+        for (const Entry& e : entries)
+            if (e.type == &type || *e.type == type) return &e;
+        return nullptr;
+    }
+    Entry* Find(const std::type_info& type) {
+        return const_cast<Entry*>(static_cast<const ServiceRegistry*>(this)->Find(type));
+    }
+    std::vector<Entry> entries;
 };
 
 }  // namespace eng
