@@ -355,10 +355,10 @@ bool GlRenderer::Initialize(std::string& error) {
         !build(uiTextProgram, kUiVertex, kUiTextFragment))
         return false;
 
-    // Depth kept from one frame to the next is only relied on where the rasteriser is the
-    // processor itself: there nothing is thrown away at the swap, and a clear costs real time.
+    // Some work is only worth it where the rasteriser is the processor itself: there depth is
+    // never thrown away at the swap, a clear costs real time, and drawing waits for a flush.
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    depthKeptAcrossFrames = rendererName && (std::strstr(rendererName, "llvmpipe") || std::strstr(rendererName, "softpipe"));
+    softwareRasteriser = rendererName && (std::strstr(rendererName, "llvmpipe") || std::strstr(rendererName, "softpipe"));
 
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false, true);
@@ -533,7 +533,7 @@ void GlRenderer::BeginDepth(bool sky, int width, int height, GLbitfield& clearBi
     // covers), so the buffer needs no clear: frames take turns with the two halves of the depth
     // range, each half run the other way, and every depth left by the frame before counts as
     // farther than anything drawn in this one.
-    reuseDepth = depthKeptAcrossFrames && sky;
+    reuseDepth = softwareRasteriser && sky;
     const bool cleared = !(reuseDepth && depthValid && width == depthWidth && height == depthHeight);
     if (reuseDepth) {
         depthNearHalf = !depthNearHalf;

@@ -39,7 +39,8 @@ struct RenderStats {
 // drawn → transparent meshes back to front (runs of one mesh and material still instanced) →
 // particles and trails in one draw → world-space canvases → screen canvases, last. Meshes small
 // on screen are drawn with coarser copies made on upload. On a software rasteriser the depth
-// buffer is not cleared under a sky (see BeginDepth).
+// buffer is not cleared under a sky (see BeginDepth), and the frame is handed over in three
+// parts so that drawing starts while the rest is set up.
 class GlRenderer {
 public:
     GlRenderer(FontAtlas& fonts, SpriteRegistry& sprites);
@@ -107,8 +108,8 @@ private:
     std::vector<float> instanceData;
     RenderStats stats;
     int64_t frame = 0;
+    bool softwareRasteriser = false;  // llvmpipe or softpipe
     // Depth reuse between frames (see BeginDepth).
-    bool depthKeptAcrossFrames = false;
     bool reuseDepth = false;   // this frame runs on the depth of the one before
     bool depthValid = false;   // every pixel holds a depth of the last frame
     bool depthNearHalf = false;

@@ -129,7 +129,18 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
         }
         return runs;
     };
+    // A software rasteriser starts on what it was given only at a flush, and until then the
+    // processor's other cores wait while this one sets up the triangles. Handing over the first
+    // half of the opaque triangles, then the rest with the sky, lets it draw while the remainder
+    // is set up.
+    int64_t flushAfter = -1;
+    if (softwareRasteriser) {
+        int64_t total = 0;
+        for (const Entry& e : opaque) total += e.gpu->indexCount / 3;
+        flushAfter = total / 2;
+    }
     auto drawRuns = [&](const std::vector<Entry>& list, size_t base, const std::vector<Run>& runs) {
+        int64_t submitted = 0;
         for (const Run& run : runs) {
             const Entry& e = list[run.first - base];
             if (e.material->doubleSided) {
@@ -140,6 +151,9 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
                 glFrontFace(e.mirrored ? GL_CW : GL_CCW);
             }
             DrawBatch(*e.gpu, *e.material, run.first, run.count, view);
+            const int64_t before = submitted;
+            submitted += static_cast<int64_t>(e.gpu->indexCount / 3) * static_cast<int64_t>(run.count);
+            if (&list == &opaque && before <= flushAfter && submitted > flushAfter) glFlush();
         }
     };
     glEnable(GL_DEPTH_TEST);
@@ -151,6 +165,7 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
     std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(), [](const Run& a, const Run& b) { return a.depth < b.depth; });
     drawRuns(opaque, 0, opaqueRuns);
     if (sky) DrawSky(view);
+    if (softwareRasteriser) glFlush();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -211,7 +226,7 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
     // Particles: each one's path follows from its age and a seed, so the burst looks the same
     // however the frames fall.
     const double now = engine.GetTime().time;
-    for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>()) {
+    for (ParticleSystem* ps : RenderWorld::Of(engine).ParticleSystems()) {
         if (!ps->IsActiveAndEnabled()) continue;
         const auto& ages = ps->ParticleAges();
         if (ages.empty()) continue;

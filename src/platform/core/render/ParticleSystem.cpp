@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/core/render/RenderWorld.h"
 
 namespace eng {
 
@@ -25,8 +27,11 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::OnEnable() {
+    RenderWorld::Of(gameObject()->GetEngine()).Add(this);
     if (main.playOnAwake && !startedOnce) Play();
 }
+
+void ParticleSystem::OnDisable() { RenderWorld::Of(gameObject()->GetEngine()).Remove(this); }
 
 void ParticleSystem::Emit(int count) {
     const int room = main.maxParticles - static_cast<int>(ages.size());

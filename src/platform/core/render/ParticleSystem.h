@@ -51,6 +51,7 @@ public:
     const std::vector<float>& ParticleAges() const { return ages; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:

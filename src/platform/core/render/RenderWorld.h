@@ -10,6 +10,7 @@ class MeshRenderer;
 class Camera;
 class Light;
 class TrailRenderer;
+class ParticleSystem;
 
 // The drawable components of one engine, kept by the components themselves from OnEnable to
 // OnDisable so that the renderer walks a short list instead of every object each frame. Held in
@@ -22,6 +23,7 @@ public:
     const std::vector<Camera*>& Cameras() const { return cameras; }
     const std::vector<Light*>& Lights() const { return lights; }
     const std::vector<TrailRenderer*>& Trails() const { return trails; }
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems; }
 
     void Add(MeshRenderer* r) { meshRenderers.push_back(r); }
     void Remove(MeshRenderer* r) { Erase(meshRenderers, r); }
@@ -31,6 +33,8 @@ public:
     void Remove(Light* l) { Erase(lights, l); }
     void Add(TrailRenderer* t) { trails.push_back(t); }
     void Remove(TrailRenderer* t) { Erase(trails, t); }
+    void Add(ParticleSystem* p) { particleSystems.push_back(p); }
+    void Remove(ParticleSystem* p) { Erase(particleSystems, p); }
 
 private:
     template <class T>
@@ -43,6 +47,7 @@ private:
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<TrailRenderer*> trails;
+    std::vector<ParticleSystem*> particleSystems;
 };
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/Mesh.h"
 #include "platform/core/render/MeshRenderer.h"
+#include "platform/core/render/ParticleSystem.h"
 #include "platform/core/render/RenderSettings.h"
 #include "platform/core/render/RenderWorld.h"
 #include "platform/core/render/TrailRenderer.h"
@@ -136,15 +137,25 @@ TEST(RenderWorldRegistry, HoldsOnlyLiveEnabledRenderers) {
     Engine engine;
     GameObject* go = engine.CreateGameObject("Orb");
     auto* r = go->AddComponent<MeshRenderer>(Mesh::Sphere(1), Material::Create("m", Color::white));
+    auto* sparks = go->AddComponent<ParticleSystem>();
     const auto& list = RenderWorld::Of(engine).MeshRenderers();
+    const auto& emitters = RenderWorld::Of(engine).ParticleSystems();
     EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(emitters.size(), 1u);
     go->SetActive(false);
     EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(emitters.empty());
     go->SetActive(true);
     EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(emitters.size(), 1u);
+    sparks->SetEnabled(false);
+    EXPECT_TRUE(emitters.empty());
+    sparks->SetEnabled(true);
+    EXPECT_EQ(emitters.size(), 1u);
     engine.Destroy(go);
     engine.Tick(1.0f / 60);
     EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(emitters.empty());
     (void)r;
 }
 
