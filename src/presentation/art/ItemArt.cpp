@@ -1,5 +1,6 @@
 #include "presentation/art/ItemArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "platform/core/Transform.h"
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/MeshRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "presentation/art/ArtKit.h"
 #include "presentation/art/ArtPalette.h"
 #include "presentation/art/BallSkins.h"
@@ -223,6 +227,45 @@ void LaneSign(eng::GameObject& root, const std::string& key, Color bar, bool arr
                   }));
 }
 
+// A dark rounded plate behind a gate half's sign: white numbers on light tinted glass in front of
+// a bright sky read badly. It is as wide as the number and fades with it as the gate does.
+class GateSignPlate : public eng::Component {
+public:
+    static constexpr float kAlpha = 0.55f;
+    eng::Ref<eng::GameObject> textObject;
+
+    void LateUpdate() override {
+        auto* image = gameObject()->GetComponent<eng::Image>();
+        eng::GameObject* holder = textObject.Get();
+        const eng::Text* text = holder ? holder->GetComponent<eng::Text>() : nullptr;
+        if (image == nullptr || text == nullptr) return;
+        image->color.a = text->text.empty() ? 0.0f : kAlpha * text->color.a;
+        if (text->text != sized) {
+            sized = text->text;
+            const float width = std::max(text->GetPreferredWidth(), text->fontSize * 0.8f) + text->fontSize * 0.5f;
+            GetComponent<eng::RectTransform>()->SetSizeDelta({width, text->fontSize * 1.15f});
+        }
+    }
+
+private:
+    std::string sized = "\x01";  // the text the plate was last sized for
+};
+
+void AddSignPlate(eng::GameObject& glass) {
+    eng::GameObject* label = ChildNamed(glass, "Label");
+    eng::GameObject* textObject = label ? ChildNamed(*label, "Text") : nullptr;
+    if (textObject == nullptr || ChildNamed(*label, "Sign Plate")) return;
+    eng::GameObject* plate = glass.GetEngine().CreateGameObject("Sign Plate", label->transform());
+    plate->AddComponent<eng::RectTransform>();
+    auto* image = plate->AddComponent<eng::Image>();
+    image->sprite = "rounded";
+    image->color = P::ink;
+    image->color.a = 0.0f;  // until it knows its number
+    image->raycastTarget = false;
+    plate->transform()->SetSiblingIndex(0);  // under the text
+    plate->AddComponent<GateSignPlate>()->textObject = textObject;
+}
+
 }  // namespace
 
 namespace ItemArt {
@@ -341,6 +384,7 @@ void DressScoreGate(eng::GameObject& root) {
             auto* r = g->GetComponent<eng::MeshRenderer>();
             if (r != nullptr) r->mesh = half;
             g->transform()->SetLocalScale(eng::Vec3::one);
+            AddSignPlate(*g);
         }
     ArtParts::ClearArt(root);
     ArtParts::Add(root, "Gate Frame", Cached("gate_frame", [](MeshBuilder& b) {
