@@ -59,6 +59,12 @@ void HouseAdMediation::At(double delay, std::function<void()> fire) {
 
 void HouseAdMediation::Poll() {
     const double now = Now();
+    // The game's advert manager and its app-open advert manager (whose service shares this one)
+    // both poll every frame: the second call at the same clock reading delivers nothing twice and
+    // leaves what the first one's callbacks scheduled for the next frame.
+    if (polled && now == lastPoll) return;
+    polled = true;
+    lastPoll = now;
     const uint64_t before = nextOrder;  // what a callback schedules now waits for the next Poll
     std::vector<Due> ready;
     for (auto it = due.begin(); it != due.end();) {

@@ -149,6 +149,8 @@ private:
     HouseAdSettings settings;
     std::shared_ptr<INetworkReachability> reachability;
     Clock clock;
+    bool polled = false;
+    double lastPoll = 0.0;  // clock reading of the last Poll
     AdViewerPolicy viewerPolicy = AdViewerPolicy::Interactive;
     std::string userId;
     std::string sdkKey;

@@ -106,6 +106,18 @@ TEST_F(HouseAds, CallbacksComeOnlyFromPollAndOnTime) {
                                              "6.50 I.hidden"}));
 }
 
+// The adverts' and the app-open adverts' managers both poll the service each frame.
+TEST_F(HouseAds, SecondPollInTheSameFrameDeliversNothingMore) {
+    ads->SetViewerPolicy(AdViewerPolicy::WatchToEnd);
+    ads->LoadInterstitial("i1");
+    Run(0.5);
+    ads->ShowInterstitial("i1");
+    ads->Poll();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"I.loaded"}));
+    Run(0.1);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"I.loaded", "I.displayed", "I.revenue"}));
+}
+
 TEST_F(HouseAds, InteractiveInterstitialClosesOnlyAfterItsMinimumTime) {
     ads->LoadInterstitial("i1");
     Run(1.0);

@@ -351,10 +351,14 @@ TEST_F(RenderTest, AdvertOverlayCoversTheGameAndShowsItsCloseButton) {
     settings.creatives = {"ball:Ball3"};
     double now = 0;
     auto ads = std::make_shared<HouseAdMediation>(settings, nullptr, [&now] { return now; });
+    auto nextFrame = [&] {  // the service delivers once per frame
+        now += 1.0 / 60;
+        ads->Poll();
+    };
     ads->InitializeSdk();
-    ads->Poll();
+    nextFrame();
     ads->LoadInterstitial("inter");
-    ads->Poll();
+    nextFrame();
     ads->ShowInterstitial("inter");
     auto overlay = std::make_shared<AdOverlay>(ads, "", "", app->FontsShared());
     app->SetAdOverlay(overlay);
