@@ -77,9 +77,10 @@ void EnemyBalls::OnPlayerGetScore(int playerScore) {
     const bool beatable = playerScore >= score;
     isGreen = beatable;
     const eng::MaterialRef& look = beatable ? greenMat : redMat;
-    if (look) material = look->name;
+    // Every ball on the road hears every change of the player's score: most keep their look.
+    if (look && material != look->name) material = look->name;
     if (eng::MeshRenderer* r = renderer.Get()) {
-        if (look) r->material = look;
+        if (look && r->material != look) r->material = look;
     }
     Bounce(beatable);
 }

@@ -356,6 +356,7 @@ TEST(RoadItemArt, DressingKeepsTheRenderersTheBehaviourTints) {
         orb->AddComponent<eng::MeshRenderer>(eng::Mesh::Sphere(0.45f), glass);
     }
     EXPECT_TRUE(ItemArt::DressMapObject(*row, MapObjectType::vang_xanh_do));
+    engine.Tick(1.0f / 60);  // the orbs' plain renderers give way to their gems'
     const auto orbs = row->GetComponentsInChildren<eng::MeshRenderer>();
     ASSERT_EQ(orbs.size(), 2u);
     EXPECT_NE(orbs[0]->mesh, orbs[1]->mesh);  // yellow and red

@@ -19,6 +19,8 @@ constexpr int64_t kCellBias = 1 << 20;
 constexpr int64_t kMaxCellsPerVolume = 64;
 // A dynamic volume spanning more cells than this scans the static list instead of the grid.
 constexpr int64_t kMaxCellsPerQuery = 512;
+// Cells per block side, as a shift: blocks of 16 × 16 × 16 cells.
+constexpr int kBlockShift = 4;
 // End of a transform's list of still volumes.
 constexpr uint32_t kNoVolume = ~uint32_t{0};
 
@@ -240,6 +242,7 @@ void TriggerWorld::GridInsert(uint32_t index) {
         oversizedChangedPass = passNumber;
         return;
     }
+    MarkBlocks(v.cellMin, v.cellMax);
     const bool first = occupiedHi[0] < occupiedLo[0];
     for (int k = 0; k < 3; ++k) {
         occupiedLo[k] = first ? v.cellMin[k] : std::min(occupiedLo[k], v.cellMin[k]);
@@ -252,6 +255,13 @@ void TriggerWorld::GridInsert(uint32_t index) {
                 cell.items.push_back(index);
                 cell.changedPass = passNumber;
             }
+}
+
+void TriggerWorld::MarkBlocks(const int cellMin[3], const int cellMax[3]) {
+    for (int x = cellMin[0] >> kBlockShift; x <= cellMax[0] >> kBlockShift; ++x)
+        for (int y = cellMin[1] >> kBlockShift; y <= cellMax[1] >> kBlockShift; ++y)
+            for (int z = cellMin[2] >> kBlockShift; z <= cellMax[2] >> kBlockShift; ++z)
+                blockChanged[CellKey(x, y, z)] = passNumber;
 }
 
 bool TriggerWorld::ClampToOccupied(int lo[3], int hi[3]) const {
@@ -268,6 +278,7 @@ void TriggerWorld::MarkCells(const Volume& v) {
         oversizedChangedPass = passNumber;
         return;
     }
+    MarkBlocks(v.cellMin, v.cellMax);
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
             for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) cells.Get(CellKey(x, y, z)).changedPass = passNumber;
@@ -285,6 +296,7 @@ void TriggerWorld::GridRemove(uint32_t index) {
         oversizedChangedPass = passNumber;
         return;
     }
+    MarkBlocks(v.cellMin, v.cellMax);
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
             for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) {
@@ -388,6 +400,7 @@ void TriggerWorld::RebuildGrid() {
     cellSize = std::clamp(2.0f * typical, 0.25f, 1024.0f);
     gridRebuiltPass = passNumber;
     cells.Clear();
+    blockChanged.clear();
     for (int k = 0; k < 3; ++k) {
         occupiedLo[k] = 0;
         occupiedHi[k] = -1;
@@ -598,6 +611,14 @@ bool TriggerWorld::KeepsContacts(const Volume& v) const {
         hi[k] = CellOf(v.bounds.max[k], inv);
     }
     if (!ClampToOccupied(lo, hi)) return true;  // no still volume near it was ever filed
+    bool blocksStill = true;
+    for (int x = lo[0] >> kBlockShift; x <= hi[0] >> kBlockShift && blocksStill; ++x)
+        for (int y = lo[1] >> kBlockShift; y <= hi[1] >> kBlockShift && blocksStill; ++y)
+            for (int z = lo[2] >> kBlockShift; z <= hi[2] >> kBlockShift && blocksStill; ++z) {
+                auto it = blockChanged.find(CellKey(x, y, z));
+                if (it != blockChanged.end() && it->second > v.queriedPass) blocksStill = false;
+            }
+    if (blocksStill) return true;
     for (int x = lo[0]; x <= hi[0]; ++x)
         for (int y = lo[1]; y <= hi[1]; ++y)
             for (int z = lo[2]; z <= hi[2]; ++z) {
@@ -615,22 +636,56 @@ void TriggerWorld::FindContacts() {
     sweep.clear();
     Vector3 lowest(std::numeric_limits<float>::max()), highest(std::numeric_limits<float>::lowest());
     for (uint32_t index : dynamics) {
-        const Volume& v = volumes[index];
+        Volume& v = volumes[index];
         if (!v.valid) continue;
+        v.sweptPass = passNumber;
         sweep.push_back(index);
         lowest = glm::min(lowest, v.bounds.min);
         highest = glm::max(highest, v.bounds.min);
     }
     const Vector3 spread = highest - lowest;
     const int axis = spread.z > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.x > spread.y ? 0 : 1);
-    std::sort(sweep.begin(), sweep.end(), [this, axis](uint32_t a, uint32_t b) {
-        const float av = volumes[a].bounds.min[axis], bv = volumes[b].bounds.min[axis];
-        return av < bv || (av == bv && a < b);
-    });
-    for (size_t i = 0; i < sweep.size(); ++i) {
-        const float maxOnAxis = volumes[sweep[i]].bounds.max[axis];
-        for (size_t j = i + 1; j < sweep.size() && volumes[sweep[j]].bounds.min[axis] <= maxOnAxis; ++j)
-            TestPair(sweep[i], sweep[j]);
+    // The extents on the axis are copied out beside the index, so the sort and the sweep read
+    // one small array rather than the volumes. Balls move a little a pass: starting from the
+    // last pass's order, an insertion sort has next to nothing to do.
+    auto spanOf = [this, axis](uint32_t index) {
+        const Aabb& b = volumes[index].bounds;
+        const float lo = axis == 0 ? b.min.x : (axis == 1 ? b.min.y : b.min.z);
+        const float hi = axis == 0 ? b.max.x : (axis == 1 ? b.max.y : b.max.z);
+        return Span{lo, hi, index};
+    };
+    spans.clear();
+    if (axis == sweepAxis)
+        for (uint32_t index : sweepOrder) {
+            Volume& v = volumes[index];
+            if (v.sweptPass != passNumber || v.orderedPass == passNumber) continue;
+            v.orderedPass = passNumber;
+            spans.push_back(spanOf(index));
+        }
+    for (uint32_t index : sweep) {
+        Volume& v = volumes[index];
+        if (v.orderedPass == passNumber) continue;
+        v.orderedPass = passNumber;
+        spans.push_back(spanOf(index));
+    }
+    auto before = [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.index < b.index); };
+    if (axis != sweepAxis) {
+        std::sort(spans.begin(), spans.end(), before);
+    } else {
+        for (size_t i = 1; i < spans.size(); ++i) {
+            const Span moving = spans[i];
+            size_t j = i;
+            for (; j > 0 && before(moving, spans[j - 1]); --j) spans[j] = spans[j - 1];
+            spans[j] = moving;
+        }
+    }
+    sweepAxis = axis;
+    sweepOrder.clear();
+    for (const Span& span : spans) sweepOrder.push_back(span.index);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const float maxOnAxis = spans[i].hi;
+        for (size_t j = i + 1; j < spans.size() && spans[j].lo <= maxOnAxis; ++j)
+            TestPair(spans[i].index, spans[j].index);
     }
 
     // Dynamic against static: the grid, plus the few statics too big for it. A dynamic volume

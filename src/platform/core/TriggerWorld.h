@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -88,6 +89,8 @@ private:
         uint64_t queriedVersion = 0;
         uint64_t queriedPass = 0;
         uint64_t reusedPass = 0;
+        uint64_t sweptPass = 0;   // in this pass's sweep
+        uint64_t orderedPass = 0; // already given its place in this pass's order
     };
     struct Event {
         uint32_t a, b;
@@ -171,6 +174,10 @@ private:
     int occupiedLo[3] = {0, 0, 0};
     int occupiedHi[3] = {-1, -1, -1};
     bool ClampToOccupied(int lo[3], int hi[3]) const;
+    // The last pass a volume changed anywhere in each block of 16 × 16 × 16 cells, so a still
+    // ball far from anything that moves is cleared with one look instead of one per cell.
+    std::unordered_map<uint64_t, uint64_t> blockChanged;
+    void MarkBlocks(const int cellMin[3], const int cellMax[3]);
     uint64_t passNumber = 0;
     uint64_t gridRebuiltPass = 0;
     uint64_t oversizedChangedPass = 0;
@@ -179,6 +186,13 @@ private:
     std::vector<uint64_t> contacts;  // sorted pair keys of the last pass
     std::vector<uint64_t> current;
     std::vector<uint32_t> sweep;
+    struct Span {
+        float lo, hi;
+        uint32_t index;
+    };
+    std::vector<Span> spans;  // the swept volumes' extents on the sweep axis
+    std::vector<uint32_t> sweepOrder;  // the last pass's sorted order
+    int sweepAxis = -1;
     std::vector<uint32_t> changed;
     std::vector<const Transform*> movedStill;  // transforms with still volumes moved since the last pass
     std::vector<const Transform*> movedScratch;

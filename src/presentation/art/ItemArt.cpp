@@ -279,12 +279,17 @@ void DressOrb(eng::GameObject& orb, MapObjectType orbKind) {
         b.Add(S::Gem(), ArtPalette::white, {0.12f, 0.14f, -0.22f}, {}, Vector3(0.16f));
         b.Add(S::Ring(), Color::Lerp(c, P::white, 0.45f), {}, {0, 0, 0}, {1.2f, 0.6f, 1.2f});
     });
-    if (r == nullptr) r = orb.AddComponent<eng::MeshRenderer>(mesh, ArtCache::Current().Lit());
-    r->mesh = mesh;
-    r->material = ArtCache::Current().Glow();
-    r->color = Color::white;
+    // The gem turns on a node of its own: the orb's node holds its trigger volume, and a road of
+    // thousands of orbs would otherwise move thousands of volumes every frame.
+    if (r != nullptr) eng::Destroy(r);
+    eng::GameObject* gem = Model(orb, "Gem");
+    auto* shown = gem->GetComponent<eng::MeshRenderer>();
+    if (shown == nullptr) shown = gem->AddComponent<eng::MeshRenderer>(mesh, ArtCache::Current().Lit());
+    shown->mesh = mesh;
+    shown->material = ArtCache::Current().Glow();
+    shown->color = Color::white;
     orb.transform()->SetLocalScale(eng::Vec3::one);
-    Motion(orb, ItemMotion::Kind::Spin, 2.5f, 360.0f);
+    Motion(*gem, ItemMotion::Kind::Spin, 2.5f, 360.0f);
 }
 
 bool DressMapObject(eng::GameObject& root, MapObjectType type) {

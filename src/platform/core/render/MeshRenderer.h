@@ -25,6 +25,10 @@ public:
     void OnDisable() override;
 
     bool IsVisible() const { return mesh && material && !mesh->indices.empty() && IsActiveAndEnabled(); }
+
+private:
+    friend class RenderWorld;
+    size_t renderSlot = ~size_t{0};  // its place in the render world's list while enabled
 };
 
 }  // namespace eng

@@ -19,14 +19,20 @@ class RenderWorld {
 public:
     static RenderWorld& Of(Engine& engine);
 
-    const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
+    // In the order they were enabled.
+    const std::vector<MeshRenderer*>& MeshRenderers() const {
+        if (meshHoles != 0) CompactMeshRenderers();
+        return meshRenderers;
+    }
     const std::vector<Camera*>& Cameras() const { return cameras; }
     const std::vector<Light*>& Lights() const { return lights; }
     const std::vector<TrailRenderer*>& Trails() const { return trails; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems; }
 
-    void Add(MeshRenderer* r) { meshRenderers.push_back(r); }
-    void Remove(MeshRenderer* r) { Erase(meshRenderers, r); }
+    void Add(MeshRenderer* r);
+    // Leaves a hole, filled in when the list is next read or the holes pile up: a road smashes
+    // renderers every frame, and closing each gap at once moved the whole list along.
+    void Remove(MeshRenderer* r);
     void Add(Camera* c) { cameras.push_back(c); }
     void Remove(Camera* c) { Erase(cameras, c); }
     void Add(Light* l) { lights.push_back(l); }
@@ -43,7 +49,10 @@ private:
         if (it != list.end()) list.erase(it);
     }
 
-    std::vector<MeshRenderer*> meshRenderers;
+    void CompactMeshRenderers() const;
+
+    mutable std::vector<MeshRenderer*> meshRenderers;
+    mutable size_t meshHoles = 0;
     std::vector<Camera*> cameras;
     std::vector<Light*> lights;
     std::vector<TrailRenderer*> trails;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -133,20 +134,40 @@ TEST(MainCamera, PrefersTheTaggedEnabledCamera) {
     EXPECT_EQ(Camera::Main(engine), nullptr);
 }
 
+TEST(RenderWorldRegistry, KeepsEnableOrderThroughManyRemovals) {
+    Engine engine;
+    auto look = Material::Create("m", Color::white);
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 300; ++i)
+        all.push_back(engine.CreateGameObject("Part")->AddComponent<MeshRenderer>(Mesh::Box({1, 1, 1}), look));
+    std::vector<MeshRenderer*> kept;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i % 3 == 0) all[i]->SetEnabled(false);  // enough holes to compact on the way
+        else kept.push_back(all[i]);
+    }
+    EXPECT_EQ(RenderWorld::Of(engine).MeshRenderers(), kept);
+    all[0]->SetEnabled(true);  // back at the end of the order
+    kept.push_back(all[0]);
+    all[1]->SetEnabled(false);
+    kept.erase(kept.begin());
+    EXPECT_EQ(RenderWorld::Of(engine).MeshRenderers(), kept);
+}
+
 TEST(RenderWorldRegistry, HoldsOnlyLiveEnabledRenderers) {
     Engine engine;
     GameObject* go = engine.CreateGameObject("Orb");
     auto* r = go->AddComponent<MeshRenderer>(Mesh::Sphere(1), Material::Create("m", Color::white));
     auto* sparks = go->AddComponent<ParticleSystem>();
-    const auto& list = RenderWorld::Of(engine).MeshRenderers();
+    // Read afresh each time, as the renderer does each frame: removals leave holes until then.
+    auto meshes = [&engine] { return RenderWorld::Of(engine).MeshRenderers(); };
     const auto& emitters = RenderWorld::Of(engine).ParticleSystems();
-    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(meshes(), std::vector<MeshRenderer*>{r});
     EXPECT_EQ(emitters.size(), 1u);
     go->SetActive(false);
-    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(meshes().empty());
     EXPECT_TRUE(emitters.empty());
     go->SetActive(true);
-    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(meshes(), std::vector<MeshRenderer*>{r});
     EXPECT_EQ(emitters.size(), 1u);
     sparks->SetEnabled(false);
     EXPECT_TRUE(emitters.empty());
@@ -154,9 +175,8 @@ TEST(RenderWorldRegistry, HoldsOnlyLiveEnabledRenderers) {
     EXPECT_EQ(emitters.size(), 1u);
     engine.Destroy(go);
     engine.Tick(1.0f / 60);
-    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(meshes().empty());
     EXPECT_TRUE(emitters.empty());
-    (void)r;
 }
 
 TEST(FogAmount, FollowsItsMode) {
