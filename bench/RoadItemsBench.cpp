@@ -67,6 +67,8 @@ struct BoostRun {
     size_t items = 0;
 
     BoostRun() {
+        // Headless, as the simulator runs: nothing drawn, so nothing posed for drawing.
+        engine.SetPresentationPaused(true);
         PlayerBalls::playerGetScore.Clear();
         PlayerBalls::playerZeroScore.Clear();
         Balls::ClearRegistry();

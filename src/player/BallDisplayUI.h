@@ -17,6 +17,7 @@ class Balls;
 // world-space canvas, a child of the ball's node.
 class BallDisplayUI : public eng::Component, public BallLabelLink {
 public:
+    static constexpr bool kPresentationOnly = true;  // its frame turns the label to the camera
     // The main camera's node, shared by every label; found again after a scene load.
     static inline eng::Ref<eng::GameObject> camTrans;
     static inline eng::Vector3 lookDir{0, 0, 0};

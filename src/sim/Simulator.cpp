@@ -150,6 +150,7 @@ Simulator::~Simulator() {
 bool Simulator::Start(std::string& error) {
     if (!options.dataDir.empty()) eng::DataFiles::SetRoot(options.dataDir);
     engine = std::make_unique<eng::Engine>();
+    engine->SetPresentationPaused(!options.presentation);
     if (options.saveDir.empty()) {
         engine->Services().Set<eng::IPreferenceStore>(std::make_shared<eng::MemoryPreferenceStore>());
     } else {

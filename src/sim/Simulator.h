@@ -33,6 +33,10 @@ struct SimOptions {
     // --hold-score N: after every frame the ball's score is topped back up to N when it fell
     // below, so a run on a crowded measurement map lasts the whole road. 0: the game's own rules.
     int holdScore = 0;
+    // --presentation: also run the frame hooks that only pose what is drawn (spinning models,
+    // rolling balls, the running figure, labels, tints). Nothing is drawn headless, so by
+    // default they wait; the game's outcome does not depend on them.
+    bool presentation = false;
 };
 
 // What one played level came to, printed as one JSON line.

@@ -13,7 +13,7 @@ int Usage(const std::string& problem) {
     std::cerr << "sumball-sim: " << problem << "\n"
               << "usage: sumball-sim [--level N | --levels N] [--seed S] [--save-dir DIR]\n"
               << "                   [--data DIR] [--trace FILE]\n"
-              << "                   [--full-cycle [--claim] [--stop-on-loss]]\n"
+              << "                   [--full-cycle [--claim] [--stop-on-loss]] [--presentation]\n"
               << "       measurements: [--map FILE] [--hold-score N] [--max-seconds S]\n";
     return 2;
 }
@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
         } else if (a == "--max-seconds") {
             if (!hasValue || !ParseInt(argv[++i], 1, 86400, n)) return Usage("--max-seconds needs a number of seconds from 1 to 86400");
             options.maxLevelSeconds = static_cast<double>(n);
+        } else if (a == "--presentation") {
+            options.presentation = true;
         } else if (a == "--full-cycle") {
             options.fullCycle = true;
         } else if (a == "--claim") {

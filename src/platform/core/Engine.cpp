@@ -104,11 +104,12 @@ void Engine::RunUpdates(bool late) {
     // creation order; a long road keeps most of its items dormant, so the frame costs what is
     // awake. The list is remade after dormancy changes or a compaction; components created
     // since are appended.
+    const uint8_t blocked = presentationPaused ? detail::kDormant | detail::kPresentation : detail::kDormant;
     if (runnableStale) {
         runnable.clear();
         for (size_t i = 0; i < behaviourHooks.size(); ++i) {
             const uint8_t hooks = behaviourHooks[i];
-            if ((hooks & (detail::kRunsUpdate | detail::kRunsLateUpdate)) && !(hooks & detail::kDormant))
+            if ((hooks & (detail::kRunsUpdate | detail::kRunsLateUpdate)) && !(hooks & blocked))
                 runnable.push_back(static_cast<uint32_t>(i));
         }
         runnableStale = false;
@@ -119,7 +120,7 @@ void Engine::RunUpdates(bool late) {
     for (size_t k = 0; k < n; ++k) {
         const uint32_t i = runnable[k];
         // Put to sleep or destroyed during this pass: the byte says so at once.
-        if ((behaviourHooks[i] & (wanted | detail::kDormant)) != wanted) continue;
+        if ((behaviourHooks[i] & (wanted | blocked)) != wanted) continue;
         Component* c = behaviours[i];
         if (!c || !c->started || !c->live || !c->enabled) continue;
         if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
@@ -132,11 +133,18 @@ void Engine::RegisterComponent(Component* component, uint8_t frameHooks) {
     component->behaviourIndex = behaviours.size();
     behaviours.push_back(component);
     behaviourHooks.push_back(component->dormant ? frameHooks | detail::kDormant : frameHooks);
-    if (!runnableStale && frameHooks != 0 && !component->dormant)
+    const bool skipped = presentationPaused && (frameHooks & detail::kPresentation);
+    if (!runnableStale && frameHooks != 0 && !component->dormant && !skipped)
         runnable.push_back(static_cast<uint32_t>(component->behaviourIndex));
 }
 
 void Engine::DormancyChanged() { runnableStale = true; }
+
+void Engine::SetPresentationPaused(bool paused) {
+    if (paused == presentationPaused) return;
+    presentationPaused = paused;
+    runnableStale = true;
+}
 
 uint8_t* Engine::HooksOf(const Component* component) {
     const size_t i = component->behaviourIndex;

@@ -105,6 +105,12 @@ public:
     ServiceRegistry& Services() { return services; }
     ObjectRegistry& Registry() { return registry; }
 
+    // A run with nothing drawn (the simulator) may skip the frame hooks that only pose what is
+    // drawn: spinning models, rolling balls, running figures, labels turned to the camera,
+    // button tints. Nothing the game decides reads them.
+    void SetPresentationPaused(bool paused);
+    bool PresentationPaused() const { return presentationPaused; }
+
     // Called in the render phase of each frame (the desktop renderer, screenshot tools).
     void SetRenderCallback(std::function<void()> callback) { renderCallback = std::move(callback); }
 
@@ -160,6 +166,7 @@ private:
     // Indices into `behaviours` of those with a frame hook that are not dormant, ascending.
     std::vector<uint32_t> runnable;
     bool runnableStale = true;
+    bool presentationPaused = false;
     std::vector<ObjectId> pendingStarts;
     std::vector<ObjectId> pendingDestroys;
     std::vector<ObjectId> pendingComponentDestroys;

@@ -64,6 +64,9 @@ inline constexpr uint8_t kRunsUpdate = 1;
 inline constexpr uint8_t kRunsLateUpdate = 2;
 // Set beside the hooks of a component put to sleep with Component::SetDormant.
 inline constexpr uint8_t kDormant = 4;
+// Set for classes whose frame hooks only pose what is drawn (they declare
+// `static constexpr bool kPresentationOnly = true`); Engine::SetPresentationPaused skips them.
+inline constexpr uint8_t kPresentation = 8;
 
 template <class T>
 constexpr uint8_t FrameHooksOf() {
@@ -73,6 +76,8 @@ constexpr uint8_t FrameHooksOf() {
         if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks &= ~kRunsUpdate;
     if constexpr (requires { &T::LateUpdate; })
         if constexpr (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks &= ~kRunsLateUpdate;
+    if constexpr (requires { T::kPresentationOnly; })
+        if (T::kPresentationOnly && hooks != 0) hooks |= kPresentation;
     return hooks;
 }
 

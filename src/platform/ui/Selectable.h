@@ -19,6 +19,8 @@ class Selectable : public Component,
                    public IDeselectHandler {
 public:
     enum class Transition { None, ColorTint };
+    // Its frame hook only keeps the tint in step; whether it can be pressed is asked afresh.
+    static constexpr bool kPresentationOnly = true;
 
     bool interactable = true;
     Transition transition = Transition::ColorTint;

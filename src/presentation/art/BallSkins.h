@@ -30,6 +30,7 @@ eng::MeshRef PlainMesh();
 // skin rolls at the true speed of the run, stops when the ball stops and never spins on a jump.
 class BallRoll : public eng::Component {
 public:
+    static constexpr bool kPresentationOnly = true;
     void Start() override;
     void LateUpdate() override;
 

@@ -18,6 +18,7 @@ class Animator;
 // pose. Joints it does not find (a letter has no head) are skipped.
 class CharacterAnimator : public eng::Component {
 public:
+    static constexpr bool kPresentationOnly = true;  // poses the drawn figure, nothing more
     enum class Clip { Idle, Run, Die, Kick };
     enum Joint { Hips, Torso, Head, ArmL, ArmR, LegL, LegR, JointCount };
 

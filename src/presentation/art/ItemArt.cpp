@@ -231,6 +231,7 @@ void LaneSign(eng::GameObject& root, const std::string& key, Color bar, bool arr
 // a bright sky read badly. It is as wide as the number and fades with it as the gate does.
 class GateSignPlate : public eng::Component {
 public:
+    static constexpr bool kPresentationOnly = true;
     static constexpr float kAlpha = 0.55f;
     eng::Ref<eng::GameObject> textObject;
 

@@ -38,6 +38,7 @@ void DressEnemyBall(eng::GameObject& model, const eng::MaterialRef& greenMat, co
 // obstacles move out of step.
 class ItemMotion : public eng::Component {
 public:
+    static constexpr bool kPresentationOnly = true;  // moves models; the volumes stay on the item
     enum class Kind { Spin, Swing, Slide, Bob };
     Kind kind = Kind::Spin;
     float period = 2.0f;      // seconds per cycle

@@ -120,6 +120,29 @@ TEST_F(FrameHooks, ADormantComponentMissesOnlyItsFrameHooksAndKeepsTheStateThrou
     EXPECT_TRUE(journal.empty());
 }
 
+// Only poses what is drawn.
+class Spinner : public Mover {
+public:
+    static constexpr bool kPresentationOnly = true;
+    using Mover::Mover;
+    void LateUpdate() override { journal->push_back("Spinner:LateUpdate"); }
+};
+
+TEST_F(FrameHooks, PausedPresentationSkipsOnlyClassesThatOnlyPose) {
+    GameObject* go = engine.CreateGameObject("go");
+    go->AddComponent<Spinner>(&journal);
+    go->AddComponent<Mover>(&journal);
+    engine.SetPresentationPaused(true);
+    go->AddComponent<Spinner>(&journal);  // made while paused
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Mover:Update"}));
+    journal.clear();
+    engine.SetPresentationPaused(false);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"Mover:Update", "Mover:Update", "Mover:Update",
+                                                 "Spinner:LateUpdate", "Spinner:LateUpdate"}));
+}
+
 TEST(ComponentLookup, RemembersMissesPerConcreteClassWithoutLosingHits) {
     Engine engine;
     std::vector<std::string> journal;
