@@ -382,7 +382,8 @@ void TriggerWorld::GridMove(uint32_t index) {
 }
 
 void TriggerWorld::RebuildGrid() {
-    // Cells about twice the typical volume, so most volumes sit in one to eight cells.
+    // Cells about four times the typical volume: most volumes sit in one to eight cells, and a
+    // wide volume (the ball's reach for enemy balls) asks few cells.
     std::vector<float> sizes;
     sizes.reserve(statics.size());
     for (uint32_t index : statics) {
@@ -397,7 +398,7 @@ void TriggerWorld::RebuildGrid() {
         std::nth_element(sizes.begin(), mid, sizes.end());
         if (*mid > 0) typical = *mid;
     }
-    cellSize = std::clamp(2.0f * typical, 0.25f, 1024.0f);
+    cellSize = std::clamp(4.0f * typical, 0.25f, 1024.0f);
     gridRebuiltPass = passNumber;
     cells.Clear();
     blockChanged.clear();
