@@ -108,13 +108,7 @@ void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float 
 }  // namespace
 
 bool RoadItemReach::FindCenter(eng::Vector3& center, float& reach) {
-    const eng::Camera* kept = camera.Get();
-    if (kept == nullptr || !kept->IsActiveAndEnabled() || kept->gameObject()->GetTag() != "MainCamera") {
-        eng::Camera* main = eng::Camera::Main();
-        camera = main;
-        kept = main;
-    }
-    if (kept != nullptr) {
+    if (const eng::Camera* kept = eng::Camera::Main(camera)) {
         ViewSquare(kept->transform()->GetPosition(), kept->transform()->Forward(), kept->farClipPlane,
                    kept->fieldOfView, center, reach);
         return true;

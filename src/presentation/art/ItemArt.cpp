@@ -455,15 +455,7 @@ void ItemMotion::Update() {
     // depends on the elapsed time alone, so an item out past the far plane can wait and takes up
     // exactly its due pose on the frame it comes back into reach. Its transform then stays
     // unchanged, which also spares every later reader of its world placement.
-    // The main camera is looked up once and kept while it stays the enabled main camera: the
-    // lookup by type costs more than posing the item.
-    const eng::Camera* kept = camera.Get();
-    if (kept == nullptr || !kept->IsActiveAndEnabled() || kept->gameObject()->GetTag() != "MainCamera") {
-        eng::Camera* main = eng::Camera::Main();
-        camera = main;
-        kept = main;
-    }
-    if (kept != nullptr) {
+    if (const eng::Camera* kept = eng::Camera::Main(camera)) {
         const float reach = kept->farClipPlane + kMotionReachMargin;
         // Measured from the item the model sits on, which the motion leaves in place, so a
         // moving model's own placement is not worked out for the test alone.

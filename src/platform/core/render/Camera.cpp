@@ -24,6 +24,14 @@ Camera* Camera::Main(Engine& engine) {
 
 Camera* Camera::Main() { return Main(Engine::Current()); }
 
+Camera* Camera::Main(Ref<Camera>& kept) {
+    Camera* c = kept.Get();
+    if (c != nullptr && c->IsActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+    c = Main();
+    kept = c;
+    return c;
+}
+
 Matrix4 Camera::ViewMatrix() const {
     // The world is left-handed (+z forward); mirroring z gives the GL eye space.
     Matrix4 flip = glm::scale(Matrix4(1.0f), Vector3(1, 1, -1));

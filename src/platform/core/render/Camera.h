@@ -30,6 +30,9 @@ public:
 
     static Camera* Main(Engine& engine);
     static Camera* Main();
+    // The main camera, kept in `kept` and looked up again only once it stops being the enabled
+    // main camera: for callers every frame, whose own work costs less than the lookup.
+    static Camera* Main(Ref<Camera>& kept);
 
     // World to view, in the renderer's convention (looking down -z, right-handed).
     Matrix4 ViewMatrix() const;
