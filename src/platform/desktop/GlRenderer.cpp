@@ -527,35 +527,7 @@ void GlRenderer::SetFogUniforms(const Program& program, const FrameView& view) {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderer::BeginDepth(bool sky, int width, int height, GLbitfield& clearBits) {
-    // A software rasteriser pays for a depth clear with a full pass over the screen's memory.
-    // Under a sky every pixel gets a depth each frame (the sky's own on the pixels nothing else
-    // covers), so the buffer needs no clear: frames take turns with the two halves of the depth
-    // range, each half run the other way, and every depth left by the frame before counts as
-    // farther than anything drawn in this one.
-    reuseDepth = softwareRasteriser && sky;
-    const bool cleared = !(reuseDepth && depthValid && width == depthWidth && height == depthHeight);
-    if (reuseDepth) {
-        depthNearHalf = !depthNearHalf;
-        depthFunc = depthNearHalf ? GL_LEQUAL : GL_GEQUAL;
-        glDepthRange(depthNearHalf ? 0.0 : 1.0, 0.5);
-    } else {
-        depthFunc = GL_LEQUAL;
-        glDepthRange(0.0, 1.0);
-    }
-    if (cleared) {
-        glClearDepth(reuseDepth && !depthNearHalf ? 0.0 : 1.0);
-        clearBits |= GL_DEPTH_BUFFER_BIT;
-    }
-    depthValid = reuseDepth;
-    depthWidth = width;
-    depthHeight = height;
-}
-
 void GlRenderer::Clear(int width, int height) {
-    depthValid = false;
-    glDepthRange(0.0, 1.0);
-    glClearDepth(1.0);
     stats = {};
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
@@ -597,24 +569,23 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         Color clear = camera->backgroundColor;
         glClearColor(clear.r, clear.g, clear.b, 1);
         glDepthMask(GL_TRUE);
-        // The sky is drawn on every pixel the opaque meshes leave, so under a sky clearing the
-        // colour would only be a full-screen fill that nothing ever shows.
+        // A sky covers every pixel, so under one the colour needs no clear. A software rasteriser
+        // pays for any clear with a full pass over the screen's memory and sits idle until the
+        // first flush: there the sky goes first, in place of the clear (it leaves the far depth
+        // on every pixel), and is drawn while the meshes are set up. Elsewhere the depth clear
+        // costs nothing and the sky goes after the opaque meshes, on the pixels they leave.
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
-        GLbitfield clearBits = sky ? 0 : GL_COLOR_BUFFER_BIT;
-        BeginDepth(sky, width, height, clearBits);
-        if (clearBits) glClear(clearBits);
+        skyFirst = sky && softwareRasteriser;
+        if (!skyFirst) glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         DrawMeshes(engine, view, sky);
         DrawEffects(engine, view);
         DrawUi(engine, ui, &view, width, height);
     } else {
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
-        GLbitfield clearBits = GL_COLOR_BUFFER_BIT;
-        BeginDepth(false, width, height, clearBits);
-        glClear(clearBits);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     DrawUi(engine, ui, nullptr, width, height);
-    glDepthRange(0.0, 1.0);
 
     // Meshes whose owners let go are dropped now and then.
     if (frame % 600 == 0)
@@ -624,10 +595,10 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
 
 void GlRenderer::DrawSky(const FrameView& view) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(depthFunc);
-    // Where depth is kept from frame to frame, the sky leaves its far depth on the pixels it
-    // covers, so that every pixel holds a depth of this frame when the next one starts.
-    glDepthMask(reuseDepth ? GL_TRUE : GL_FALSE);
+    // First, it stands in for the clear: every pixel gets its colour and the far depth. After the
+    // opaque meshes, it fills only what they left.
+    glDepthFunc(skyFirst ? GL_ALWAYS : GL_LEQUAL);
+    glDepthMask(skyFirst ? GL_TRUE : GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram->id);

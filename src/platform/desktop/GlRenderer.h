@@ -38,9 +38,9 @@ struct RenderStats {
 // instances first so hidden pixels fail the depth test early → the sky where nothing opaque was
 // drawn → transparent meshes back to front (runs of one mesh and material still instanced) →
 // particles and trails in one draw → world-space canvases → screen canvases, last. Meshes small
-// on screen are drawn with coarser copies made on upload. On a software rasteriser the depth
-// buffer is not cleared under a sky (see BeginDepth), and the frame is handed over in three
-// parts so that drawing starts while the rest is set up.
+// on screen are drawn with coarser copies made on upload. On a software rasteriser the sky comes
+// first instead, in place of any clear, and the frame is handed over in parts so that drawing
+// starts while the rest is set up.
 class GlRenderer {
 public:
     GlRenderer(FontAtlas& fonts, SpriteRegistry& sprites);
@@ -88,7 +88,6 @@ private:
     void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
     void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, const Matrix4& matrix);
     void SetFogUniforms(const Program& program, const FrameView& view);
-    void BeginDepth(bool sky, int width, int height, unsigned& clearBits);
 
     FontAtlas& fonts;
     SpriteRegistry& sprites;
@@ -109,12 +108,7 @@ private:
     RenderStats stats;
     int64_t frame = 0;
     bool softwareRasteriser = false;  // llvmpipe or softpipe
-    // Depth reuse between frames (see BeginDepth).
-    bool reuseDepth = false;   // this frame runs on the depth of the one before
-    bool depthValid = false;   // every pixel holds a depth of the last frame
-    bool depthNearHalf = false;
-    int depthWidth = 0, depthHeight = 0;
-    unsigned depthFunc = 0x0203;  // GL_LEQUAL
+    bool skyFirst = false;  // this frame's sky stands in for the clear (see Render)
     Vector3 lightDirection{0, -1, 0};
     Color lightColor = Color::white;
 };

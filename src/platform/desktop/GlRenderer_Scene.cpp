@@ -130,8 +130,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
         return runs;
     };
     // A software rasteriser starts on what it was given only at a flush, and until then the
-    // processor's other cores wait while this one sets up the triangles. Handing over the first
-    // half of the opaque triangles, then the rest with the sky, lets it draw while the remainder
+    // processor's other cores wait while this one sets up the triangles. Handing over the sky,
+    // then the first half of the opaque triangles, then the rest lets it draw while the remainder
     // is set up.
     int64_t flushAfter = -1;
     if (softwareRasteriser) {
@@ -156,15 +156,19 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
             if (&list == &opaque && before <= flushAfter && submitted > flushAfter) glFlush();
         }
     };
+    if (sky && skyFirst) {
+        DrawSky(view);
+        glFlush();
+    }
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(depthFunc);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     std::vector<Run> opaqueRuns = runsOf(opaque, 0);
     // Nearest batches first: what they cover is never shaded again by the ones behind.
     std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(), [](const Run& a, const Run& b) { return a.depth < b.depth; });
     drawRuns(opaque, 0, opaqueRuns);
-    if (sky) DrawSky(view);
+    if (sky && !skyFirst) DrawSky(view);
     if (softwareRasteriser) glFlush();
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -297,7 +301,7 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
     glUniformMatrix4fv(effectProgram->Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
     SetFogUniforms(*effectProgram, view);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(depthFunc);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -184,7 +184,7 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
         matrix = matrix * glm::scale(Matrix4(1.0f), Vector3(width / list.screen.x, height / list.screen.y, 1));
     if (view) {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(depthFunc);
+        glDepthFunc(GL_LEQUAL);
     } else {
         glDisable(GL_DEPTH_TEST);
     }

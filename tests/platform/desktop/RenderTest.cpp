@@ -272,9 +272,9 @@ TEST_F(RenderTest, ParticleBurstsAndTrailsAreDrawn) {
     EXPECT_TRUE(cyan(trailColor)) << trail->Points().size() << " pts at " << mid.x << "," << mid.y << ": " << trailColor.r << " " << trailColor.g << " " << trailColor.b;
 }
 
-// Under a sky the depth of one frame is what the next starts from (no clear): whatever moved away
-// must not keep hiding what is behind it, in either of two frames running one after the other,
-// and a sky-less frame in between must not leave stale depth either.
+// Under a sky the depth buffer is not cleared on a software rasteriser (the sky drawn first
+// stands in for the clear): whatever moved away must not keep hiding what is behind it, frame
+// after frame, and a sky-less frame in between must not leave stale depth either.
 TEST_F(RenderTest, DepthOfTheFrameBeforeNeverHidesWhatMovedIntoView) {
     Camera* camera = MakeCamera({0, 1, -10}, {0, 1, 10});
     RenderSettings::Of(engine).skybox = {Color::FromHex("#1B2260"), Color::FromHex("#5B6CF0"),
