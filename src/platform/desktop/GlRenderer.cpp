@@ -540,8 +540,6 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    const UiDrawList& ui = UiSystem::Of(engine).BuildDrawList();
-
     Camera* camera = Camera::Main(engine);
     FrameView view;
     view.width = width;
@@ -576,14 +574,24 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         // costs nothing and the sky goes after the opaque meshes, on the pixels they leave.
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
         skyFirst = sky && softwareRasteriser;
-        if (!skyFirst) glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawMeshes(engine, view, sky);
-        DrawEffects(engine, view);
-        DrawUi(engine, ui, &view, width, height);
+        if (skyFirst) {
+            DrawSky(view);
+            glFlush();
+        } else {
+            glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
     } else {
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // Laid out once the rasteriser has something to draw.
+    const UiDrawList& ui = UiSystem::Of(engine).BuildDrawList();
+    if (camera) {
+        const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
+        DrawMeshes(engine, view, sky);
+        DrawEffects(engine, view);
+        DrawUi(engine, ui, &view, width, height);
     }
     DrawUi(engine, ui, nullptr, width, height);
 

@@ -156,10 +156,6 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
             if (&list == &opaque && before <= flushAfter && submitted > flushAfter) glFlush();
         }
     };
-    if (sky && skyFirst) {
-        DrawSky(view);
-        glFlush();
-    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
