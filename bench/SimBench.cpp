@@ -16,6 +16,16 @@
 
 namespace {
 
+// A simulator as each measured level gets it: statics left by the previous level cleared.
+SimOptions FreshLevelOptions() {
+    GameManager::ResetStatics();
+    PlayerBalls::playerGetScore.Clear();
+    PlayerBalls::playerZeroScore.Clear();
+    SimOptions options;
+    options.seed = 9;
+    return options;
+}
+
 // Plays one level per iteration on the map given (or the shipped map of `level`). The level's
 // set-up (scene load, map build) is outside the timing; BM_SimLevelSetUp measures it alone.
 // holdScore > 0 keeps the ball alive so a crowded map is played over a long stretch of road.
@@ -27,11 +37,7 @@ void PlayOnce(benchmark::State& state, int level, std::shared_ptr<const MapData>
     double real = 0.0, simulated = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        GameManager::ResetStatics();
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
-        SimOptions options;
-        options.seed = 9;
+        SimOptions options = FreshLevelOptions();
         options.holdScore = holdScore;
         options.maxLevelSeconds = maxSeconds;
         Simulator sim(options);
@@ -95,12 +101,7 @@ void BM_SimLevelSetUp(benchmark::State& state) {
     eng::Log::SetSink(&quiet);
     for (auto _ : state) {
         state.PauseTiming();
-        GameManager::ResetStatics();
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
-        SimOptions options;
-        options.seed = 9;
-        auto sim = std::make_unique<Simulator>(options);
+        auto sim = std::make_unique<Simulator>(FreshLevelOptions());
         std::string error;
         if (!sim->Start(error)) {
             state.SkipWithError(error.c_str());

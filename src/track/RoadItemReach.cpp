@@ -19,9 +19,20 @@ int CellOf(float coordinate) {
     return static_cast<int>(f < -kLimit ? -kLimit : (f > kLimit ? kLimit : f));
 }
 
-int64_t Area(int x0, int z0, int x1, int z1) {
-    if (x1 < x0 || z1 < z0) return 0;
-    return (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1);
+// The square over what an eye at `eye` heading along `forward` sees out to `far` with a
+// vertical field of view `fov`: centred half the far plane ahead on the ground, wide enough for
+// the view's spread there (a portrait screen sees less across).
+void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float fov, eng::Vector3& center,
+                float& reach) {
+    forward.y = 0.0f;
+    const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    if (length < 1e-4f) {  // looking straight down: all round it
+        center = eye;
+        reach = far;
+        return;
+    }
+    center = eye + forward * (0.5f * far / length);
+    reach = std::max(0.5f * far, far * std::tan(std::clamp(fov, 1.0f, 179.0f) * 0.5f * eng::kDeg2Rad));
 }
 
 }  // namespace
@@ -87,26 +98,6 @@ void RoadItemReach::FilePending() {
     pending.clear();
 }
 
-namespace {
-
-// The square over what an eye at `eye` heading along `forward` sees out to `far` with a
-// vertical field of view `fov`: centred half the far plane ahead on the ground, wide enough for
-// the view's spread there (a portrait screen sees less across).
-void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float fov, eng::Vector3& center,
-                float& reach) {
-    forward.y = 0.0f;
-    const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
-    if (length < 1e-4f) {  // looking straight down: all round it
-        center = eye;
-        reach = far;
-        return;
-    }
-    center = eye + forward * (0.5f * far / length);
-    reach = std::max(0.5f * far, far * std::tan(std::clamp(fov, 1.0f, 179.0f) * 0.5f * eng::kDeg2Rad));
-}
-
-}  // namespace
-
 bool RoadItemReach::FindCenter(eng::Vector3& center, float& reach) {
     if (const eng::Camera* kept = eng::Camera::Main(camera)) {
         ViewSquare(kept->transform()->GetPosition(), kept->transform()->Forward(), kept->farClipPlane,
@@ -142,7 +133,7 @@ void RoadItemReach::Update() {
         SetAll(true);
         for (int x = next.x0; x <= next.x1; ++x)
             for (int z = next.z0; z <= next.z1; ++z) SetCell(x, z, false);
-    } else if (static_cast<size_t>(Area(awake.x0, awake.z0, awake.x1, awake.z1) + Area(next.x0, next.z0, next.x1, next.z1)) <= cells.size()) {
+    } else if (static_cast<size_t>(awake.Area() + next.Area()) <= cells.size()) {
         // The square moved: only the cells that left it or came into it change.
         for (int x = awake.x0; x <= awake.x1; ++x)
             for (int z = awake.z0; z <= awake.z1; ++z)

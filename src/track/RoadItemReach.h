@@ -60,6 +60,7 @@ private:
     struct Square {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
         bool Contains(int x, int z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+        int64_t Area() const { return x1 < x0 || z1 < z0 ? 0 : (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1); }
         bool operator==(const Square&) const = default;
     };
 

@@ -13,17 +13,18 @@ uint64_t gVersionCounter = 1;
 uint64_t gParentChanges = 0;
 }
 
-void Transform::MarkDirty() {
-    // Children already dirty have dirty subtrees too, so the walk stops there.
+void Transform::BumpVersion() {
     version = ++gVersionCounter;
     if (stillVolumes != 0 && !queuedAsMoved) owner->GetEngine().Triggers().QueueMoved(this);
+}
+
+void Transform::MarkDirty() {
+    // Children already dirty have dirty subtrees too, so the walk stops there.
+    BumpVersion();
     if (worldDirty) {
         for (Transform* c : children) {
             if (!c->worldDirty) c->MarkDirty();
-            else {
-                c->version = ++gVersionCounter;
-                if (c->stillVolumes != 0 && !c->queuedAsMoved) c->owner->GetEngine().Triggers().QueueMoved(c);
-            }
+            else c->BumpVersion();
         }
         return;
     }

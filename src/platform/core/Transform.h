@@ -82,6 +82,8 @@ private:
     friend class Engine;
     friend class TriggerWorld;
     void MarkDirty();
+    // A new version; a transform holding still trigger volumes tells the trigger world.
+    void BumpVersion();
     void DetachFromParent();
 
     GameObject* owner;

@@ -121,10 +121,7 @@ void TriggerWorld::ShapeChanged(Collider* collider) {
     // A version no transform ever has makes the next pass compute the shape again.
     Volume& v = volumes[collider->volume];
     v.version = 0;
-    if (v.placed && !v.dynamic) {
-        staticWatch[v.listIndex].version = 0;
-        if (!v.transform->queuedAsMoved) QueueMoved(v.transform);
-    }
+    if (v.placed && !v.dynamic && !v.transform->queuedAsMoved) QueueMoved(v.transform);
 }
 
 void TriggerWorld::BodyChanged(Rigidbody* body) {
@@ -154,7 +151,6 @@ void TriggerWorld::Place(uint32_t index) {
     v.listIndex = static_cast<uint32_t>(list.size());
     list.push_back(index);
     if (!v.dynamic) {
-        staticWatch.push_back({v.transform, v.version});
         v.nextOnTransform = v.transform->stillVolumes == 0 ? kNoVolume : v.transform->firstStillVolume;
         v.transform->firstStillVolume = index;
         ++v.transform->stillVolumes;
@@ -172,8 +168,6 @@ void TriggerWorld::Unplace(uint32_t index) {
     volumes[last].listIndex = v.listIndex;
     list.pop_back();
     if (!v.dynamic) {
-        staticWatch[v.listIndex] = staticWatch.back();
-        staticWatch.pop_back();
         // Out of its transform's list.
         if (v.transform->firstStillVolume == index) {
             v.transform->firstStillVolume = v.nextOnTransform;
@@ -437,11 +431,10 @@ void TriggerWorld::Pass() {
     const bool hierarchyChanged = parentChanges != seenParentChanges;
     seenParentChanges = parentChanges;
 
-    // Static volumes: only those whose transform changed are placed again. One that came under a
-    // Rigidbody by a change of parent becomes dynamic.
+    // Static volumes: only those on transforms that told us they moved are placed again (each
+    // may hold several). One that came under a Rigidbody by a change of parent becomes dynamic.
     std::vector<uint32_t>& moved = changed;
     moved.clear();
-    // Only the transforms that told us they moved; each may hold several volumes.
     std::vector<const Transform*>& queued = movedScratch;
     queued.clear();
     queued.swap(movedStill);
@@ -451,8 +444,7 @@ void TriggerWorld::Pass() {
         for (uint32_t index = t->firstStillVolume, next; index != kNoVolume; index = next) {
             Volume& v = volumes[index];
             next = v.nextOnTransform;  // taken first: a reclassified volume leaves the list
-            const size_t i = v.listIndex;
-            if (t->WorldVersion() == staticWatch[i].version) continue;
+            if (t->WorldVersion() == v.version) continue;
             if (hierarchyChanged && v.collider->AttachedRigidbody()) {
                 moved.push_back(index);
                 continue;
@@ -462,7 +454,6 @@ void TriggerWorld::Pass() {
             const float radius = v.radius;
             const bool wasValid = v.valid;
             UpdateShape(v);
-            staticWatch[i].version = v.version;
             if (wasValid && v.valid && center == v.center && radius == v.radius && half == v.half &&
                 axis0 == v.axes[0] && axis1 == v.axes[1])
                 continue;

@@ -126,13 +126,6 @@ private:
     std::vector<uint32_t> freeSlots;
     size_t liveVolumes = 0;
     std::vector<uint32_t> statics;
-    // Beside `statics`, in the same order: the one check every static volume costs per pass,
-    // packed so that the scan reads little more than the transforms themselves.
-    struct Watch {
-        const Transform* transform;
-        uint64_t version;
-    };
-    std::vector<Watch> staticWatch;
     std::vector<uint32_t> dynamics;
     std::vector<uint32_t> pending;  // added since the last pass
     // Volumes under a Rigidbody that came or went: slot and generation.
