@@ -289,8 +289,9 @@ void Engine::DestroyNow(GameObject* object) {
 }
 
 void Engine::SweepComponents() {
-    // A hole costs the frame loop one byte read, a compaction a pass over the whole list: on a
-    // road where something is smashed every frame the list is compacted once holes pile up.
+    // A hole costs the frame loop at most one byte read (its hooks are cleared), a compaction a
+    // pass over the whole list and a new awake list: on a road where something is smashed every
+    // frame the list is compacted once holes pile up.
     if (behaviourHoles == 0 || (behaviourHoles < 256 && behaviourHoles * 8 < behaviours.size())) return;
     behaviourHoles = 0;
     size_t w = 0;
