@@ -88,13 +88,16 @@ void JsonLinesUploader::Run() {
             request.maxResponseBytes = 16 * 1024;
             const HttpResponse response = http->Send(request);
             std::lock_guard<std::mutex> lock(mutex);
-            if (stopping) return;
             if (response.Ok()) {
+                // Delivered is delivered, even on the way out: left unconfirmed it would be sent
+                // again by the next run.
                 file->Confirm(batch.endOffset);
                 failures = 0;
                 ++batches;
+                if (stopping) return;
                 continue;
             }
+            if (stopping) return;
             if (failures == 0)
                 Log::Warning("Upload of " + stream + " records failed (" +
                              (response.transportOk ? "status " + std::to_string(response.status)

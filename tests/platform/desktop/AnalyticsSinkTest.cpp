@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <future>
 #include <mutex>
@@ -13,6 +14,8 @@
 #include "platform/desktop/CurlHttpClient.h"
 #include "platform/desktop/DesktopAppAnalytics.h"
 #include "platform/desktop/DesktopAttribution.h"
+#include "platform/desktop/JsonLinesFile.h"
+#include "platform/desktop/JsonLinesUploader.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -134,6 +137,50 @@ TEST(DesktopAnalyticsUpload, RefusedBatchesStayOnDiskAndArriveOnceAfterRetries) 
     EXPECT_EQ(collector.names, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(collector.stream, "analytics");
     EXPECT_EQ(fs::file_size(folder.path / "analytics.jsonl"), 0u);  // all confirmed: cleared
+}
+
+// Accepts every batch, but holds the first answer until told to let it go.
+class HeldCollector : public eng::IHttpClient {
+public:
+    eng::HttpResponse Send(const eng::HttpRequest&) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++received;
+        arrived.notify_all();
+        released.wait(lock, [this] { return letGo; });
+        eng::HttpResponse r;
+        r.transportOk = true;
+        r.status = 200;
+        return r;
+    }
+    std::mutex mutex;
+    std::condition_variable arrived, released;
+    int received = 0;
+    bool letGo = false;
+};
+
+TEST(DesktopAnalyticsUpload, ABatchDeliveredWhileTheGameClosesIsNotSentAgainNextRun) {
+    TempFolder folder;
+    auto file = std::make_shared<eng::JsonLinesFile>(folder.path / "analytics.jsonl");
+    file->Append(json{{"name", "last"}});
+    auto collector = std::make_shared<HeldCollector>();
+    auto uploader = std::make_unique<eng::JsonLinesUploader>(file, collector, "http://127.0.0.1:9/collect",
+                                                              "analytics", FastRetries());
+    uploader->Notify();
+    {
+        std::unique_lock<std::mutex> lock(collector->mutex);
+        ASSERT_TRUE(collector->arrived.wait_for(lock, std::chrono::seconds(10), [&] { return collector->received > 0; }));
+    }
+    // Closing starts while the collector's answer is on its way; the answer is a yes.
+    std::thread closing([&uploader] { uploader.reset(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    {
+        std::lock_guard<std::mutex> lock(collector->mutex);
+        collector->letGo = true;
+    }
+    collector->released.notify_all();
+    closing.join();
+    EXPECT_FALSE(file->HasUnconfirmed());
+    EXPECT_EQ(collector->received, 1);
 }
 
 TEST(DesktopAnalyticsUpload, RecordsLeftFromAnEarlierRunAreSentAndNothingTwice) {
