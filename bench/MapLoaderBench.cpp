@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/core/DataFiles.h"
 #include "track/MapGenerator.h"
 #include "track/MapLoader.h"
 #include "track/RoadGeometry.h"
@@ -13,7 +14,7 @@
 namespace {
 
 std::string ReadMap(const std::string& name) {
-    std::ifstream in(std::string(SUMBALL_SOURCE_DIR) + "/data/maps/" + name, std::ios::binary);
+    std::ifstream in(eng::DataFiles::Root() + "/maps/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -63,7 +63,7 @@ std::string FindDataFolder(const std::string& given, const char* argv0) {
     for (const fs::path& candidate : {dir / "data", dir / ".." / "share" / "sumball" / "data",
                                       dir / ".." / "share" / "sumball"})
         if (IsDataFolder(candidate)) return fs::weakly_canonical(candidate, ec).string();
-    return std::string(SUMBALL_SOURCE_DIR) + "/data";
+    return eng::DataFiles::Root();
 }
 
 // --save-dir, else SUMBALL_SAVE_DIR, else the platform's per-user folder.
