@@ -17,9 +17,11 @@ static void BM_DressCrowdedMap(benchmark::State& state) {
     for (auto _ : state) {
         eng::Engine engine;
         for (int i = 0; i < 2000; ++i)
-            ItemArt::DressMapObject(*engine.CreateGameObject("Orb"), i % 2 ? MapObjectType::Orb_blue : MapObjectType::Orb_yellow);
+            ItemArt::DressMapObject(*engine.CreateGameObject("Orb"),
+                                    i % 2 ? MapObjectType::Orb_blue : MapObjectType::Orb_yellow);
         for (int i = 0; i < 300; ++i)
-            ItemArt::DressMapObject(*engine.CreateGameObject("Obstacle"), static_cast<MapObjectType>(i % 2 ? 1 : 14));
+            ItemArt::DressMapObject(*engine.CreateGameObject("Obstacle"),
+                                    static_cast<MapObjectType>(i % 2 ? 1 : 14));
         state.counters["meshes"] = static_cast<double>(ArtCache::Of(engine).MeshCount());
     }
 }
@@ -44,7 +46,8 @@ static void BM_BuildAllRunners(benchmark::State& state) {
     for (auto _ : state) {
         eng::Engine engine;
         for (int i = 0; i < EnumCount<ItemId>(); ++i)
-            CostumeCharacters::DressRunner(*engine.CreateGameObject("Runner"), static_cast<ItemId>(i));
+            CostumeCharacters::DressRunner(*engine.CreateGameObject("Runner"),
+                                           static_cast<ItemId>(i));
     }
 }
 BENCHMARK(BM_BuildAllRunners)->Unit(benchmark::kMillisecond);

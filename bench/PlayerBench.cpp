@@ -13,8 +13,8 @@
 #include "player/MapDataRoad.h"
 #include "player/PlayerBonusState.h"
 #include "player/PlayerCon.h"
-#include "player/PlayerRunningState.h"
 #include "player/PlayerRig.h"
+#include "player/PlayerRunningState.h"
 
 namespace {
 

@@ -45,7 +45,8 @@ struct Window {
 double ProcessCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 double PeakMegabytes() {
@@ -66,7 +67,11 @@ void BM_ClearAndSwap(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_ClearAndSwap)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClearAndSwap)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_BusyRunFrame(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
@@ -74,14 +79,16 @@ void BM_BusyRunFrame(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + w.error).c_str());
         return;
     }
-    for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);  // glyphs baked, meshes uploaded, sparks out
+    for (int i = 0; i < 30; ++i)
+        w.app->Frame(1.0f / 60);  // glyphs baked, meshes uploaded, sparks out
     glFinish();
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
         w.app->Frame(1.0f / 60);
         glFinish();
     }
-    state.counters["cpuMsPerFrame"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / std::max<int64_t>(1, state.iterations());
+    state.counters["cpuMsPerFrame"] =
+        (ProcessCpuSeconds() - cpuBefore) * 1000.0 / std::max<int64_t>(1, state.iterations());
     const eng::RenderStats& s = w.app->Renderer().Stats();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["triangles"] = static_cast<double>(s.triangles);
@@ -90,7 +97,11 @@ void BM_BusyRunFrame(benchmark::State& state) {
     state.counters["particles"] = s.particles;
     state.counters["peakMB"] = PeakMegabytes();
 }
-BENCHMARK(BM_BusyRunFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyRunFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

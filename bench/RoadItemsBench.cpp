@@ -46,7 +46,8 @@ MapData DenseMap() {
             MapItemData gate;
             gate.kind = MapItemKind::ScoreGate;
             gate.position = {0, 0, z + 0.5f};
-            gate.settings = ScoreGateSettings{ScoreHandleType::Plus, 5, ScoreHandleType::Multiple, 2};
+            gate.settings =
+                ScoreGateSettings{ScoreHandleType::Plus, 5, ScoreHandleType::Multiple, 2};
             map.items.push_back(gate);
         }
         if (i % 25 == 0) object(MapObjectType::khung_kinh, z + 1.5f, 0);
@@ -54,7 +55,8 @@ MapData DenseMap() {
             EnemyBallData enemy;
             enemy.node.position = {-0.8f, 0, z};
             enemy.initScore = 5 + i % 40;
-            enemy.cubeizerPointList.push_back({{-0.8f, 0, z - 1}, {-0.8f, 0, z - 2}, {-0.8f, 0, z - 3}});
+            enemy.cubeizerPointList.push_back(
+                {{-0.8f, 0, z - 1}, {-0.8f, 0, z - 2}, {-0.8f, 0, z - 3}});
             map.enemyBallList.push_back(enemy);
         }
     }
@@ -80,7 +82,8 @@ struct BoostRun {
         road->map = DenseMap();
         // Laid out under one node kept in reach of the ball, as the level's map does.
         eng::GameObject* itemsNode = engine.CreateGameObject("Items", road->transform());
-        RoadItemTemplates::PlacedItems placed = RoadItemTemplates::PlaceMapItems(road->map, itemsNode->transform());
+        RoadItemTemplates::PlacedItems placed =
+            RoadItemTemplates::PlaceMapItems(road->map, itemsNode->transform());
         road->gameObject()->AddComponent<RoadItemReach>()->TrackChildren(*itemsNode->transform());
         road->enemyBallList = placed.enemyBalls;
         items = placed.items.size() + placed.enemyBalls.size();
@@ -115,7 +118,10 @@ void BM_RunFrameDuringBoostOnDenseMap(benchmark::State& state) {
     state.counters["z"] = run->con->transform()->GetPosition().z;
 }
 // 2 000 frames run 33 s of road at boost speed: well inside the 6 000-unit road.
-BENCHMARK(BM_RunFrameDuringBoostOnDenseMap)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_RunFrameDuringBoostOnDenseMap)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -40,7 +40,10 @@ void BM_LevelReloadToHome(benchmark::State& state) {
         quiet.sink().Clear();
     }
 }
-BENCHMARK(BM_LevelReloadToHome)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelReloadToHome)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_StartupToFirstLoadingFrame(benchmark::State& state) {
     eng::ScopedLogCapture quiet;
@@ -55,6 +58,9 @@ void BM_StartupToFirstLoadingFrame(benchmark::State& state) {
         quiet.sink().Clear();
     }
 }
-BENCHMARK(BM_StartupToFirstLoadingFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartupToFirstLoadingFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -12,13 +12,15 @@ namespace {
 // One gameplay event as the game sends it: appended as a JSON line on the main thread.
 void BM_AnalyticsEventToJsonLine(benchmark::State& state) {
     std::random_device random;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("sumball-bench-" + std::to_string(random()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("sumball-bench-" + std::to_string(random()));
     {
         eng::DesktopAppAnalytics analytics(folder, nullptr, "");
         const std::vector<eng::AnalyticsParameter> parameters = {
-            {"level", std::string("12")}, {"status", std::string("win")},
-            {"duration", std::string("48.25")}, {"char_skin", std::string("A")},
+            {"level", std::string("12")},
+            {"status", std::string("win")},
+            {"duration", std::string("48.25")},
+            {"char_skin", std::string("A")},
             {"ball_skin", std::string("       ")}};
         for (auto _ : state) analytics.LogEvent("g_game_end", parameters);
     }

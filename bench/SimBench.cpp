@@ -29,8 +29,8 @@ SimOptions FreshLevelOptions() {
 // Plays one level per iteration on the map given (or the shipped map of `level`). The level's
 // set-up (scene load, map build) is outside the timing; BM_SimLevelSetUp measures it alone.
 // holdScore > 0 keeps the ball alive so a crowded map is played over a long stretch of road.
-void PlayOnce(benchmark::State& state, int level, std::shared_ptr<const MapData> map, int holdScore = 0,
-              double maxSeconds = 900.0) {
+void PlayOnce(benchmark::State& state, int level, std::shared_ptr<const MapData> map,
+              int holdScore = 0, double maxSeconds = 900.0) {
     eng::CaptureLogSink quiet;
     eng::Log::SetSink(&quiet);
     int64_t frames = 0;
@@ -64,7 +64,8 @@ void PlayOnce(benchmark::State& state, int level, std::shared_ptr<const MapData>
     if (frames > 0) {
         state.counters["us_per_frame"] = real / static_cast<double>(frames) * 1e6;
         state.counters["sim_to_real"] = simulated / real;
-        state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+        state.counters["frames"] =
+            static_cast<double>(frames) / static_cast<double>(state.iterations());
     }
 }
 
@@ -77,11 +78,16 @@ void BM_SimLevelLargestShippedMap(benchmark::State& state) {
     static const std::shared_ptr<const MapData> map = Load("m12_summit_run.json");
     PlayOnce(state, 0, map);
 }
-BENCHMARK(BM_SimLevelLargestShippedMap)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SimLevelLargestShippedMap)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_SimLevelGenerated5000Items(benchmark::State& state) {
     static const std::shared_ptr<const MapData> map = [] {
-        MapLoadResult r = MapLoader::LoadJson(MapGenerator::GenerateLongMap(5000, 42), "generated.json");
+        MapLoadResult r =
+            MapLoader::LoadJson(MapGenerator::GenerateLongMap(5000, 42), "generated.json");
         return r.Ok() ? std::make_shared<const MapData>(std::move(*r.map)) : nullptr;
     }();
     if (!map) {
@@ -91,7 +97,11 @@ void BM_SimLevelGenerated5000Items(benchmark::State& state) {
     // The bot alone loses this map within seconds; a held score plays a minute of it.
     PlayOnce(state, 0, map, 500, 60.0);
 }
-BENCHMARK(BM_SimLevelGenerated5000Items)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SimLevelGenerated5000Items)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Loading the game scene with the map built, up to the home state: what a level costs before
 // its first frame of play.
@@ -119,6 +129,10 @@ void BM_SimLevelSetUp(benchmark::State& state) {
     }
     eng::Log::SetSink(nullptr);
 }
-BENCHMARK(BM_SimLevelSetUp)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SimLevelSetUp)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

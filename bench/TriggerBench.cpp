@@ -67,11 +67,13 @@ void BM_TriggerPass(benchmark::State& state) {
     size_t contacts = 0;
     for (auto _ : state) {
         ++frame;
-        for (eng::GameObject* go : map.movers) go->transform()->SetPosition(map.NextPosition(go, frame));
+        for (eng::GameObject* go : map.movers)
+            go->transform()->SetPosition(map.NextPosition(go, frame));
         // Animated items (swinging obstacles) are static volumes that move.
         for (int i = 0; i < movingStatics; ++i) {
             eng::Transform* t = map.items[(i * 37) % kStatics]->transform();
-            t->SetPosition(t->GetPosition() + eng::Vector3(0.0f, 0.0f, (frame & 1) ? 0.05f : -0.05f));
+            t->SetPosition(t->GetPosition() +
+                           eng::Vector3(0.0f, 0.0f, (frame & 1) ? 0.05f : -0.05f));
         }
         map.engine.Triggers().Pass();
         contacts += map.engine.Triggers().ContactCount();
@@ -82,7 +84,9 @@ void BM_TriggerPass(benchmark::State& state) {
 BENCHMARK(BM_TriggerPass)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 #ifdef SUMBALL_HAVE_BULLET
-btVector3 ToBt(const eng::Vector3& v) { return {v.x, v.y, v.z}; }
+btVector3 ToBt(const eng::Vector3& v) {
+    return {v.x, v.y, v.z};
+}
 
 // The same volumes as AABBs in Bullet's dbvt broadphase: statics in its static set, the balls
 // moved and their overlapping pairs updated each frame. Bullet stops at bounds; our pass also

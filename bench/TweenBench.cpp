@@ -80,8 +80,8 @@ void BM_TweenPath(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         eng::Transform* t = engine.CreateGameObject("runner")->transform();
         // Slow enough never to reach the end while the benchmark runs.
-        eng::Tweens::Path(t, Road(points, static_cast<float>(i)), 0.01f,
-                          eng::PathType::CatmullRom, 10)
+        eng::Tweens::Path(t, Road(points, static_cast<float>(i)), 0.01f, eng::PathType::CatmullRom,
+                          10)
             .SetSpeedBased()
             .SetEase(eng::Ease::Linear)
             .SetLookAt(0.01f);

@@ -17,8 +17,9 @@ public:
 private:
     void Report(const char* what, eng::Collider& other) {
         const eng::Vector3 p = other.transform()->GetPosition();
-        std::printf("  t=%.2fs  %s %s the gate at (%.2f, %.2f, %.2f)\n", eng::Time::TimeSinceStart(),
-                    other.gameObject()->GetName().c_str(), what, p.x, p.y, p.z);
+        std::printf("  t=%.2fs  %s %s the gate at (%.2f, %.2f, %.2f)\n",
+                    eng::Time::TimeSinceStart(), other.gameObject()->GetName().c_str(), what, p.x,
+                    p.y, p.z);
     }
 };
 
@@ -39,12 +40,12 @@ int main() {
 
     const std::vector<eng::Vector3> road = {{0, 0, 10}, {3, 0, 20}, {0, 0, 30}, {0, 0, 40}};
     bool arrived = false;
-    eng::TweenHandle ride = eng::Tweens::Path(ball->transform(), road, 15.0f,
-                                              eng::PathType::CatmullRom, 10)
-                                .SetSpeedBased()
-                                .SetEase(eng::Ease::Linear)
-                                .SetLookAt(0.01f)
-                                .OnComplete([&] { arrived = true; });
+    eng::TweenHandle ride =
+        eng::Tweens::Path(ball->transform(), road, 15.0f, eng::PathType::CatmullRom, 10)
+            .SetSpeedBased()
+            .SetEase(eng::Ease::Linear)
+            .SetLookAt(0.01f)
+            .OnComplete([&] { arrived = true; });
 
     std::printf("engine demo: a ball rolls a %zu-point road at 15 units/s\n", road.size() + 1);
     int frames = 0;

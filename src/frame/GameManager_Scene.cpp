@@ -22,7 +22,9 @@ namespace {
 // The level at which the review is asked for: the fourth level is next.
 constexpr int kReviewLevel = 3;
 
-UIManager* Screens() { return UIManager::ins.Get(); }
+UIManager* Screens() {
+    return UIManager::ins.Get();
+}
 
 }  // namespace
 
@@ -118,18 +120,19 @@ void GameManager::StartReview() {
         std::shared_ptr<eng::ReviewOperation> launch;
     };
     auto steps = std::make_shared<ReviewSteps>();
-    StartRoutine(
-        eng::Routines::Sequence()
-            .Do([this, steps] { steps->request = reviewManager->RequestReviewFlow(); })
-            .WaitUntil([steps] { return !steps->request || steps->request->isDone; })
-            .Loop([this, steps]() -> std::optional<eng::Yield> {
-                if (!steps->launch) {
-                    if (!steps->request || !steps->request->error.empty()) return std::nullopt;
-                    reviewInfo = steps->request->result;
-                    steps->launch = reviewManager->LaunchReviewFlow(*reviewInfo);
-                }
-                if (steps->launch && !steps->launch->isDone) return eng::Yield::NextFrame();
-                reviewInfo.reset();
-                return std::nullopt;
-            }));
+    StartRoutine(eng::Routines::Sequence()
+                     .Do([this, steps] { steps->request = reviewManager->RequestReviewFlow(); })
+                     .WaitUntil([steps] { return !steps->request || steps->request->isDone; })
+                     .Loop([this, steps]() -> std::optional<eng::Yield> {
+                         if (!steps->launch) {
+                             if (!steps->request || !steps->request->error.empty())
+                                 return std::nullopt;
+                             reviewInfo = steps->request->result;
+                             steps->launch = reviewManager->LaunchReviewFlow(*reviewInfo);
+                         }
+                         if (steps->launch && !steps->launch->isDone)
+                             return eng::Yield::NextFrame();
+                         reviewInfo.reset();
+                         return std::nullopt;
+                     }));
 }

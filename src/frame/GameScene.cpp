@@ -23,7 +23,9 @@ namespace {
 
 // The screens and their templates, in the order the manager registers them. Each screen adds
 // its entry here.
-std::vector<UICanvasRef> ScreenTemplates() { return CoreScreenTemplates(); }
+std::vector<UICanvasRef> ScreenTemplates() {
+    return CoreScreenTemplates();
+}
 
 template <class T>
 T* AddManager(eng::Engine& engine, const char* name) {

@@ -19,7 +19,8 @@ constexpr float kLabelScale = 0.01f;
 constexpr float kOutline = 4.0f;
 constexpr eng::Color kOutlineInk{0.08f, 0.10f, 0.18f, 1.0f};
 
-eng::Text* NumberText(eng::GameObject& parent, const char* name, eng::Vector2 offset, eng::Color color) {
+eng::Text* NumberText(eng::GameObject& parent, const char* name, eng::Vector2 offset,
+                      eng::Color color) {
     eng::GameObject* o = eng::CreateGameObject(name, parent.transform());
     auto* rect = o->AddComponent<eng::RectTransform>();
     rect->SetAnchors({0, 0}, {1, 1});
@@ -89,7 +90,9 @@ void BallDisplayUI::UpdateScore(int score) {
                        .SetOwner(node);
 }
 
-void BallDisplayUI::Show(bool isShow) { gameObject()->SetActive(isShow); }
+void BallDisplayUI::Show(bool isShow) {
+    gameObject()->SetActive(isShow);
+}
 
 void BallDisplayUI::UpdateOffset(float curSize) {
     transform()->SetLocalPosition({0.0f, trueOffset + curSize, 0.0f});

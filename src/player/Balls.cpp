@@ -14,11 +14,17 @@ Balls* Balls::GetBall(const eng::Collider* volume) {
     return ball;
 }
 
-size_t Balls::RegisteredCount() { return ballsDict.size(); }
+size_t Balls::RegisteredCount() {
+    return ballsDict.size();
+}
 
-void Balls::ClearRegistry() { ballsDict.clear(); }
+void Balls::ClearRegistry() {
+    ballsDict.clear();
+}
 
-void Balls::Awake() { Register(); }
+void Balls::Awake() {
+    Register();
+}
 
 void Balls::Register() {
     const eng::Collider* volume = modelCollider.Get();

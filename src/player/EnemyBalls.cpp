@@ -3,8 +3,8 @@
 #include "frame/AnimString.h"
 #include "frame/DataManager.h"
 #include "frame/Tags.h"
-#include "platform/core/Collider.h"
 #include "frame/Variables.h"
+#include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "player/PlayerBalls.h"
@@ -42,7 +42,8 @@ void EnemyBalls::Start() {
                   .SetTimeScale(Variables::ENEMY_BALL_START_RUN_TIME_SCALE)
                   .OnComplete([this] {
                       // At the end of its curve it stays put, and a still volume costs nothing.
-                      if (auto* body = gameObject()->GetComponent<eng::Rigidbody>()) eng::Destroy(body);
+                      if (auto* body = gameObject()->GetComponent<eng::Rigidbody>())
+                          eng::Destroy(body);
                   });
 }
 
@@ -96,17 +97,18 @@ void EnemyBalls::Bounce(bool value) {
     rootScale = pivot->GetLocalScale().x;
     const float rest = rootScale;
     PlayerNode node = modelPivot;
-    curBounceTween =
-        eng::Tweens::To([rest] { return rest; },
-                        [node](float x) {
-                            if (eng::Transform* t = node.get()) t->SetLocalScale({x, x, x});
-                        },
-                        rest * Variables::ENEMY_BALL_BOUNCE_MULTIPLER,
-                        Variables::ENEMY_BALL_BOUNCE_DURATION)
-            .SetOwner(gameObject())
-            .OnComplete([node, rest] {
-                if (eng::Transform* t = node.get()) t->SetLocalScale({rest, rest, rest});
-            });
+    curBounceTween = eng::Tweens::To([rest] { return rest; },
+                                     [node](float x) {
+                                         if (eng::Transform* t = node.get())
+                                             t->SetLocalScale({x, x, x});
+                                     },
+                                     rest * Variables::ENEMY_BALL_BOUNCE_MULTIPLER,
+                                     Variables::ENEMY_BALL_BOUNCE_DURATION)
+                         .SetOwner(gameObject())
+                         .OnComplete([node, rest] {
+                             if (eng::Transform* t = node.get())
+                                 t->SetLocalScale({rest, rest, rest});
+                         });
     if (bounceCurve.Length() > 0) curBounceTween.SetEase(bounceCurve);
 }
 
@@ -118,4 +120,6 @@ void EnemyBalls::DelelteBall() {
     eng::Destroy(gameObject());
 }
 
-void EnemyBalls::EndRunning() { curPath.Kill(); }
+void EnemyBalls::EndRunning() {
+    curPath.Kill();
+}

@@ -20,8 +20,9 @@ void Human::Start() {
         PlayAnim(AnimString::TRIGGER_HUMAN_IDLE);
         const float speed = con->runningState->moveForwardSpeed;
         if (con->humanHolder && speed > 0.0f)
-            delayTime = eng::Distance(con->humanHolder->GetPosition(), con->transform()->GetPosition()) /
-                        speed;
+            delayTime =
+                eng::Distance(con->humanHolder->GetPosition(), con->transform()->GetPosition()) /
+                speed;
     }
 }
 
@@ -88,7 +89,9 @@ void Human::MakeHumanDelayFall(float fallTime, float fallHeight) {
         if (height == nullptr) return;
         const float from = height->GetLocalPosition().y;
         eng::Tweens::To([height] { return height->GetLocalPosition().y; },
-                        [height](float y) { height->SetLocalPosition({0, y, 0}); },
+                        [height](float y) {
+                            height->SetLocalPosition({0, y, 0});
+                        },
                         from + fallHeight, fallTime)
             .SetEase(eng::Ease::InQuad)
             .SetOwner(height->gameObject());

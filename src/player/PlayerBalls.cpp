@@ -35,12 +35,13 @@ void PlayerBalls::Start() {
     PlayAnim(AnimString::TRIGGER_BALL_IDLE);
 }
 
-int PlayerBalls::OrbUnit() const { return StartScoreOfRecord() + plusInitScore; }
+int PlayerBalls::OrbUnit() const {
+    return StartScoreOfRecord() + plusInitScore;
+}
 
 float PlayerBalls::CalculateSize(int value) {
     const float factor = Variables::BALLS_MAX_SIZE - Variables::BALLS_MIN_SIZE;
-    const float t =
-        static_cast<float>(value) / static_cast<float>(Variables::BALLS_MAX_SIZE_SCORE);
+    const float t = static_cast<float>(value) / static_cast<float>(Variables::BALLS_MAX_SIZE_SCORE);
     return sizeUpCurve.Evaluate(t) * factor + Variables::BALLS_MIN_SIZE;
 }
 
@@ -103,9 +104,9 @@ void PlayerBalls::MakeBallBounce() {
     eng::Log::Debug("START BOUNCE   " + VectorText(transform()->GetPosition()));
     auto elapsed = std::make_shared<float>(0.0f);
     eng::Transform* self = transform();
-    const eng::Vector3 top = self->GetPosition() + eng::Vec3::up * Variables::PLAYER_BALL_BOUNCE_FORCE;
-    eng::TweenHandle bounce =
-        eng::Tweens::Move(self, top, Variables::PLAYER_BALL_BOUNCE_DURATION);
+    const eng::Vector3 top =
+        self->GetPosition() + eng::Vec3::up * Variables::PLAYER_BALL_BOUNCE_FORCE;
+    eng::TweenHandle bounce = eng::Tweens::Move(self, top, Variables::PLAYER_BALL_BOUNCE_DURATION);
     if (bounceCurve.Length() > 0) bounce.SetEase(bounceCurve);
     // The move sets the position afresh each step, so the set-back does not add up: it grows to
     // its full distance by the end of the hop.
@@ -142,7 +143,8 @@ void PlayerBalls::MakeBallJump(float destHeight, float jumpForce, float jumpTime
             .SetEase(eng::Ease::Linear)
             .OnComplete([] { PlayerOutside::PlaySound(SoundType::Landing); });
     }
-    if (Human* runner = con->human.Get()) runner->MakeHumanDelayJump(destHeight, jumpForce, jumpTime);
+    if (Human* runner = con->human.Get())
+        runner->MakeHumanDelayJump(destHeight, jumpForce, jumpTime);
 }
 
 void PlayerBalls::MakeBallFall(float fallTime, float fallHeight) {
@@ -152,7 +154,9 @@ void PlayerBalls::MakeBallFall(float fallTime, float fallHeight) {
     if (eng::Transform* height = con->ballHeightControl.get()) {
         const float from = height->GetLocalPosition().y;
         eng::Tweens::To([from] { return from; },
-                        [height](float y) { height->SetLocalPosition({0, y, 0}); },
+                        [height](float y) {
+                            height->SetLocalPosition({0, y, 0});
+                        },
                         from + fallHeight, fallTime)
             .SetEase(eng::Ease::InQuad)
             .SetOwner(height->gameObject());
@@ -160,7 +164,9 @@ void PlayerBalls::MakeBallFall(float fallTime, float fallHeight) {
     if (Human* runner = con->human.Get()) runner->MakeHumanDelayFall(fallTime, fallHeight);
 }
 
-void PlayerBalls::SetBallSpeedUPeffect(bool isOn) { ShowPart(speedupPart, isOn); }
+void PlayerBalls::SetBallSpeedUPeffect(bool isOn) {
+    ShowPart(speedupPart, isOn);
+}
 
 void PlayerBalls::SetBallEffect(PlayerBallEffectBonus effectBonus) {
     if (effectBonus == curEffect) return;

@@ -134,12 +134,20 @@ float PlayerCon::PowerTime() const {
     return level == 0 ? 0.0f : 1.8f + 0.2f * static_cast<float>(level);
 }
 
-float PlayerCon::StartScore() const { return static_cast<float>(Record().playerScore); }
+float PlayerCon::StartScore() const {
+    return static_cast<float>(Record().playerScore);
+}
 
 float PlayerCon::Income() const {
     return 1.0f + 0.05f * static_cast<float>(Record().incomeMoneyValue);
 }
 
-PlayerMapLink* PlayerCon::CurMap() { return FindLink<PlayerMapLink>(mapLink); }
-PlayerCameraLink* PlayerCon::Camera() { return FindLink<PlayerCameraLink>(cameraLink); }
-PlayerHudLink* PlayerCon::Hud() { return FindLink<PlayerHudLink>(hudLink); }
+PlayerMapLink* PlayerCon::CurMap() {
+    return FindLink<PlayerMapLink>(mapLink);
+}
+PlayerCameraLink* PlayerCon::Camera() {
+    return FindLink<PlayerCameraLink>(cameraLink);
+}
+PlayerHudLink* PlayerCon::Hud() {
+    return FindLink<PlayerHudLink>(hudLink);
+}

@@ -2,4 +2,6 @@
 
 #include "platform/core/Log.h"
 
-void PlayerIdleState::EnterState(PlayerCon&) { eng::Log::Debug("ENTER IDLE STATE"); }
+void PlayerIdleState::EnterState(PlayerCon&) {
+    eng::Log::Debug("ENTER IDLE STATE");
+}

@@ -23,9 +23,12 @@ void Tell(const std::string& line) {
 
 const char* HapticName(Haptic kind) {
     switch (kind) {
-        case Haptic::MediumImpact: return "MediumImpact";
-        case Haptic::HeavyImpact: return "HeavyImpact";
-        case Haptic::Failure: return "Failure";
+        case Haptic::MediumImpact:
+            return "MediumImpact";
+        case Haptic::HeavyImpact:
+            return "HeavyImpact";
+        case Haptic::Failure:
+            return "Failure";
     }
     return "";
 }
@@ -37,7 +40,9 @@ void SetCallListener(CallListener listener, void* context) {
     callContext = context;
 }
 
-void TellCall(const std::string& line) { Tell(line); }
+void TellCall(const std::string& line) {
+    Tell(line);
+}
 
 // Each call goes to its manager when the scene has one; without it (a bare test scene) the
 // neutral answer is given. Either way the listener hears of it.
@@ -74,7 +79,9 @@ void FailTimeIncrease() {
     if (GameManager* gm = GameManager::ins.Get()) gm->FailTimeIncrease();
 }
 
-int GetTimeFailed() { return GameManager::timeFailed; }
+int GetTimeFailed() {
+    return GameManager::timeFailed;
+}
 
 float PlayTime() {
     GameManager* gm = GameManager::ins.Get();
@@ -111,9 +118,15 @@ void MakeVibrate(Haptic kind) {
     AudioManager* audio = AudioManager::ins.Get();
     if (audio == nullptr) return;
     switch (kind) {
-        case Haptic::MediumImpact: audio->MakeVibrate(eng::HapticTypes::MediumImpact); break;
-        case Haptic::HeavyImpact: audio->MakeVibrate(eng::HapticTypes::HeavyImpact); break;
-        case Haptic::Failure: audio->MakeVibrate(eng::HapticTypes::Failure); break;
+        case Haptic::MediumImpact:
+            audio->MakeVibrate(eng::HapticTypes::MediumImpact);
+            break;
+        case Haptic::HeavyImpact:
+            audio->MakeVibrate(eng::HapticTypes::HeavyImpact);
+            break;
+        case Haptic::Failure:
+            audio->MakeVibrate(eng::HapticTypes::Failure);
+            break;
     }
 }
 
@@ -143,7 +156,8 @@ void LevelCheckPointStart(const std::string& level) {
 
 void GameStart(const std::string& level, const std::string& charSkin, const std::string& ballSkin) {
     Tell("analytics g_game_start " + level + " " + charSkin + " " + ballSkin);
-    if (FirebaseManager* fb = FirebaseManager::Ins.Get()) fb->g_game_start(level, charSkin, ballSkin);
+    if (FirebaseManager* fb = FirebaseManager::Ins.Get())
+        fb->g_game_start(level, charSkin, ballSkin);
 }
 
 void LevelFail(const std::string& nameGame, int failcount) {
@@ -153,8 +167,8 @@ void LevelFail(const std::string& nameGame, int failcount) {
 
 void GameEnd(const std::string& level, const std::string& status, float duration,
              const std::string& charSkin, const std::string& ballSkin) {
-    Tell("analytics g_game_end " + level + " " + status + " " + FirebaseManager::RealText(duration) +
-         " " + charSkin + " " + ballSkin);
+    Tell("analytics g_game_end " + level + " " + status + " " +
+         FirebaseManager::RealText(duration) + " " + charSkin + " " + ballSkin);
     if (FirebaseManager* fb = FirebaseManager::Ins.Get())
         fb->g_game_end(level, status, duration, charSkin, ballSkin);
 }

@@ -25,13 +25,14 @@ GameData* Record() {
     return data ? &data->gameData : nullptr;
 }
 
-
 }  // namespace
 
 PlayerRunningState::PlayerRunningState() = default;
 PlayerRunningState::~PlayerRunningState() = default;
 
-PlayerCon* PlayerRunningState::Con() const { return PlayerCon::ins.Get(); }
+PlayerCon* PlayerRunningState::Con() const {
+    return PlayerCon::ins.Get();
+}
 
 PlayerHudLink* PlayerRunningState::canvasGameplay() const {
     return LinkOn<PlayerHudLink>(canvasGameplayRef);
@@ -44,7 +45,8 @@ void PlayerRunningState::SetRunMultiplier(float multiplier) {
 
 void PlayerRunningState::EnterState(PlayerCon& playerCon) {
     eng::Log::Debug("ENTER RUNNING STATE");
-    if (PlayerBalls* ball = playerCon.playerBall.Get()) ball->PlayAnim(AnimString::TRIGGER_BALL_SPIN);
+    if (PlayerBalls* ball = playerCon.playerBall.Get())
+        ball->PlayAnim(AnimString::TRIGGER_BALL_SPIN);
     if (Human* runner = playerCon.human.Get()) runner->PlayAnim(AnimString::TRIGGER_HUMAN_RUN);
     if (eng::GameObject* trigger = playerCon.triggerEnemy.object()) trigger->SetActive(true);
     curPower = 0.0f;
@@ -71,8 +73,8 @@ void PlayerRunningState::EnterState(PlayerCon& playerCon) {
     StartRunning(playerCon, 0, 0);
     SlowStart(playerCon);
 
-    isSpeedup = PlayerOutside::IsSpeedUpOnRoad() &&
-                level > PlayerOutside::SpeedUpOnRunningLevelThreshold();
+    isSpeedup =
+        PlayerOutside::IsSpeedUpOnRoad() && level > PlayerOutside::SpeedUpOnRunningLevelThreshold();
 
     PlayerOutside::LevelStart(std::to_string(level + 1));
     PlayerOutside::StartCounting();
@@ -105,12 +107,12 @@ void PlayerRunningState::StartRunning(PlayerCon& playerCon, int roadIndex, int p
     const int resolution = bezier ? 30 : 10;
 
     curRunningTween.Kill();
-    curRunningTween = eng::Tweens::Path(playerCon.transform(), points, moveForwardSpeed, type,
-                                        resolution)
-                          .SetSpeedBased()
-                          .SetEase(eng::Ease::Linear)
-                          .SetLookAt(0.01f)
-                          .OnComplete([this] { EndRunningHandle(); });
+    curRunningTween =
+        eng::Tweens::Path(playerCon.transform(), points, moveForwardSpeed, type, resolution)
+            .SetSpeedBased()
+            .SetEase(eng::Ease::Linear)
+            .SetLookAt(0.01f)
+            .OnComplete([this] { EndRunningHandle(); });
     curHumanFollowTween.Kill();
     curHumanFollowTween =
         eng::Tweens::Path(playerCon.humanHolder.get(), points, moveForwardSpeed, type, resolution)
@@ -196,7 +198,8 @@ void PlayerRunningState::TrueSpeed() {
                                              [this, wasSlow](float x) {
                                                  SetRunMultiplier(x);
                                                  PlayerCon* con = Con();
-                                                 PlayerCameraLink* cam = con ? con->Camera() : nullptr;
+                                                 PlayerCameraLink* cam =
+                                                     con ? con->Camera() : nullptr;
                                                  if (cam == nullptr) return;
                                                  if (wasSlow)
                                                      cam->ZoomInOnSlowDown(x);
@@ -244,6 +247,6 @@ void PlayerRunningState::EndGameHandle() {
     const std::string charSkin = record ? std::string(EnumName(record->curAplhabet)) : "";
     const std::string ballSkin =
         record ? std::string(EnumString::DisplayName(record->curBall)) : "";
-    PlayerOutside::GameEnd(std::to_string(level), "lose", PlayerOutside::PlayTime(),
-                           charSkin, ballSkin);
+    PlayerOutside::GameEnd(std::to_string(level), "lose", PlayerOutside::PlayTime(), charSkin,
+                           ballSkin);
 }

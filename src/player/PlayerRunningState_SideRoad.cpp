@@ -19,7 +19,8 @@ constexpr float SUB_ROAD_SHIFT = 1.25f;
 
 // The lateral target for a ball `d` away from a reference, measured across the rig: the length of
 // the projection, signed by the side `sideAxis` gives.
-float SignedLateral(const eng::Vector3& d, const eng::Vector3& rigRight, const eng::Vector3& sideAxis) {
+float SignedLateral(const eng::Vector3& d, const eng::Vector3& rigRight,
+                    const eng::Vector3& sideAxis) {
     const float length = std::fabs(glm::dot(d, glm::normalize(rigRight)));
     return glm::dot(d, sideAxis) > 0.0f ? length : -length;
 }
@@ -77,8 +78,10 @@ void PlayerRunningState::EnterSubRoadHanle(SubPath& subPath) {
     const std::vector<eng::Vector3> points = subPath.GetPath(0, 0);
     PlayerMapLink* map = con->CurMap();
     std::vector<eng::Vector3> after =
-        map ? map->GetPath(subPath.endRoadItem, subPath.endRoadItemPoint) : std::vector<eng::Vector3>{};
-    // A branch with no road, or one that rejoins nowhere, would strand the rig: stay on the main road.
+        map ? map->GetPath(subPath.endRoadItem, subPath.endRoadItemPoint)
+            : std::vector<eng::Vector3>{};
+    // A branch with no road, or one that rejoins nowhere, would strand the rig: stay on the main
+    // road.
     if (points.empty() || after.empty()) {
         eng::Log::Error("The side road has no points to drive or to rejoin (piece " +
                         std::to_string(subPath.endRoadItem) + ", point " +
@@ -99,14 +102,16 @@ void PlayerRunningState::EnterSubRoadHanle(SubPath& subPath) {
     const eng::Transform* camNode = CameraNode();
     const eng::Vector3 savedCam = camNode ? camNode->GetPosition() : eng::Vec3::zero;
     const eng::Quaternion heading = Heading(*rig);
-    rig->SetPosition(rig->GetPosition() + rig->Right() * (static_cast<float>(subRoadSide) * SUB_ROAD_SHIFT));
+    rig->SetPosition(rig->GetPosition() +
+                     rig->Right() * (static_cast<float>(subRoadSide) * SUB_ROAD_SHIFT));
     ballNode->SetPosition(savedBall);
     if (camNode != nullptr) HandOverCamera(*con, savedCam, heading);
 
     Human* runner = con->human.Get();
     eng::Transform* holder = con->humanHolder.get();
     if (holder != nullptr) {
-        const eng::Vector3 savedRunner = runner ? runner->transform()->GetPosition() : eng::Vec3::zero;
+        const eng::Vector3 savedRunner =
+            runner ? runner->transform()->GetPosition() : eng::Vec3::zero;
         const eng::Vector3 offset =
             runner ? rig->InverseTransformDirection(runner->rootOffset()) : eng::Vec3::zero;
         holder->SetPosition(holder->GetPosition() + holder->Right() + offset);
@@ -117,15 +122,16 @@ void PlayerRunningState::EnterSubRoadHanle(SubPath& subPath) {
     curSubPath = &subPath;
 
     curRunningTween.Kill();
-    curRunningTween = eng::Tweens::Path(rig, points, moveForwardSpeed, eng::PathType::CatmullRom, 10)
-                          .SetSpeedBased()
-                          .SetEase(eng::Ease::Linear)
-                          .SetLookAt(0.01f)
-                          .OnUpdate([rig] {
-                              const eng::Vector3 e = rig->GetEulerAngles();
-                              rig->SetEulerAngles({e.x, e.y, 0.0f});
-                          })
-                          .OnComplete([this] { ExitSubRoadHandle(); });
+    curRunningTween =
+        eng::Tweens::Path(rig, points, moveForwardSpeed, eng::PathType::CatmullRom, 10)
+            .SetSpeedBased()
+            .SetEase(eng::Ease::Linear)
+            .SetLookAt(0.01f)
+            .OnUpdate([rig] {
+                const eng::Vector3 e = rig->GetEulerAngles();
+                rig->SetEulerAngles({e.x, e.y, 0.0f});
+            })
+            .OnComplete([this] { ExitSubRoadHandle(); });
     curHumanFollowTween.Kill();
     if (holder != nullptr)
         curHumanFollowTween =
@@ -158,11 +164,12 @@ void PlayerRunningState::ExitSubRoadHandle() {
     const std::vector<eng::Vector3> points = std::move(pathAfterSubRoad);
     pathAfterSubRoad.clear();
     curRunningTween.Kill();
-    curRunningTween = eng::Tweens::Path(rig, points, moveForwardSpeed, eng::PathType::CatmullRom, 10)
-                          .SetSpeedBased()
-                          .SetEase(eng::Ease::Linear)
-                          .SetLookAt(0.01f)
-                          .OnComplete([this] { EndRunningHandle(); });
+    curRunningTween =
+        eng::Tweens::Path(rig, points, moveForwardSpeed, eng::PathType::CatmullRom, 10)
+            .SetSpeedBased()
+            .SetEase(eng::Ease::Linear)
+            .SetLookAt(0.01f)
+            .OnComplete([this] { EndRunningHandle(); });
 
     eng::Transform* holder = con->humanHolder.get();
     if (holder == nullptr) return;

@@ -49,19 +49,19 @@ void PlayerRunningState::Speedup(float duration) {
     SpeedUpEffect(true);
     // The tween is only the clock of the speed-up; the multiplier climbs at its own rate.
     const float from = RunMultiplier();
-    curSpeedupTween = eng::Tweens::To([from] { return from; }, [](float) {}, SPEED_UP_MULTIPLIER,
-                                      duration)
-                          .OnUpdate([this] {
-                              const float m = RunMultiplier();
-                              if (m >= SPEED_UP_MULTIPLIER) return;
-                              const float next = m + eng::Time::DeltaTime() * speedupAccelarate;
-                              SetRunMultiplier(next);
-                              ZoomHandle(next);
-                          })
-                          .OnComplete([this] {
-                              SmoothRunningTimeScale();
-                              SpeedUpEffect(false);
-                          });
+    curSpeedupTween =
+        eng::Tweens::To([from] { return from; }, [](float) {}, SPEED_UP_MULTIPLIER, duration)
+            .OnUpdate([this] {
+                const float m = RunMultiplier();
+                if (m >= SPEED_UP_MULTIPLIER) return;
+                const float next = m + eng::Time::DeltaTime() * speedupAccelarate;
+                SetRunMultiplier(next);
+                ZoomHandle(next);
+            })
+            .OnComplete([this] {
+                SmoothRunningTimeScale();
+                SpeedUpEffect(false);
+            });
     if (PlayerCon* con = Con()) curSpeedupTween.SetOwner(con->gameObject());
 }
 
@@ -78,35 +78,37 @@ void PlayerRunningState::PowerBoost() {
     PlayerOutside::SetObstacleOneShot(false);
     if (con == nullptr) return;
     con->IsPowerUpOnOrb = false;
-    if (PlayerBalls* ball = con->playerBall.Get()) ball->SetBallEffect(PlayerBallEffectBonus::Booster);
+    if (PlayerBalls* ball = con->playerBall.Get())
+        ball->SetBallEffect(PlayerBallEffectBonus::Booster);
     con->PowerTimeLeft = con->PowerTime();
     PlayerOutside::PlaySound(SoundType::SpeedBoost);
     SpeedUpEffect(true);
     curPowerTween.Kill();
-    curPowerTween =
-        eng::Tweens::To([] { return 1.0f; },
-                        [this](float x) {
-                            if (PlayerHudLink* hud = canvasGameplay()) hud->UpdatePowerValueNoSmooth(x);
-                            if (PlayerCon* c = Con()) c->PowerTimeLeft = x;
-                            const float m = RunMultiplier();
-                            if (m >= POWER_BOOST_MULTIPLIER) return;
-                            const float next = m + eng::Time::DeltaTime() * speedupAccelarate;
-                            SetRunMultiplier(next);
-                            ZoomHandle(next);
-                        },
-                        0.0f, con->PowerTime())
-            .SetEase(eng::Ease::Linear)
-            .SetOwner(con->gameObject())
-            .OnComplete([this] {
-                SmoothRunningTimeScale();
-                SpeedUpEffect(false);
-                PlayerOutside::SetObstacleOneShot(PlayerOutside::IsOneShotObstacle());
-                if (PlayerCon* c = Con()) {
-                    c->IsPowerUpOnOrb = true;
-                    if (PlayerBalls* ball = c->playerBall.Get())
-                        ball->SetBallEffect(PlayerBallEffectBonus::Normal);
-                }
-            });
+    curPowerTween = eng::Tweens::To([] { return 1.0f; },
+                                    [this](float x) {
+                                        if (PlayerHudLink* hud = canvasGameplay())
+                                            hud->UpdatePowerValueNoSmooth(x);
+                                        if (PlayerCon* c = Con()) c->PowerTimeLeft = x;
+                                        const float m = RunMultiplier();
+                                        if (m >= POWER_BOOST_MULTIPLIER) return;
+                                        const float next =
+                                            m + eng::Time::DeltaTime() * speedupAccelarate;
+                                        SetRunMultiplier(next);
+                                        ZoomHandle(next);
+                                    },
+                                    0.0f, con->PowerTime())
+                        .SetEase(eng::Ease::Linear)
+                        .SetOwner(con->gameObject())
+                        .OnComplete([this] {
+                            SmoothRunningTimeScale();
+                            SpeedUpEffect(false);
+                            PlayerOutside::SetObstacleOneShot(PlayerOutside::IsOneShotObstacle());
+                            if (PlayerCon* c = Con()) {
+                                c->IsPowerUpOnOrb = true;
+                                if (PlayerBalls* ball = c->playerBall.Get())
+                                    ball->SetBallEffect(PlayerBallEffectBonus::Normal);
+                            }
+                        });
 }
 
 void PlayerRunningState::IncreasePowerBar(float value) {
@@ -140,20 +142,20 @@ void PlayerRunningState::SlowDown(float duration) {
             isSlowDown = false;
         }
     };
-    curSlowDownTween = eng::Tweens::To([from] { return from; }, [](float) {}, SLOW_DOWN_MULTIPLIER,
-                                       duration)
-                           .OnUpdate([this] {
-                               const float m = RunMultiplier();
-                               if (m <= SLOW_DOWN_MULTIPLIER) return;
-                               const float next = m - eng::Time::DeltaTime() * slowdownAccelarate;
-                               SetRunMultiplier(next);
-                               ZoomHandle(next);
-                           })
-                           .OnComplete([this, forget] {
-                               SmoothRunningTimeScale();
-                               forget();
-                           })
-                           .OnKill(forget);
+    curSlowDownTween =
+        eng::Tweens::To([from] { return from; }, [](float) {}, SLOW_DOWN_MULTIPLIER, duration)
+            .OnUpdate([this] {
+                const float m = RunMultiplier();
+                if (m <= SLOW_DOWN_MULTIPLIER) return;
+                const float next = m - eng::Time::DeltaTime() * slowdownAccelarate;
+                SetRunMultiplier(next);
+                ZoomHandle(next);
+            })
+            .OnComplete([this, forget] {
+                SmoothRunningTimeScale();
+                forget();
+            })
+            .OnKill(forget);
     if (slownDownCurve.Length() > 0) curSlowDownTween.SetEase(slownDownCurve);
     if (PlayerCon* con = Con()) curSlowDownTween.SetOwner(con->gameObject());
     *self = curSlowDownTween;
@@ -245,7 +247,9 @@ void PlayerRunningState::SetTripathState(bool isOnTripath, int truePathHalf) {
     }
 }
 
-void PlayerRunningState::SwitchTripathTruePath() { truePath = truePath == 1 ? 2 : 1; }
+void PlayerRunningState::SwitchTripathTruePath() {
+    truePath = truePath == 1 ? 2 : 1;
+}
 
 void PlayerRunningState::TripathHandle(PlayerCon& playerCon) {
     if (subTimer > Variables::PLAYER_BALL_TRIPATH_TICK_OFFSET) {

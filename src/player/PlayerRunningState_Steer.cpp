@@ -38,13 +38,15 @@ void PlayerRunningState::RotateHandler(PlayerCon& playerCon) {
         if (playerCon.PowerTimeLeft > 0.01f) {
             ball->transform()->SetLocalRotation(eng::IdentityRotation());
         } else {
-            const float s = eng::Clamp((targetSidePos - sidePos) / sideRotateSensitive, -1.0f, 1.0f);
+            const float s =
+                eng::Clamp((targetSidePos - sidePos) / sideRotateSensitive, -1.0f, 1.0f);
             ball->transform()->SetLocalRotation(eng::EulerToQuaternion({0, s * maxRotateAngle, 0}));
         }
     }
     eng::Transform* top = playerCon.ballHeightControlTop.get();
     eng::Transform* bottom = playerCon.ballHeightControlRoot.get();
-    if (top != nullptr && bottom != nullptr) curHeight = top->GetPosition().y - bottom->GetPosition().y;
+    if (top != nullptr && bottom != nullptr)
+        curHeight = top->GetPosition().y - bottom->GetPosition().y;
     curLerp = eng::Lerp(curLerp, curHeight, eng::Time::DeltaTime() * 4.99f);
     if (eng::Transform* effect = playerCon.powerUpEffectTrans.get()) {
         const eng::Vector3 rig = playerCon.transform()->GetEulerAngles();
@@ -59,7 +61,8 @@ void PlayerRunningState::OnHeightControlHandle(PlayerCon& playerCon) {
     if (eng::Transform* t = playerCon.ballHeightControlTop.get())
         t->SetEulerAngles({rig.x, t->GetEulerAngles().y, 0});
     if (eng::Transform* t = playerCon.humanHeightControlRoot.get()) {
-        const float heading = playerCon.humanHolder ? playerCon.humanHolder->GetEulerAngles().y : 0.0f;
+        const float heading =
+            playerCon.humanHolder ? playerCon.humanHolder->GetEulerAngles().y : 0.0f;
         t->SetEulerAngles({0, heading, 0});
     }
     if (eng::Transform* t = playerCon.humanHeightControlTop.get())

@@ -13,9 +13,10 @@
 
 PopTextDisplayer::PopTextDisplayer()
     : upCurve(eng::AnimationCurve({{0.0f, 0.0f, 2.0f, 2.0f}, {1.0f, 1.0f, 0.0f, 0.0f}})),
-      alphaCurve(eng::AnimationCurve(
-          {{0.0f, 0.0f, 0.0f, 0.0f}, {0.2f, 1.0f, 0.0f, 0.0f}, {0.7f, 1.0f, 0.0f, 0.0f},
-           {1.0f, 0.0f, 0.0f, 0.0f}})),
+      alphaCurve(eng::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f},
+                                      {0.2f, 1.0f, 0.0f, 0.0f},
+                                      {0.7f, 1.0f, 0.0f, 0.0f},
+                                      {1.0f, 0.0f, 0.0f, 0.0f}})),
       popTextTemplate(DefaultTemplate()) {}
 
 std::string PopTextDisplayer::PopString(int num) {

@@ -46,7 +46,9 @@ void CameraCon::Start() {
     followOffset = follow.pos;
 }
 
-void CameraCon::LateUpdate() { CamFollow(); }
+void CameraCon::LateUpdate() {
+    CamFollow();
+}
 
 eng::Transform* CameraCon::CamTransform() const {
     eng::GameObject* node = camNode.Get();
@@ -77,7 +79,8 @@ void CameraCon::CamFollow() {
 
 CameraPos CameraCon::GetCam(CameraPositionType type) const {
     const int index = ToInt(type);
-    if (camPosSOValue && index >= 0 && index < static_cast<int>(camPosSOValue->cameraPositons.size()))
+    if (camPosSOValue && index >= 0 &&
+        index < static_cast<int>(camPosSOValue->cameraPositons.size()))
         return camPosSOValue->cameraPositons[index];
     CameraPos none;
     none.camPosType = type;
@@ -99,13 +102,15 @@ void CameraCon::SetCam(CameraPositionType type, eng::Ease easeMove, eng::Ease ea
     eng::Transform* node = CamTransform();
     if (node == nullptr) return;
     eng::GameObject* player = PlayerTrans.Get();
-    if (node->GetParent() == nullptr && player != nullptr) node->SetParent(player->transform(), true);
+    if (node->GetParent() == nullptr && player != nullptr)
+        node->SetParent(player->transform(), true);
     // A new placement replaces the glide in progress instead of fighting it.
     curMoveTween.Kill();
     curRotateTween.Kill();
     curMoveTween = eng::Tweens::MoveLocal(node, camPos.pos, camPos.timeSwitch).SetEase(easeMove);
-    curRotateTween = eng::Tweens::LocalRotate(node, camPos.rot, camPos.timeSwitch, eng::RotateMode::Fast)
-                         .SetEase(easeRotate);
+    curRotateTween =
+        eng::Tweens::LocalRotate(node, camPos.rot, camPos.timeSwitch, eng::RotateMode::Fast)
+            .SetEase(easeRotate);
 }
 
 void CameraCon::SetCamFollow(bool follow) {
@@ -117,22 +122,28 @@ void CameraCon::SetCamFollow(bool follow) {
     runningState = PlayerCon::ins.Get();
 }
 
-void CameraCon::ApplyZoomFactor(float k) { followOffset = rootFollowOffset * k; }
+void CameraCon::ApplyZoomFactor(float k) {
+    followOffset = rootFollowOffset * k;
+}
 
-void CameraCon::ZoomourOnSpeedUp(float multipler) { ApplyZoomFactor(SpeedUpZoomFactor(multipler)); }
+void CameraCon::ZoomourOnSpeedUp(float multipler) {
+    ApplyZoomFactor(SpeedUpZoomFactor(multipler));
+}
 
-void CameraCon::ZoomInOnSlowDown(float multipler) { ApplyZoomFactor(SlowDownZoomFactor(multipler)); }
+void CameraCon::ZoomInOnSlowDown(float multipler) {
+    ApplyZoomFactor(SlowDownZoomFactor(multipler));
+}
 
 void CameraCon::ZoomToRoot(float multipler) {
     const bool slow = multipler < 1.0f;
     curZoomTween.Kill();
-    curZoomTween = eng::Tweens::To([multipler] { return multipler; },
-                                   [this, slow](float x) {
-                                       ApplyZoomFactor(slow ? SlowDownZoomFactor(x)
-                                                            : SpeedUpZoomFactor(x));
-                                   },
-                                   1.0f, kZoomToRootSeconds)
-                       .SetOwner(gameObject());
+    curZoomTween =
+        eng::Tweens::To([multipler] { return multipler; },
+                        [this, slow](float x) {
+                            ApplyZoomFactor(slow ? SlowDownZoomFactor(x) : SpeedUpZoomFactor(x));
+                        },
+                        1.0f, kZoomToRootSeconds)
+            .SetOwner(gameObject());
 }
 
 void CameraCon::CameraShake(float /*strength*/) {

@@ -56,7 +56,9 @@ public:
     void SetCamImmediately(CameraPositionType type) override;
     void SetCam(CameraPositionType type, eng::Ease easeMove, eng::Ease easeRotate) override;
     void SetCamFollow(bool follow) override;
-    float GetCamTimeSwitch(CameraPositionType type) const override { return GetCam(type).timeSwitch; }
+    float GetCamTimeSwitch(CameraPositionType type) const override {
+        return GetCam(type).timeSwitch;
+    }
     void ZoomourOnSpeedUp(float multipler) override;
     void ZoomInOnSlowDown(float multipler) override;
     void ZoomToRoot(float multipler) override;

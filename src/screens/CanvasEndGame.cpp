@@ -88,9 +88,12 @@ void CanvasEndGame::OnOpenCanvas() {
         SetActive(ImageObject, false);
         SetActive(ShadowObject, false);
         SetActive(ProgressText, false);
-        ScreenOutside::Schedule(kBlockPanelDelayNoProgress, [self] {
-            if (CanvasEndGame* s = self.Get()) SetActive(s->BlockPanel, false);
-        }, this);
+        ScreenOutside::Schedule(
+            kBlockPanelDelayNoProgress,
+            [self] {
+                if (CanvasEndGame* s = self.Get()) SetActive(s->BlockPanel, false);
+            },
+            this);
         noThanksTask = ScreenOutside::Schedule(kNoThanksDelayNoProgress, showNoThanks, this);
         UpdateMoneyEarned();
     }
@@ -131,8 +134,10 @@ void CanvasEndGame::CalculatePercent() {
     if (record == nullptr) return;
     const BallId target = record->unlockTarget;
     const int gap = record->ballUnlockLevelGap.Get(target, 0);
-    const bool isFirstBalls = target == BallId::Ball0 || target == BallId::Ball1 || target == BallId::Ball2;
-    const int extra = isFirstBalls ? 0 : static_cast<int32_t>(ScreenOutside::BaseBallAddictionUnlockGap());
+    const bool isFirstBalls =
+        target == BallId::Ball0 || target == BallId::Ball1 || target == BallId::Ball2;
+    const int extra =
+        isFirstBalls ? 0 : static_cast<int32_t>(ScreenOutside::BaseBallAddictionUnlockGap());
     // A gap of zero levels (bad data) would divide by zero: such a ball counts as one level away.
     const int total = std::max(gap + extra, 1);
 
@@ -158,7 +163,8 @@ void CanvasEndGame::CalculatePercent() {
             if (CanvasEndGame* s = self.Get()) SetActive(s->BlockPanel, false);
         });
 
-    if (eng::Image* image = ballImage.Get()) image->SetFillAmount(static_cast<float>(from) / 100.0f);
+    if (eng::Image* image = ballImage.Get())
+        image->SetFillAmount(static_cast<float>(from) / 100.0f);
     eng::Tweens::FillAmount(ballImage.Get(), static_cast<float>(per) / 100.0f, kProgressSeconds)
         .OnComplete([self, per] {
             CanvasEndGame* s = self.Get();
@@ -166,17 +172,20 @@ void CanvasEndGame::CalculatePercent() {
             if (per >= kUnlockPercent) {
                 // The popup screen belongs to a later screen set: until its template exists the
                 // unlock is still made and the ball shop's notice tells the player.
-                ScreenOutside::Schedule(kPopupDelay, [] {
-                    UIManager* ui = UIManager::ins.Get();
-                    if (ui == nullptr) return;
-                    bool registered = false;
-                    for (const auto& entry : ui->UICanvasReferenceDict)
-                        registered = registered || entry.first == UICanvasID::Popup;
-                    if (registered)
-                        ui->OpenUI(UICanvasID::Popup);
-                    else
-                        eng::Log::Debug("Unlock popup screen is not available yet");
-                }, s);
+                ScreenOutside::Schedule(
+                    kPopupDelay,
+                    [] {
+                        UIManager* ui = UIManager::ins.Get();
+                        if (ui == nullptr) return;
+                        bool registered = false;
+                        for (const auto& entry : ui->UICanvasReferenceDict)
+                            registered = registered || entry.first == UICanvasID::Popup;
+                        if (registered)
+                            ui->OpenUI(UICanvasID::Popup);
+                        else
+                            eng::Log::Debug("Unlock popup screen is not available yet");
+                    },
+                    s);
             }
             s->UpdateMoneyEarned();
         });
@@ -203,16 +212,16 @@ void CanvasEndGame::CountMoney(float from, float to, eng::Ease ease) {
     curCountTween.Kill();
     eng::Ref<CanvasEndGame> self = this;
     auto shown = std::make_shared<float>(from);
-    curCountTween = eng::Tweens::To([shown] { return *shown; },
-                                    [self, shown](float v) {
-                                        *shown = v;
-                                        if (CanvasEndGame* s = self.Get())
-                                            SetText(s->moneyEarnedText,
-                                                    std::to_string(static_cast<int>(v)));
-                                    },
-                                    to, kCountSeconds)
-                        .SetEase(ease)
-                        .SetOwner(gameObject());
+    curCountTween =
+        eng::Tweens::To([shown] { return *shown; },
+                        [self, shown](float v) {
+                            *shown = v;
+                            if (CanvasEndGame* s = self.Get())
+                                SetText(s->moneyEarnedText, std::to_string(static_cast<int>(v)));
+                        },
+                        to, kCountSeconds)
+            .SetEase(ease)
+            .SetOwner(gameObject());
 }
 
 void CanvasEndGame::UpdateMoneyEarned() {
@@ -225,11 +234,14 @@ void CanvasEndGame::UpdateMoneyEarned() {
         GameData* record = Record();
         if (s == nullptr || record == nullptr || record->incomeMoneyValue == 0) return;
         SetActive(s->moneyMultipleObject, true);
-        ScreenOutside::Schedule(kCountSeconds, [self, earned] {
-            if (CanvasEndGame* e = self.Get())
-                e->CountMoney(static_cast<float>(earned), static_cast<float>(e->finalBonus),
-                              eng::Ease::OutQuad);
-        }, s);
+        ScreenOutside::Schedule(
+            kCountSeconds,
+            [self, earned] {
+                if (CanvasEndGame* e = self.Get())
+                    e->CountMoney(static_cast<float>(earned), static_cast<float>(e->finalBonus),
+                                  eng::Ease::OutQuad);
+            },
+            s);
     });
 }
 
@@ -261,7 +273,9 @@ void CanvasEndGame::StartPointer() {
                       .SetLoops(-1, eng::LoopType::Yoyo);
 }
 
-void CanvasEndGame::StopPointer() { pointerAnim.Kill(); }
+void CanvasEndGame::StopPointer() {
+    pointerAnim.Kill();
+}
 
 void CanvasEndGame::OnClickClaimButton() {
     if (isLeaving) return;
@@ -301,7 +315,10 @@ void CanvasEndGame::ChangeToHome(bool isLose, eng::Component* fallbackHost) {
     GameManager* gm = GameManager::ins.Get();
     if (gm != nullptr) gm->isFlashScreen = true;
     if (isLose) ScreenOutside::ReShowBanner();
-    ScreenOutside::Schedule(Variables::ANIM_KEY_FLASH_SCREEN_IN_TIME, [] {
-        if (GameManager* manager = GameManager::ins.Get()) manager->ReloadLevel();
-    }, fallbackHost);
+    ScreenOutside::Schedule(
+        Variables::ANIM_KEY_FLASH_SCREEN_IN_TIME,
+        [] {
+            if (GameManager* manager = GameManager::ins.Get()) manager->ReloadLevel();
+        },
+        fallbackHost);
 }

@@ -54,17 +54,19 @@ eng::Prefab CanvasEndGame::Template() {
         // The money of the level, and the income factor under it.
         eng::RectTransform* coin = UiBuild::Node(root, "Coin", {-170, 70}, {100, 100});
         UiBuild::Picture(*coin->gameObject(), "icon_coin", UiStyle::kMoney);
-        screen->moneyEarnedText = UiBuild::LabelNode(root, "MoneyEarnedText", "0", {60, 70},
-                                                     {340, 120}, UiStyle::kTextTitle,
-                                                     UiStyle::kMoney, eng::TextAnchor::MiddleLeft);
-        eng::RectTransform* multiple = UiBuild::Node(root, "MoneyMultipleObject", {0, -40}, {300, 80});
+        screen->moneyEarnedText =
+            UiBuild::LabelNode(root, "MoneyEarnedText", "0", {60, 70}, {340, 120},
+                               UiStyle::kTextTitle, UiStyle::kMoney, eng::TextAnchor::MiddleLeft);
+        eng::RectTransform* multiple =
+            UiBuild::Node(root, "MoneyMultipleObject", {0, -40}, {300, 80});
         UiBuild::Picture(*multiple->gameObject(), "pill", UiStyle::kPanel);
-        screen->moneyMultipleText = UiBuild::Label(*multiple->gameObject(), "x 1", UiStyle::kTextBody,
-                                                   UiStyle::kTextLight);
+        screen->moneyMultipleText =
+            UiBuild::Label(*multiple->gameObject(), "x 1", UiStyle::kTextBody, UiStyle::kTextLight);
         screen->moneyMultipleObject = multiple->gameObject();
 
         // The meter: x2 at the ends, x3 inside maxX2, x5 inside maxX1, and the swinging pointer.
-        eng::RectTransform* meter = UiBuild::Node(root, "Meter", {0, -250}, {kMeterWidth, kMeterHeight});
+        eng::RectTransform* meter =
+            UiBuild::Node(root, "Meter", {0, -250}, {kMeterWidth, kMeterHeight});
         eng::GameObject& m = *meter->gameObject();
         Band(m, "BandX2", kMeterWidth / 2, UiStyle::kBandX2);
         Band(m, "BandX3", static_cast<float>(screen->maxX2), UiStyle::kBandX3);
@@ -75,8 +77,11 @@ eng::Prefab CanvasEndGame::Template() {
             const char* name;
             const char* text;
             float x;
-        } marks[] = {{"MarkX2Left", "x2", -x2}, {"MarkX3Left", "x3", -x3}, {"MarkX5", "x5", 0},
-                     {"MarkX3Right", "x3", x3},  {"MarkX2Right", "x2", x2}};
+        } marks[] = {{"MarkX2Left", "x2", -x2},
+                     {"MarkX3Left", "x3", -x3},
+                     {"MarkX5", "x5", 0},
+                     {"MarkX3Right", "x3", x3},
+                     {"MarkX2Right", "x2", x2}};
         for (const auto& mark : marks)
             UiBuild::LabelNode(m, mark.name, mark.text, {mark.x, 0}, {120, kMeterHeight},
                                UiStyle::kTextSmall, UiStyle::kTextLight);
@@ -87,9 +92,10 @@ eng::Prefab CanvasEndGame::Template() {
         // Claim the multiplied money for an advert.
         eng::Button* claim = UiBuild::ButtonNode(root, "ClaimButton", "button_wide", {0, -480},
                                                  UiStyle::kWideButton, UiStyle::kButtonGreen);
-        eng::RectTransform* adIcon = UiBuild::Node(*claim->gameObject(), "AdIcon", {-220, 0},
-                                                   UiStyle::kSmallIcon * 1.4f);
-        eng::Image* adImage = UiBuild::Picture(*adIcon->gameObject(), "icon_ad", UiStyle::kTextLight);
+        eng::RectTransform* adIcon =
+            UiBuild::Node(*claim->gameObject(), "AdIcon", {-220, 0}, UiStyle::kSmallIcon * 1.4f);
+        eng::Image* adImage =
+            UiBuild::Picture(*adIcon->gameObject(), "icon_ad", UiStyle::kTextLight);
         screen->moneyClaimText = UiBuild::LabelNode(*claim->gameObject(), "MoneyClaimText", "0",
                                                     {30, 0}, {360, 150}, UiStyle::kTextLarge);
         claim->gameObject()->AddComponent<CheckAdsReward>()->imgIconAds = adImage;

@@ -61,7 +61,8 @@ void CanvasGameplay::UpdateMoneyText() {
 
 void CanvasGameplay::UpdateLevelText() {
     const GameData* record = Record();
-    if (eng::Text* t = LevelText.Get()) t->text = "Lv." + std::to_string((record ? record->level : 0) + 1);
+    if (eng::Text* t = LevelText.Get())
+        t->text = "Lv." + std::to_string((record ? record->level : 0) + 1);
 }
 
 void CanvasGameplay::UpdateFakeMoneyText(int addValue) {
@@ -165,23 +166,27 @@ eng::Prefab CanvasGameplay::Template() {
         eng::RectTransform* icon =
             UiBuild::Node(*money->gameObject(), "MoneyIcon", {60, 0}, {88, 88}, {0, 0.5f});
         UiBuild::Picture(*icon->gameObject(), "icon_money", UiStyle::kMoney);
-        screen->moneyText = UiBuild::LabelNode(*money->gameObject(), "MoneyText", "0", {-130, 0},
-                                               {240, 100}, UiStyle::kTextBody, UiStyle::kMoney,
-                                               eng::TextAnchor::MiddleRight);
+        screen->moneyText =
+            UiBuild::LabelNode(*money->gameObject(), "MoneyText", "0", {-130, 0}, {240, 100},
+                               UiStyle::kTextBody, UiStyle::kMoney, eng::TextAnchor::MiddleRight);
         screen->moneyObject = money->gameObject();
         screen->moneyIcon = icon->gameObject();
 
         // A vertical bar against the right edge; its anchored x moves it in and out of view.
-        eng::RectTransform* bar = UiBuild::Node(root, "PowerBar", {POWER_BAR_OUT_X, 0}, {84, 640}, rightEdge);
+        eng::RectTransform* bar =
+            UiBuild::Node(root, "PowerBar", {POWER_BAR_OUT_X, 0}, {84, 640}, rightEdge);
         bar->SetPivot({0, 0.5f});
         UiBuild::Picture(*bar->gameObject(), "power_bar_frame", UiStyle::kDim);
-        eng::RectTransform* fill = UiBuild::Fill(*bar->gameObject(), "PowerFill", {10, 10}, {-10, -10});
-        eng::Image* fillImage = UiBuild::Picture(*fill->gameObject(), "power_bar_fill", eng::Color::white);
+        eng::RectTransform* fill =
+            UiBuild::Fill(*bar->gameObject(), "PowerFill", {10, 10}, {-10, -10});
+        eng::Image* fillImage =
+            UiBuild::Picture(*fill->gameObject(), "power_bar_fill", eng::Color::white);
         fillImage->type = eng::ImageType::Filled;
         fillImage->fillMethod = eng::FillMethod::Vertical;
         fillImage->fillOrigin = eng::Image::OriginBottom;
         fillImage->SetFillAmount(0.0f);
-        eng::RectTransform* fire = UiBuild::Node(*bar->gameObject(), "PowerFire", {0, 60}, {110, 110}, {0.5f, 1});
+        eng::RectTransform* fire =
+            UiBuild::Node(*bar->gameObject(), "PowerFire", {0, 60}, {110, 110}, {0.5f, 1});
         screen->fireImage = UiBuild::Picture(*fire->gameObject(), "icon_fire", eng::Color::white);
         screen->powerBarRect = bar;
         screen->powerBarImage = fillImage;

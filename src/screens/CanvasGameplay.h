@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/SceneLinks.h"
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Gradient.h"
 #include "platform/core/Object.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "frame/SceneLinks.h"
 #include "player/PlayerLinks.h"
 #include "screens/UICanvas.h"
 

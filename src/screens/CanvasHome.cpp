@@ -121,9 +121,13 @@ void CanvasHome::FlashOut() {
     }
     if (auto* flash = ui->OpenUI<CanvasFlashScreen>(UICanvasID::FlashScreen)) flash->FlashOut();
     gm->isFlashScreen = false;
-    ScreenOutside::Schedule(Variables::ANIM_KEY_FLASH_SCREEN_OUT_TIME, [] {
-        if (UIManager* manager = UIManager::ins.Get()) manager->CloseUI(UICanvasID::FlashScreen);
-    }, this);
+    ScreenOutside::Schedule(
+        Variables::ANIM_KEY_FLASH_SCREEN_OUT_TIME,
+        [] {
+            if (UIManager* manager = UIManager::ins.Get())
+                manager->CloseUI(UICanvasID::FlashScreen);
+        },
+        this);
 }
 
 void CanvasHome::SetupButton() {
@@ -165,32 +169,44 @@ void CanvasHome::PowerAppearProShow() {
         if (eng::RectTransform* bar = hud->PowerBarRect()) bar->SetAnchoredPositionX(500.0f);
 
     eng::Ref<CanvasHome> self = this;
-    ScreenOutside::Schedule(0.92f, [self] {
-        CanvasHome* home = self.Get();
-        if (home == nullptr) return;
-        eng::Tweens::AnchorPosX(home->InitRect.Get(), kTrioLeftX, 0.82f).SetEase(eng::Ease::OutSine);
-        eng::Tweens::AnchorPosX(home->IncomeRect.Get(), kTrioMiddleX, 0.82f)
-            .SetEase(eng::Ease::OutSine)
-            .OnComplete([self] {
-                CanvasHome* h = self.Get();
-                if (h == nullptr) return;
-                eng::RectTransform* power = h->powerRect.Get();
-                if (power != nullptr) power->SetAnchoredPositionY(-300.0f);
-                eng::Tweens::AnchorPosY(power, kUpgradeRowY, 0.83f)
-                    .SetEase(eng::Ease::OutSine)
-                    .OnComplete([self] {
-                        ScreenOutside::Schedule(0.32f, [self] {
-                            if (auto* bar = SceneLink<CanvasGameplayLink>()) bar->PullPowerBar();
-                            ScreenOutside::Schedule(0.94f, [self] {
-                                CanvasHome* last = self.Get();
-                                if (last == nullptr) return;
-                                SetActive(last->blockPanel, false);
-                                if (eng::Animator* a = last->panelAnim.Get()) a->SetEnabled(true);
-                            }, self.Get());
-                        }, self.Get());
-                    });
-            });
-    }, this);
+    ScreenOutside::Schedule(
+        0.92f,
+        [self] {
+            CanvasHome* home = self.Get();
+            if (home == nullptr) return;
+            eng::Tweens::AnchorPosX(home->InitRect.Get(), kTrioLeftX, 0.82f)
+                .SetEase(eng::Ease::OutSine);
+            eng::Tweens::AnchorPosX(home->IncomeRect.Get(), kTrioMiddleX, 0.82f)
+                .SetEase(eng::Ease::OutSine)
+                .OnComplete([self] {
+                    CanvasHome* h = self.Get();
+                    if (h == nullptr) return;
+                    eng::RectTransform* power = h->powerRect.Get();
+                    if (power != nullptr) power->SetAnchoredPositionY(-300.0f);
+                    eng::Tweens::AnchorPosY(power, kUpgradeRowY, 0.83f)
+                        .SetEase(eng::Ease::OutSine)
+                        .OnComplete([self] {
+                            ScreenOutside::Schedule(
+                                0.32f,
+                                [self] {
+                                    if (auto* bar = SceneLink<CanvasGameplayLink>())
+                                        bar->PullPowerBar();
+                                    ScreenOutside::Schedule(
+                                        0.94f,
+                                        [self] {
+                                            CanvasHome* last = self.Get();
+                                            if (last == nullptr) return;
+                                            SetActive(last->blockPanel, false);
+                                            if (eng::Animator* a = last->panelAnim.Get())
+                                                a->SetEnabled(true);
+                                        },
+                                        self.Get());
+                                },
+                                self.Get());
+                        });
+                });
+        },
+        this);
 }
 
 void CanvasHome::ShowPriceOrOffer(bool isOffer, const eng::Ref<eng::GameObject>& costGO,
@@ -257,9 +273,15 @@ void CanvasHome::UpdateBallNotify() {
     SetActive(BallNotify, record != nullptr && !record->notifyBall.empty());
 }
 
-void CanvasHome::OnClickInitScoreButton() { UpgradeClick(Upgrade::InitScore); }
-void CanvasHome::OnClickIncomeButton() { UpgradeClick(Upgrade::Income); }
-void CanvasHome::OnClickPowerButton() { UpgradeClick(Upgrade::Power); }
+void CanvasHome::OnClickInitScoreButton() {
+    UpgradeClick(Upgrade::InitScore);
+}
+void CanvasHome::OnClickIncomeButton() {
+    UpgradeClick(Upgrade::Income);
+}
+void CanvasHome::OnClickPowerButton() {
+    UpgradeClick(Upgrade::Power);
+}
 
 void CanvasHome::UpgradeClick(Upgrade kind) {
     GameData* record = Record();
@@ -274,10 +296,13 @@ void CanvasHome::UpgradeClick(Upgrade kind) {
         static constexpr const char* kAdNames[] = {"Upgrade Init score", "Upgrade income",
                                                    "Upgrade power"};
         eng::Ref<CanvasHome> self = this;
-        ScreenOutside::ShowRewardedAd(kAdNames[static_cast<int>(kind)], [self, kind] {
-            // The advert may close after the scene has gone; then there is nothing to grant to.
-            if (CanvasHome* home = self.Get()) home->GrantUpgrade(kind, true);
-        }, nullptr);
+        ScreenOutside::ShowRewardedAd(
+            kAdNames[static_cast<int>(kind)],
+            [self, kind] {
+                // The advert may close after the scene has gone; then there is nothing to grant to.
+                if (CanvasHome* home = self.Get()) home->GrantUpgrade(kind, true);
+            },
+            nullptr);
         return;
     }
     record->money -= price;
@@ -339,24 +364,30 @@ void CanvasHome::UpgradeGlow() {
 
 void CanvasHome::OnClickPlusScoreButton() {
     eng::Ref<CanvasHome> self = this;
-    ScreenOutside::ShowRewardedAd("Plus init score temp", [self] {
-        CanvasHome* home = self.Get();
-        if (home == nullptr) return;
-        // For this run only: the stored start score does not change.
-        if (PlayerBalls* ball = Ball()) {
-            ball->plusInitScore = 100;
-            ball->UpdateScore(100);
-        }
-        home->UpgradeGlow();
-        SetActive(home->plusInitScoreGO, false);
-    }, nullptr);
+    ScreenOutside::ShowRewardedAd(
+        "Plus init score temp",
+        [self] {
+            CanvasHome* home = self.Get();
+            if (home == nullptr) return;
+            // For this run only: the stored start score does not change.
+            if (PlayerBalls* ball = Ball()) {
+                ball->plusInitScore = 100;
+                ball->UpdateScore(100);
+            }
+            home->UpgradeGlow();
+            SetActive(home->plusInitScoreGO, false);
+        },
+        nullptr);
 }
 
 void CanvasHome::OnStartClick() {
     if (PlayerCon* player = PlayerCon::ins.Get()) player->SwitchState(player->runningState.get());
-    ScreenOutside::Schedule(Variables::ANIM_KEY_HOME_PANEL_OUT, [] {
-        if (UIManager* ui = UIManager::ins.Get()) ui->CloseUI(UICanvasID::Home);
-    }, this);
+    ScreenOutside::Schedule(
+        Variables::ANIM_KEY_HOME_PANEL_OUT,
+        [] {
+            if (UIManager* ui = UIManager::ins.Get()) ui->CloseUI(UICanvasID::Home);
+        },
+        this);
     if (eng::Animator* a = panelAnim.Get()) a->Play(AnimString::HOME_PANEL_OUT);
 }
 
@@ -381,8 +412,12 @@ void CanvasHome::OpenShop(UICanvasID shop) {
     Close();
 }
 
-void CanvasHome::OnClickAlphabetShopButton() { OpenShop(UICanvasID::AlphabetShop); }
-void CanvasHome::OnClickBallShopButton() { OpenShop(UICanvasID::BallShop); }
+void CanvasHome::OnClickAlphabetShopButton() {
+    OpenShop(UICanvasID::AlphabetShop);
+}
+void CanvasHome::OnClickBallShopButton() {
+    OpenShop(UICanvasID::BallShop);
+}
 
 void CanvasHome::OnClickSettingButton() {
     if (GameManager* gm = GameManager::ins.Get()) gm->PauseGame();

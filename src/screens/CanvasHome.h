@@ -129,6 +129,6 @@ private:
     // Applies one upgrade button's price / offer state.
     void ShowPriceOrOffer(bool isOffer, const eng::Ref<eng::GameObject>& costGO,
                           const eng::Ref<eng::GameObject>& offerGO,
-                          const eng::Ref<eng::GameObject>& timeGO, const eng::Ref<eng::Text>& timeText,
-                          int times);
+                          const eng::Ref<eng::GameObject>& timeGO,
+                          const eng::Ref<eng::Text>& timeText, int times);
 };

@@ -37,15 +37,16 @@ struct UpgradeParts {
 UpgradeParts UpgradeButton(eng::GameObject& parent, const std::string& name, const char* title,
                            const char* icon, float x, eng::Color color) {
     UpgradeParts parts;
-    parts.button = UiBuild::ButtonNode(parent, name, "button_upgrade", {x, CanvasHome::kUpgradeRowY},
-                                       UiStyle::kUpgradeButton, color, kBottom);
+    parts.button =
+        UiBuild::ButtonNode(parent, name, "button_upgrade", {x, CanvasHome::kUpgradeRowY},
+                            UiStyle::kUpgradeButton, color, kBottom);
     eng::GameObject& b = *parts.button->gameObject();
     parts.anim = b.AddComponent<eng::Animator>();
     UiBuild::LabelNode(b, "Title", title, {0, 125}, {260, 60}, UiStyle::kTextSmall);
     eng::RectTransform* iconNode = UiBuild::Node(b, "Icon", {0, 45}, {110, 110});
     UiBuild::Picture(*iconNode->gameObject(), icon, UiStyle::kTextLight);
-    parts.levelText = UiBuild::LabelNode(b, "LevelText", "", {0, -40}, {270, 60},
-                                         UiStyle::kTextTiny);
+    parts.levelText =
+        UiBuild::LabelNode(b, "LevelText", "", {0, -40}, {270, 60}, UiStyle::kTextTiny);
 
     // Price group: coin and price.
     eng::RectTransform* cost = UiBuild::Node(b, "CostGO", {0, -120}, {250, 70});
@@ -57,8 +58,8 @@ UpgradeParts UpgradeButton(eng::GameObject& parent, const std::string& name, con
     // Advert offer group: the same place, with the advert icon instead of a price.
     eng::RectTransform* offer = UiBuild::Node(b, "OfferGO", {0, -120}, {250, 70});
     UiBuild::Picture(*offer->gameObject(), "pill", UiStyle::kButtonPurple);
-    eng::RectTransform* adIcon = UiBuild::Node(*offer->gameObject(), "AdIcon", {-80, 0},
-                                               UiStyle::kSmallIcon);
+    eng::RectTransform* adIcon =
+        UiBuild::Node(*offer->gameObject(), "AdIcon", {-80, 0}, UiStyle::kSmallIcon);
     UiBuild::Picture(*adIcon->gameObject(), "icon_ad", UiStyle::kTextLight);
     UiBuild::LabelNode(*offer->gameObject(), "FreeText", "FREE", {30, 0}, {160, 70},
                        UiStyle::kTextSmall);
@@ -107,19 +108,20 @@ eng::Prefab CanvasHome::Template() {
 
         // Top bar: settings, money, level.
         // The settings tile is drawn in its own colours.
-        eng::Button* setting = UiBuild::ButtonNode(panel, "SettingButton", "icon_settings",
-                                                   {110, -110}, UiStyle::kIconButton * 0.85f,
-                                                   UiStyle::kTextLight, kTopLeft);
+        eng::Button* setting =
+            UiBuild::ButtonNode(panel, "SettingButton", "icon_settings", {110, -110},
+                                UiStyle::kIconButton * 0.85f, UiStyle::kTextLight, kTopLeft);
         bind(setting, &CanvasHome::OnClickSettingButton);
         home->SettingButtonObject = setting->gameObject();
 
-        eng::RectTransform* money = UiBuild::Node(panel, "Money", {-230, -110}, {380, 110}, kTopRight);
+        eng::RectTransform* money =
+            UiBuild::Node(panel, "Money", {-230, -110}, {380, 110}, kTopRight);
         UiBuild::Picture(*money->gameObject(), "pill", UiStyle::kInk);
         eng::RectTransform* coin = UiBuild::Node(*money->gameObject(), "Coin", {-140, 0}, {80, 80});
         UiBuild::Picture(*coin->gameObject(), "icon_coin", UiStyle::kMoney);
-        home->moneyText = UiBuild::LabelNode(*money->gameObject(), "MoneyText", "0", {40, 0},
-                                             {260, 100}, UiStyle::kTextBody, UiStyle::kMoney,
-                                             eng::TextAnchor::MiddleRight);
+        home->moneyText =
+            UiBuild::LabelNode(*money->gameObject(), "MoneyText", "0", {40, 0}, {260, 100},
+                               UiStyle::kTextBody, UiStyle::kMoney, eng::TextAnchor::MiddleRight);
 
         home->LevelText = UiBuild::PlatedCaption(panel, "LevelText", "Lv.1", {0, -280}, {400, 130},
                                                  UiStyle::kTextTitle, kTop);
@@ -128,34 +130,37 @@ eng::Prefab CanvasHome::Template() {
                                UiStyle::kTextLarge);
 
         // The two shops on the left edge, each with its notice.
-        eng::Button* alpha = UiBuild::ButtonNode(panel, "AlphabetShopButton", "rounded",
-                                                 {130, 230}, UiStyle::kIconButton, UiStyle::kButtonOrange,
-                                                 kLeft);
-        UiBuild::Picture(*UiBuild::Node(*alpha->gameObject(), "Icon", {0, 0}, UiStyle::kIconButton * 0.7f)->gameObject(),
-                         "icon_shop_character", UiStyle::kTextLight);
+        eng::Button* alpha =
+            UiBuild::ButtonNode(panel, "AlphabetShopButton", "rounded", {130, 230},
+                                UiStyle::kIconButton, UiStyle::kButtonOrange, kLeft);
+        UiBuild::Picture(
+            *UiBuild::Node(*alpha->gameObject(), "Icon", {0, 0}, UiStyle::kIconButton * 0.7f)
+                 ->gameObject(),
+            "icon_shop_character", UiStyle::kTextLight);
         bind(alpha, &CanvasHome::OnClickAlphabetShopButton);
         home->AlphaShopObject = alpha->gameObject();
         home->AlphaNotify = Notice(*alpha->gameObject());
-        eng::Button* balls = UiBuild::ButtonNode(panel, "BallShopButton", "rounded",
-                                                 {130, 30}, UiStyle::kIconButton, UiStyle::kButtonBlue,
-                                                 kLeft);
-        UiBuild::Picture(*UiBuild::Node(*balls->gameObject(), "Icon", {0, 0}, UiStyle::kIconButton * 0.7f)->gameObject(),
-                         "icon_shop_ball", UiStyle::kTextLight);
+        eng::Button* balls = UiBuild::ButtonNode(panel, "BallShopButton", "rounded", {130, 30},
+                                                 UiStyle::kIconButton, UiStyle::kButtonBlue, kLeft);
+        UiBuild::Picture(
+            *UiBuild::Node(*balls->gameObject(), "Icon", {0, 0}, UiStyle::kIconButton * 0.7f)
+                 ->gameObject(),
+            "icon_shop_ball", UiStyle::kTextLight);
         bind(balls, &CanvasHome::OnClickBallShopButton);
         home->BallShopObject = balls->gameObject();
         home->BallNotify = Notice(*balls->gameObject());
 
         // The one-run +100 start score for an advert, on the right edge.
-        eng::Button* plus = UiBuild::ButtonNode(panel, "PlusInitScoreButton", "button_round",
-                                                {-140, 130}, {220, 220}, UiStyle::kButtonPurple,
-                                                kRight);
+        eng::Button* plus =
+            UiBuild::ButtonNode(panel, "PlusInitScoreButton", "button_round", {-140, 130},
+                                {220, 220}, UiStyle::kButtonPurple, kRight);
         bind(plus, &CanvasHome::OnClickPlusScoreButton);
         UiBuild::LabelNode(*plus->gameObject(), "Caption", "+100", {0, 20}, {200, 90},
                            UiStyle::kTextLarge);
-        eng::RectTransform* plusIcon = UiBuild::Node(*plus->gameObject(), "AdIcon", {0, -60},
-                                                     UiStyle::kSmallIcon);
-        eng::Image* plusIconImage = UiBuild::Picture(*plusIcon->gameObject(), "icon_ad",
-                                                     UiStyle::kTextLight);
+        eng::RectTransform* plusIcon =
+            UiBuild::Node(*plus->gameObject(), "AdIcon", {0, -60}, UiStyle::kSmallIcon);
+        eng::Image* plusIconImage =
+            UiBuild::Picture(*plusIcon->gameObject(), "icon_ad", UiStyle::kTextLight);
         plus->gameObject()->AddComponent<CheckAdsReward>()->imgIconAds = plusIconImage;
         home->plusInitScoreGO = plus->gameObject();
 
@@ -164,8 +169,8 @@ eng::Prefab CanvasHome::Template() {
                                           kTrioLeftX, UiStyle::kButtonGreen);
         UpgradeParts income = UpgradeButton(panel, "IncomeButton", "Income", "icon_income",
                                             kTrioMiddleX, UiStyle::kButtonOrange);
-        UpgradeParts power = UpgradeButton(panel, "PowerButton", "Power", "icon_power",
-                                           -kTrioLeftX, UiStyle::kButtonBlue);
+        UpgradeParts power = UpgradeButton(panel, "PowerButton", "Power", "icon_power", -kTrioLeftX,
+                                           UiStyle::kButtonBlue);
         bind(init.button, &CanvasHome::OnClickInitScoreButton);
         bind(income.button, &CanvasHome::OnClickIncomeButton);
         bind(power.button, &CanvasHome::OnClickPowerButton);
@@ -180,8 +185,8 @@ eng::Prefab CanvasHome::Template() {
         home->initTimeObject = init.timeGO;
         home->initTimeText = init.timeText;
         // The advert badge on the start-score button: the advert gives two levels.
-        eng::RectTransform* badge = UiBuild::Node(*init.button->gameObject(), "Plus10Badge",
-                                                  {-110, 150}, {96, 64});
+        eng::RectTransform* badge =
+            UiBuild::Node(*init.button->gameObject(), "Plus10Badge", {-110, 150}, {96, 64});
         UiBuild::Picture(*badge->gameObject(), "pill", UiStyle::kAlert);
         UiBuild::Label(*badge->gameObject(), "+2", UiStyle::kTextTiny);
         badge->gameObject()->SetActive(false);

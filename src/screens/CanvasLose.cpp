@@ -18,9 +18,8 @@ void CanvasLose::OnOpenCanvas() {
     // No interstitial on the first level, nor on the second unless the remote switch allows it.
     if (level == 0) return;
     if (level == 1 && !ScreenOutside::IsShowAdsInLv1_2()) return;
-    ScreenOutside::Schedule(kInterstitialDelay, [] {
-        ScreenOutside::ShowInterstitial("Lose canvas", nullptr);
-    }, this);
+    ScreenOutside::Schedule(
+        kInterstitialDelay, [] { ScreenOutside::ShowInterstitial("Lose canvas", nullptr); }, this);
 }
 
 void CanvasLose::OnClickRetryButton() {

@@ -20,7 +20,9 @@ void ShowPair(const eng::Ref<eng::GameObject>& open, const eng::Ref<eng::GameObj
     if (eng::GameObject* c = close.Get()) c->SetActive(!isOn);
 }
 
-AudioManager* Audio() { return AudioManager::ins.Get(); }
+AudioManager* Audio() {
+    return AudioManager::ins.Get();
+}
 
 }  // namespace
 
@@ -36,8 +38,12 @@ void CanvasSetting::OnOpenCanvas() {
     ScreenOutside::HideBanner();
 }
 
-void CanvasSetting::SetUpSoundButton(bool isOn) { ShowPair(soundOpenButton, soundCloseButton, isOn); }
-void CanvasSetting::SetupMusicButton(bool isOn) { ShowPair(musicOpenButton, musicCloseButton, isOn); }
+void CanvasSetting::SetUpSoundButton(bool isOn) {
+    ShowPair(soundOpenButton, soundCloseButton, isOn);
+}
+void CanvasSetting::SetupMusicButton(bool isOn) {
+    ShowPair(musicOpenButton, musicCloseButton, isOn);
+}
 void CanvasSetting::SetupVibrateButton(bool isOn) {
     ShowPair(vibrateOpenButton, vibrateCloseButton, isOn);
 }
@@ -116,10 +122,12 @@ eng::Prefab CanvasSetting::Template() {
             void (CanvasSetting::*onClose)();
         };
         const Row rows[] = {
-            {"Sound", "Sound", 180, &CanvasSetting::soundOpenButton, &CanvasSetting::soundCloseButton,
-             &CanvasSetting::OnClickSoundOpenButton, &CanvasSetting::OnClickSoundCloseButton},
-            {"Music", "Music", -20, &CanvasSetting::musicOpenButton, &CanvasSetting::musicCloseButton,
-             &CanvasSetting::OnClickMusicOpenButton, &CanvasSetting::OnClickMusicCloseButton},
+            {"Sound", "Sound", 180, &CanvasSetting::soundOpenButton,
+             &CanvasSetting::soundCloseButton, &CanvasSetting::OnClickSoundOpenButton,
+             &CanvasSetting::OnClickSoundCloseButton},
+            {"Music", "Music", -20, &CanvasSetting::musicOpenButton,
+             &CanvasSetting::musicCloseButton, &CanvasSetting::OnClickMusicOpenButton,
+             &CanvasSetting::OnClickMusicCloseButton},
             {"Vibrate", "Vibration", -220, &CanvasSetting::vibrateOpenButton,
              &CanvasSetting::vibrateCloseButton, &CanvasSetting::OnClickVibrateOpenButton,
              &CanvasSetting::OnClickVibrateCloseButton},
@@ -128,13 +136,13 @@ eng::Prefab CanvasSetting::Template() {
             UiBuild::LabelNode(panel, std::string(row.name) + "Label", row.caption, {-160, row.y},
                                {420, 110}, UiStyle::kTextBody, UiStyle::kTextLight,
                                eng::TextAnchor::MiddleLeft);
-            eng::Button* on = UiBuild::ButtonNode(panel, std::string(row.name) + "OpenButton",
-                                                  "toggle_on", {250, row.y}, {220, 110},
-                                                  UiStyle::kButtonGreen);
+            eng::Button* on =
+                UiBuild::ButtonNode(panel, std::string(row.name) + "OpenButton", "toggle_on",
+                                    {250, row.y}, {220, 110}, UiStyle::kButtonGreen);
             UiBuild::Label(*on->gameObject(), "ON", UiStyle::kTextSmall);
-            eng::Button* off = UiBuild::ButtonNode(panel, std::string(row.name) + "CloseButton",
-                                                   "toggle_off", {250, row.y}, {220, 110},
-                                                   UiStyle::kButtonGrey);
+            eng::Button* off =
+                UiBuild::ButtonNode(panel, std::string(row.name) + "CloseButton", "toggle_off",
+                                    {250, row.y}, {220, 110}, UiStyle::kButtonGrey);
             UiBuild::Label(*off->gameObject(), "OFF", UiStyle::kTextSmall);
             screen->*row.open = on->gameObject();
             screen->*row.close = off->gameObject();

@@ -2,7 +2,9 @@
 
 #include "screens/CanvasHome.h"
 
-void ClickablePanelOnStart::OnEnable() { isClick = false; }
+void ClickablePanelOnStart::OnEnable() {
+    isClick = false;
+}
 
 void ClickablePanelOnStart::OnPointerDown(eng::PointerEventData&) {
     if (isClick) return;

@@ -65,7 +65,8 @@ void ScreenBot::Update() {
     }
     if (ui->IsUICanvasOpened(UICanvasID::Lose) && Waited(UICanvasID::Lose)) {
         UICanvas* lose = ui->GetUICanvas(UICanvasID::Lose);
-        eng::Transform* retryNode = lose ? lose->gameObject()->transform()->Find("RetryButton") : nullptr;
+        eng::Transform* retryNode =
+            lose ? lose->gameObject()->transform()->Find("RetryButton") : nullptr;
         eng::GameObject* retry = retryNode ? retryNode->gameObject() : nullptr;
         if (!Pressable(retry)) return;
         retry->GetComponent<eng::Button>()->Press();

@@ -64,9 +64,10 @@ void ReShowBanner() {
 }
 
 void ShowMRECsAds(eng::AdViewPosition position) {
-    Tell(position == eng::AdViewPosition::Centered       ? "mrec Centered"
-         : position == eng::AdViewPosition::BottomCenter ? "mrec BottomCenter"
-                                                         : "mrec " + std::to_string(static_cast<int>(position)));
+    Tell(position == eng::AdViewPosition::Centered ? "mrec Centered"
+         : position == eng::AdViewPosition::BottomCenter
+             ? "mrec BottomCenter"
+             : "mrec " + std::to_string(static_cast<int>(position)));
     if (MaxManager* max = MaxManager::Ins.Get()) max->ShowMRECsAds(position);
 }
 

@@ -74,7 +74,8 @@ eng::Text* LabelNode(eng::GameObject& parent, const std::string& name, const std
 }
 
 eng::Text* PlatedCaption(eng::GameObject& parent, const std::string& name, const std::string& text,
-                         eng::Vector2 position, eng::Vector2 size, float fontSize, eng::Vector2 anchor) {
+                         eng::Vector2 position, eng::Vector2 size, float fontSize,
+                         eng::Vector2 anchor) {
     eng::RectTransform* rt = Node(parent, name, position, size, anchor);
     Picture(*rt->gameObject(), "pill", UiStyle::kCaptionPlate);
     return Label(*rt->gameObject(), text, fontSize, UiStyle::kTextLight);

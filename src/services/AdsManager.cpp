@@ -53,32 +53,31 @@ void AdsManager::ReadBookkeeping() {
 }
 
 void AdsManager::SetupRoutine() {
-    StartRoutine(
-        eng::Routines::Sequence()
-            .Do([this] {
-                _isAdsSetupDone = false;
-                canShowAds = true;
-                _timeWatchAds = timeWatchAds;
-                _timeWatchAdsInter = timeWatchAdsInter;
-                ReadBookkeeping();
-                AOA_FirstOpen = true;
-                AOA_SessionStart = true;
-            })
-            .WaitUntil([] {
-                return AppOpenAds() != nullptr && MaxManager::Ins.Get() != nullptr &&
-                       FirebaseManager::Ins.Get() != nullptr;
-            })
-            .Do([this] {
-                AppOpenAds()->Setup();
-                MaxManager::Ins.Get()->Setup();
-                remoteWaitTimedOut = false;
-                Timer::Schedule(this, 2.0f, [this] { remoteWaitTimedOut = true; });
-            })
-            .WaitUntil([this] {
-                const FirebaseManager* firebase = FirebaseManager::Ins.Get();
-                return remoteWaitTimedOut || (firebase && firebase->is_remote_config_done);
-            })
-            .Do([this] { FinishSetup(); }));
+    StartRoutine(eng::Routines::Sequence()
+                     .Do([this] {
+                         _isAdsSetupDone = false;
+                         canShowAds = true;
+                         _timeWatchAds = timeWatchAds;
+                         _timeWatchAdsInter = timeWatchAdsInter;
+                         ReadBookkeeping();
+                         AOA_FirstOpen = true;
+                         AOA_SessionStart = true;
+                     })
+                     .WaitUntil([] {
+                         return AppOpenAds() != nullptr && MaxManager::Ins.Get() != nullptr &&
+                                FirebaseManager::Ins.Get() != nullptr;
+                     })
+                     .Do([this] {
+                         AppOpenAds()->Setup();
+                         MaxManager::Ins.Get()->Setup();
+                         remoteWaitTimedOut = false;
+                         Timer::Schedule(this, 2.0f, [this] { remoteWaitTimedOut = true; });
+                     })
+                     .WaitUntil([this] {
+                         const FirebaseManager* firebase = FirebaseManager::Ins.Get();
+                         return remoteWaitTimedOut || (firebase && firebase->is_remote_config_done);
+                     })
+                     .Do([this] { FinishSetup(); }));
 }
 
 void AdsManager::FinishSetup() {

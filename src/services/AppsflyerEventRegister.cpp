@@ -14,16 +14,30 @@ void AppsflyerEventRegister::SendEvent(const std::string& name,
     }
 }
 
-void AppsflyerEventRegister::af_inters_api_called() { SendEvent("af_inters_api_called", {}); }
-void AppsflyerEventRegister::af_inters_ad_eligible() { SendEvent("af_inters_ad_eligible", {}); }
-void AppsflyerEventRegister::af_inters_displayed() { SendEvent("af_inters_displayed", {}); }
-void AppsflyerEventRegister::af_rewarded_api_called() { SendEvent("af_rewarded_api_called", {}); }
-void AppsflyerEventRegister::af_rewarded_ad_eligible() { SendEvent("af_rewarded_ad_eligible", {}); }
-void AppsflyerEventRegister::af_rewarded_displayed() { SendEvent("af_rewarded_displayed", {}); }
+void AppsflyerEventRegister::af_inters_api_called() {
+    SendEvent("af_inters_api_called", {});
+}
+void AppsflyerEventRegister::af_inters_ad_eligible() {
+    SendEvent("af_inters_ad_eligible", {});
+}
+void AppsflyerEventRegister::af_inters_displayed() {
+    SendEvent("af_inters_displayed", {});
+}
+void AppsflyerEventRegister::af_rewarded_api_called() {
+    SendEvent("af_rewarded_api_called", {});
+}
+void AppsflyerEventRegister::af_rewarded_ad_eligible() {
+    SendEvent("af_rewarded_ad_eligible", {});
+}
+void AppsflyerEventRegister::af_rewarded_displayed() {
+    SendEvent("af_rewarded_displayed", {});
+}
 void AppsflyerEventRegister::af_rewarded_ad_completed() {
     SendEvent("af_rewarded_ad_completed", {});
 }
-void AppsflyerEventRegister::af_inters_ad_missing() { SendEvent("af_inters_ad_missing", {}); }
+void AppsflyerEventRegister::af_inters_ad_missing() {
+    SendEvent("af_inters_ad_missing", {});
+}
 
 void AppsflyerEventRegister::af_Tutorial_Completion(const std::string& tutId, bool isComplete) {
     SendEvent("af_tutorial_completion",

@@ -21,5 +21,6 @@ public:
                             int af_quantity, const std::string& af_content_id);
 
     // Straight to the attribution service (the bonus stage's own "af_level_achieved").
-    static void SendEvent(const std::string& name, const std::map<std::string, std::string>& values);
+    static void SendEvent(const std::string& name,
+                          const std::map<std::string, std::string>& values);
 };

@@ -27,7 +27,8 @@ void FirebaseManager::Start() {
                      .WaitUntil([this] { return !firebaseIniting; })
                      .Do([this] {
                          if (fireBaseReady) {
-                             OutsideServices::Analytics().SetLogLevel(eng::AnalyticsLogLevel::Debug);
+                             OutsideServices::Analytics().SetLogLevel(
+                                 eng::AnalyticsLogLevel::Debug);
                              fetch([](bool) {});
                          } else {
                              eng::Log::Error("Ko khởi tạo đc Firebase");
@@ -96,12 +97,18 @@ void FirebaseManager::OnFetchEnded(eng::RemoteFetchStatus status,
 
 const std::vector<std::string>& FirebaseManager::RemoteKeys() {
     static const std::vector<std::string> keys = {
-        "AOA_FirstOpen",        "AOA_SessionStart",
-        "AOA_SwitchApps",       "AOA_SwitchApps_Seconds",
-        "isShowAdsInLv1_2",     "Inter_Alphabet_exit",
-        "Inter_Ball_exit",      "Is_One_Shot_Obstacle",
-        "Base_Ball_Addiction_Unlock_Gap", "Is_Speed_Up_On_Road",
-        "Speed_up_on_running_level_threshold", "Is_App_Review",
+        "AOA_FirstOpen",
+        "AOA_SessionStart",
+        "AOA_SwitchApps",
+        "AOA_SwitchApps_Seconds",
+        "isShowAdsInLv1_2",
+        "Inter_Alphabet_exit",
+        "Inter_Ball_exit",
+        "Is_One_Shot_Obstacle",
+        "Base_Ball_Addiction_Unlock_Gap",
+        "Is_Speed_Up_On_Road",
+        "Speed_up_on_running_level_threshold",
+        "Is_App_Review",
     };
     return keys;
 }
@@ -133,22 +140,18 @@ void FirebaseManager::RefrectProperties() {
 }
 
 void FirebaseManager::OnSetUserProperty() {
-    StartRoutine(eng::Routines::Sequence()
-                     .WaitUntil([this] { return fireBaseReady; })
-                     .Do([this] {
-                         if (eng::Time::IsDevelopmentBuild()) return;
-                         try {
-                             AdsManager* ads = AdsManager::Ins.Get();
-                             if (!ads) throw std::runtime_error("the ads manager does not exist");
-                             OnSetProperty("retent_type",
-                                           std::to_string((ads->timeLastOpen - ads->timeInstall) /
-                                                          86400));
-                             OnSetProperty("days_played", std::to_string(ads->daysPlayed));
-                         } catch (const std::exception& e) {
-                             eng::Log::Error(std::string("Firebase: (Userproperties) Error: ") +
-                                             e.what());
-                         }
-                     }));
+    StartRoutine(eng::Routines::Sequence().WaitUntil([this] { return fireBaseReady; }).Do([this] {
+        if (eng::Time::IsDevelopmentBuild()) return;
+        try {
+            AdsManager* ads = AdsManager::Ins.Get();
+            if (!ads) throw std::runtime_error("the ads manager does not exist");
+            OnSetProperty("retent_type",
+                          std::to_string((ads->timeLastOpen - ads->timeInstall) / 86400));
+            OnSetProperty("days_played", std::to_string(ads->daysPlayed));
+        } catch (const std::exception& e) {
+            eng::Log::Error(std::string("Firebase: (Userproperties) Error: ") + e.what());
+        }
+    }));
 }
 
 void FirebaseManager::OnSetProperty(const std::string& key, const std::string& value) {

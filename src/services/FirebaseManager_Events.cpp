@@ -41,7 +41,8 @@ void FirebaseManager::level_start(const std::string& nameGame) {
 }
 
 void FirebaseManager::level_complete(const std::string& nameGame, int timeplayed) {
-    Send("level_complete", {Text("level", nameGame), Text("timeplayed", std::to_string(timeplayed))});
+    Send("level_complete",
+         {Text("level", nameGame), Text("timeplayed", std::to_string(timeplayed))});
 }
 
 void FirebaseManager::level_fail(const std::string& nameGame, int failcount) {
@@ -65,9 +66,9 @@ void FirebaseManager::g_game_start(const std::string& level, const std::string& 
 void FirebaseManager::g_game_end(const std::string& level, const std::string& status,
                                  float duration, const std::string& char_skin,
                                  const std::string& ball_skin) {
-    Send("g_game_end", {Text("level", level), Text("status", status),
-                        Text("duration", RealText(duration)), Text("char_skin", char_skin),
-                        Text("ball_skin", ball_skin)});
+    Send("g_game_end",
+         {Text("level", level), Text("status", status), Text("duration", RealText(duration)),
+          Text("char_skin", char_skin), Text("ball_skin", ball_skin)});
 }
 
 void FirebaseManager::player_reach_end(const std::string& level) {
@@ -106,30 +107,39 @@ void FirebaseManager::ads_reward_fail(const std::string& placement, const std::s
     Send("ads_reward_fail", {Text("placement", placement), Text("errormsg", errormsg)});
 }
 
-void FirebaseManager::ads_inter_load() { Send("ads_inter_load", {}); }
+void FirebaseManager::ads_inter_load() {
+    Send("ads_inter_load", {});
+}
 
 void FirebaseManager::ads_inter_missing(const std::string& placement) {
     Send("ads_inter_missing", {Text("placemetn", placement)});
 }
 
-void FirebaseManager::ads_inter_click() { Send("ads_inter_click", {}); }
+void FirebaseManager::ads_inter_click() {
+    Send("ads_inter_click", {});
+}
 
 void FirebaseManager::ads_inter_show_placement(const std::string& placement) {
     Send("ads_inter_show_placement", {Text("placement", placement)});
 }
 
-void FirebaseManager::ads_inter_show() { Send("ads_inter_show", {}); }
+void FirebaseManager::ads_inter_show() {
+    Send("ads_inter_show", {});
+}
 
 void FirebaseManager::ads_inter_fail(const std::string& errormsg) {
     Send("ads_inter_fail", {Text("errormsg", errormsg)});
 }
 
 void FirebaseManager::ADS_RevenuePain(const ImpressionData& data) {
-    Send("ad_revenue_pain",
-         {Text("ad_platform", "applovin"), Text("ad_source", data.NetworkName),
-          Text("ad_unit_name", data.AdUnitIdentifier), Text("currency", "USD"),
-          {"value", data.Revenue}, Text("placement", data.Placement),
-          Text("country_code", data.CountryCode), Text("ad_format", data.AdFormat)});
+    Send("ad_revenue_pain", {Text("ad_platform", "applovin"),
+                             Text("ad_source", data.NetworkName),
+                             Text("ad_unit_name", data.AdUnitIdentifier),
+                             Text("currency", "USD"),
+                             {"value", data.Revenue},
+                             Text("placement", data.Placement),
+                             Text("country_code", data.CountryCode),
+                             Text("ad_format", data.AdFormat)});
 }
 
 void FirebaseManager::check_point_time(int check_point, const std::string& name_game_cur,
@@ -152,13 +162,15 @@ void FirebaseManager::check_point_end(int check_point, const std::string& name_g
 void FirebaseManager::earn_virtual_currency(const std::string& virtual_currency_name,
                                             int64_t amount, const std::string& source) {
     Send("earn_virtual_currency", {Text("virtual_currency_name", virtual_currency_name),
-                                   {"value", amount}, Text("source", source)});
+                                   {"value", amount},
+                                   Text("source", source)});
 }
 
 void FirebaseManager::spend_virtual_currency(const std::string& virtual_currency_name,
                                              int64_t amount, const std::string& item_name) {
     Send("spend_virtual_currency", {Text("virtual_currency_name", virtual_currency_name),
-                                    {"value", amount}, Text("item_name", item_name)});
+                                    {"value", amount},
+                                    Text("item_name", item_name)});
 }
 
 void FirebaseManager::ads_reward_offer(const std::string& placement, int level) {

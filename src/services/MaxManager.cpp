@@ -15,7 +15,9 @@
 
 namespace {
 
-FirebaseManager* Firebase() { return FirebaseManager::Ins.Get(); }
+FirebaseManager* Firebase() {
+    return FirebaseManager::Ins.Get();
+}
 
 AdsManager& Ads() {
     AdsManager* ads = AdsManager::Ins.Get();
@@ -113,13 +115,13 @@ void MaxManager::ReportRevenue(const eng::AdInfo& info, const char* adFormat) {
 // Every paid impression of every format, straight to the analytics service: this report is
 // not held back in development builds.
 void MaxManager::ReportImpression(const eng::AdInfo& info) {
-    OutsideServices::Analytics().LogEvent(
-        "ad_impression_kuv", {{"ad_platform", std::string("AppLovin")},
-                              {"ad_source", info.networkName},
-                              {"ad_unit_name", info.adUnitIdentifier},
-                              {"ad_format", info.format},
-                              {"value", info.revenue},
-                              {"currency", std::string("USD")}});
+    OutsideServices::Analytics().LogEvent("ad_impression_kuv",
+                                          {{"ad_platform", std::string("AppLovin")},
+                                           {"ad_source", info.networkName},
+                                           {"ad_unit_name", info.adUnitIdentifier},
+                                           {"ad_format", info.format},
+                                           {"value", info.revenue},
+                                           {"currency", std::string("USD")}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,7 +170,8 @@ void MaxManager::InitializeInterstitialAds() {
         if (FirebaseManager* f = Firebase()) f->ads_inter_show();
         AppsflyerEventRegister::af_inters_displayed();
     });
-    On(e.revenuePaid, [this](const std::string&, const eng::AdInfo& info) { ReportImpression(info); });
+    On(e.revenuePaid,
+       [this](const std::string&, const eng::AdInfo& info) { ReportImpression(info); });
     LoadInterstitial();
 }
 
@@ -182,7 +185,8 @@ void MaxManager::LoadInterstitial() {
 void MaxManager::ShowInterstitial(const std::string& placement, std::function<void()> OnFinish) {
     try {
         AdsManager& ads = Ads();
-        if (ads._timeWatchAds < ads.timeWatchAds || ads._timeWatchAdsInter < ads.timeWatchAdsInter) {
+        if (ads._timeWatchAds < ads.timeWatchAds ||
+            ads._timeWatchAdsInter < ads.timeWatchAdsInter) {
             if (OnFinish) OnFinish();
             return;
         }
@@ -244,9 +248,8 @@ void MaxManager::InitializeRewardedAds() {
         if (FirebaseManager* f = Firebase()) f->ads_reward_show(_rewardPlacement);
         AppsflyerEventRegister::af_rewarded_displayed();
     });
-    On(e.clicked, [](const std::string&, const eng::AdInfo&) {
-        eng::Log::Debug("Rewarded ad clicked");
-    });
+    On(e.clicked,
+       [](const std::string&, const eng::AdInfo&) { eng::Log::Debug("Rewarded ad clicked"); });
     On(e.hidden, [this](const std::string&, const eng::AdInfo&) {
         Unlock();
         LoadRewardedAd();
@@ -282,7 +285,8 @@ void MaxManager::InitializeRewardedAds() {
         ReportRevenue(info, "video_reward");
         eng::Log::Debug("Rewarded ad revenue paid");
     });
-    On(e.revenuePaid, [this](const std::string&, const eng::AdInfo& info) { ReportImpression(info); });
+    On(e.revenuePaid,
+       [this](const std::string&, const eng::AdInfo& info) { ReportImpression(info); });
     LoadRewardedAd();
 }
 
@@ -346,7 +350,8 @@ void MaxManager::InitializeMRecAds() {
     eng::AdFormatEvents& e = service.mrec;
     On(e.loaded, [](const std::string&, const eng::AdInfo&) { eng::Log::Debug("Loaded mrec"); });
     On(e.loadFailed, [this](const std::string&, const eng::AdError& error) {
-        eng::Log::Debug("Load mrec fail " + error.message + "_" + error.mediatedNetworkErrorMessage);
+        eng::Log::Debug("Load mrec fail " + error.message + "_" +
+                        error.mediatedNetworkErrorMessage);
         OutsideServices::Mediation().LoadMRec(mrecAdUnitId);
     });
     On(e.clicked, [](const std::string&, const eng::AdInfo&) {});
@@ -356,13 +361,18 @@ void MaxManager::InitializeMRecAds() {
     });
     On(e.expanded, [](const std::string&, const eng::AdInfo&) {});
     On(e.collapsed, [](const std::string&, const eng::AdInfo&) {});
-    On(e.revenuePaid, [this](const std::string&, const eng::AdInfo& info) { ReportImpression(info); });
+    On(e.revenuePaid,
+       [this](const std::string&, const eng::AdInfo& info) { ReportImpression(info); });
     service.LoadMRec(mrecAdUnitId);
 }
 
-void MaxManager::ShowBanner() { OutsideServices::Mediation().ShowBanner(BannerUnit()); }
+void MaxManager::ShowBanner() {
+    OutsideServices::Mediation().ShowBanner(BannerUnit());
+}
 
-void MaxManager::HideBanner() { OutsideServices::Mediation().HideBanner(BannerUnit()); }
+void MaxManager::HideBanner() {
+    OutsideServices::Mediation().HideBanner(BannerUnit());
+}
 
 void MaxManager::ShowMRECsAds(eng::AdViewPosition position) {
     try {

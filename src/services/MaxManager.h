@@ -57,8 +57,12 @@ public:
     static float RetryDelay(int attempt);
 
 private:
-    const std::string& InterUnit() const { return isIOS ? InterstitialAdUnitId_IOS : InterstitialAdUnitId; }
-    const std::string& RewardUnit() const { return isIOS ? RewardedAdUnitId_IOS : RewardedAdUnitId; }
+    const std::string& InterUnit() const {
+        return isIOS ? InterstitialAdUnitId_IOS : InterstitialAdUnitId;
+    }
+    const std::string& RewardUnit() const {
+        return isIOS ? RewardedAdUnitId_IOS : RewardedAdUnitId;
+    }
     const std::string& BannerUnit() const { return isIOS ? BannerAdUnitId_IOS : BannerAdUnitId; }
 
     void OnSdkInitialized();

@@ -25,10 +25,18 @@ Interface& GetOrNull() {
 
 namespace OutsideServices {
 
-eng::IAppAnalytics& Analytics() { return GetOrNull<eng::IAppAnalytics, eng::NullAppAnalytics>(); }
-eng::IAttribution& Attribution() { return GetOrNull<eng::IAttribution, eng::NullAttribution>(); }
-eng::IRemoteConfig& RemoteConfig() { return GetOrNull<eng::IRemoteConfig, eng::NullRemoteConfig>(); }
-eng::IAdMediation& Mediation() { return GetOrNull<eng::IAdMediation, eng::NullAdMediation>(); }
+eng::IAppAnalytics& Analytics() {
+    return GetOrNull<eng::IAppAnalytics, eng::NullAppAnalytics>();
+}
+eng::IAttribution& Attribution() {
+    return GetOrNull<eng::IAttribution, eng::NullAttribution>();
+}
+eng::IRemoteConfig& RemoteConfig() {
+    return GetOrNull<eng::IRemoteConfig, eng::NullRemoteConfig>();
+}
+eng::IAdMediation& Mediation() {
+    return GetOrNull<eng::IAdMediation, eng::NullAdMediation>();
+}
 eng::IAppOpenAdService& AppOpenAdService() {
     return GetOrNull<eng::IAppOpenAdService, eng::NullAppOpenAdService>();
 }

@@ -15,10 +15,14 @@ namespace {
 
 float GateValue(ScoreHandleType type, int operand) {
     switch (type) {
-        case ScoreHandleType::Plus: return static_cast<float>(operand);
-        case ScoreHandleType::Multiple: return 10.0f * static_cast<float>(operand);
-        case ScoreHandleType::Minus: return -static_cast<float>(operand);
-        case ScoreHandleType::Divide: return -10.0f * static_cast<float>(operand);
+        case ScoreHandleType::Plus:
+            return static_cast<float>(operand);
+        case ScoreHandleType::Multiple:
+            return 10.0f * static_cast<float>(operand);
+        case ScoreHandleType::Minus:
+            return -static_cast<float>(operand);
+        case ScoreHandleType::Divide:
+            return -10.0f * static_cast<float>(operand);
     }
     return 0.0f;
 }
@@ -31,7 +35,8 @@ void SimBot::Plan(const MapData& map) {
     firstSpot = 0;
     travelled = 0.0f;
     if (map.isBeizerPath)
-        road = RoadPath::CubicBezier(GetBeizerPath(map.beizerPathList), BEIZER_ROAD_PATH_RESOLUTION);
+        road =
+            RoadPath::CubicBezier(GetBeizerPath(map.beizerPathList), BEIZER_ROAD_PATH_RESOLUTION);
     else
         road = RoadPath::CatmullRom(GetPath(map.roadList, 0, 0), ROAD_PIECE_PATH_RESOLUTION);
     for (const MapItemData& item : map.items) {
@@ -48,7 +53,8 @@ void SimBot::Plan(const MapData& map) {
         if (item.kind != MapItemKind::Object) continue;
         switch (RoleOf(item.mapObjectType)) {
             case MapObjectRole::Orb:
-                spots.push_back({item.distance, item.side, item.mapObjectType == MapObjectType::Orb_Red ? -4.0f : 1.0f});
+                spots.push_back({item.distance, item.side,
+                                 item.mapObjectType == MapObjectType::Orb_Red ? -4.0f : 1.0f});
                 break;
             case MapObjectRole::Obstacle:
             case MapObjectRole::MovingObstacle:
@@ -59,7 +65,8 @@ void SimBot::Plan(const MapData& map) {
                 break;
         }
     }
-    std::sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.distance < b.distance; });
+    std::sort(spots.begin(), spots.end(),
+              [](const Spot& a, const Spot& b) { return a.distance < b.distance; });
 }
 
 float SimBot::WantedSide(float distance) const {
@@ -70,7 +77,8 @@ float SimBot::WantedSide(float distance) const {
     for (int lane = -4; lane <= 4; ++lane) {
         const float side = limit * static_cast<float>(lane) / 4.0f;
         float score = -0.05f * std::fabs(side - fingerSide);
-        for (size_t i = firstSpot; i < spots.size() && spots[i].distance < distance + lookAhead; ++i) {
+        for (size_t i = firstSpot; i < spots.size() && spots[i].distance < distance + lookAhead;
+             ++i) {
             if (spots[i].distance < distance) continue;
             const float gap = std::fabs(spots[i].side - side);
             const float reach = spots[i].value < 0.0f ? 1.6f : 1.1f;
@@ -92,7 +100,8 @@ void SimBot::Track(const eng::Vector3& position) {
         const float dx = p.x - position.x, dz = p.z - position.z;
         return dx * dx + dz * dz;
     };
-    while (sample + 1 < samples.size() && flatDistance(samples[sample + 1]) <= flatDistance(samples[sample]))
+    while (sample + 1 < samples.size() &&
+           flatDistance(samples[sample + 1]) <= flatDistance(samples[sample]))
         ++sample;
     travelled = road.DistanceAtSample(sample);
     while (firstSpot < spots.size() && spots[firstSpot].distance < travelled - 2.0f) ++firstSpot;

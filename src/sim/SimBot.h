@@ -4,8 +4,8 @@
 
 #include "platform/core/Math.h"
 #include "track/MapData.h"
-#include "track/RoadGeometry.h"
 #include "track/RoadBotSense.h"
+#include "track/RoadGeometry.h"
 
 namespace eng {
 class Engine;

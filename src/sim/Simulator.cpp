@@ -87,7 +87,9 @@ public:
     void Write(eng::LogLevel level, std::string_view text) override {
         nlohmann::ordered_json j;
         j["kind"] = "log";
-        j["level"] = level == eng::LogLevel::Debug ? "debug" : level == eng::LogLevel::Warning ? "warning" : "error";
+        j["level"] = level == eng::LogLevel::Debug     ? "debug"
+                     : level == eng::LogLevel::Warning ? "warning"
+                                                       : "error";
         j["text"] = std::string(text);
         Emit(j);
     }
@@ -152,7 +154,8 @@ bool Simulator::Start(std::string& error) {
     engine = std::make_unique<eng::Engine>();
     engine->SetPresentationPaused(!options.presentation);
     if (options.saveDir.empty()) {
-        engine->Services().Set<eng::IPreferenceStore>(std::make_shared<eng::MemoryPreferenceStore>());
+        engine->Services().Set<eng::IPreferenceStore>(
+            std::make_shared<eng::MemoryPreferenceStore>());
     } else {
         std::error_code ec;
         fs::create_directories(options.saveDir, ec);
@@ -161,7 +164,8 @@ bool Simulator::Start(std::string& error) {
             return false;
         }
         engine->Services().Set<eng::IPreferenceStore>(
-            std::make_shared<eng::JsonFilePreferenceStore>(fs::path(options.saveDir) / "prefs.json"));
+            std::make_shared<eng::JsonFilePreferenceStore>(fs::path(options.saveDir) /
+                                                           "prefs.json"));
     }
     eng::Random::InitState(options.seed);
     engine->Tweens().Seed(options.seed);
@@ -242,7 +246,8 @@ LevelSummary Simulator::PlayLevel() {
     summary.level = record->level;
     summary.map = levels->level;
     std::shared_ptr<const MapData> map;
-    if (levels->levelStorage && summary.map < static_cast<int>(levels->levelStorage->levelList.size()))
+    if (levels->levelStorage &&
+        summary.map < static_cast<int>(levels->levelStorage->levelList.size()))
         map = MapLibrary::Current().Get(levels->levelStorage->levelList[summary.map]);
     summary.mapName = map ? map->name : std::string();
     if (map) bot.Plan(*map);
@@ -259,7 +264,8 @@ LevelSummary Simulator::PlayLevel() {
         con = PlayerCon::ins.Get();
         if (con == nullptr) break;
         if (options.holdScore > 0)
-            if (PlayerBalls* ball = con->playerBall.Get(); ball && ball->Score() < options.holdScore)
+            if (PlayerBalls* ball = con->playerBall.Get();
+                ball && ball->Score() < options.holdScore)
                 ball->UpdateScore(options.holdScore - ball->Score());
         if (con->currentState() == con->runningState.get() && con->runningState->IsEndGame()) {
             summary.result = "lose";
@@ -308,14 +314,16 @@ void Simulator::PlayBonusStage(LevelSummary& summary) {
     // shot that was not stopped arrived at the far end, which adds six.
     const int worth = (record ? record->incomeMoneyValue : 0) + Variables::BLOCK_MONEY;
     if (levels->breakBlockDestroyed == 0 && worth > 0) counted = levels->EarnedMoney / worth;
-    summary.blocksBroken = std::max(0, counted - (bonus.IsEndGame() && !bonus.IsBallStop() ? 6 : 0));
+    summary.blocksBroken =
+        std::max(0, counted - (bonus.IsEndGame() && !bonus.IsBallStop() ? 6 : 0));
 }
 
 void Simulator::NextLevel(const LevelSummary& played) {
     GameData* record = Record();
     if (record != nullptr && played.result == "win") {
         record->level += 1;
-        if (LevelManager* levels = LevelManager::ins.Get()) record->curLevelPrefabs = levels->GetLevel();
+        if (LevelManager* levels = LevelManager::ins.Get())
+            record->curLevelPrefabs = levels->GetLevel();
     }
     if (GameManager* game = GameManager::ins.Get()) {
         game->ReloadLevel();
@@ -366,14 +374,17 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
         const int count = LevelManager::ins ? LevelManager::ins->MapCount() : 0;
         record->curLevelPrefabs = levelIndex < count ? levelIndex : LevelManager::ins->GetLevel();
         if (ownMap) {
-            const LevelStorageSO* storage = LevelManager::ins ? LevelManager::ins->levelStorage.get() : nullptr;
-            if (storage == nullptr || record->curLevelPrefabs >= static_cast<int>(storage->levelList.size())) {
+            const LevelStorageSO* storage =
+                LevelManager::ins ? LevelManager::ins->levelStorage.get() : nullptr;
+            if (storage == nullptr ||
+                record->curLevelPrefabs >= static_cast<int>(storage->levelList.size())) {
                 err << "sumball-sim: no level slot to play the map file in\n";
                 return 1;
             }
             MapLibrary::Current().Put(storage->levelList[record->curLevelPrefabs], ownMap);
         }
-        // The reloaded scene reads the record back from storage, so the chosen level is stored first.
+        // The reloaded scene reads the record back from storage, so the chosen level is stored
+        // first.
         if (DataManager* data = DataManager::ins.Get()) data->SaveData();
         eng::Engine& engine = sim.GetEngine();
         engine.LoadScene(GameScene::kGameIndex);

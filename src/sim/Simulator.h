@@ -18,8 +18,8 @@ struct SimOptions {
     int level = -1;  // --level N: play the level of index N once; -1 when not given
     int levels = 1;  // --levels N: levels in a row from the record's current level
     uint32_t seed = 1;
-    std::string saveDir;   // empty: the preference store stays in memory
-    std::string dataDir;   // empty: the data folder already set
+    std::string saveDir;    // empty: the preference store stays in memory
+    std::string dataDir;    // empty: the data folder already set
     std::string traceFile;  // empty: no trace
     // Longest a level may take, in simulated seconds, before it counts as stuck.
     double maxLevelSeconds = 900.0;
@@ -41,10 +41,10 @@ struct SimOptions {
 
 // What one played level came to, printed as one JSON line.
 struct LevelSummary {
-    int level = 0;        // the record's level index when it started
-    int map = 0;          // the map number it was played on
+    int level = 0;  // the record's level index when it started
+    int map = 0;    // the map number it was played on
     std::string mapName;
-    std::string result;   // "win", "lose" or "timeout"
+    std::string result;  // "win", "lose" or "timeout"
     int scoreEndOfRoad = 0;
     int64_t frames = 0;
     double simulatedSeconds = 0.0;

@@ -73,14 +73,16 @@ int RunFullCycle(const SimOptions& options, std::ostream& out, std::ostream& err
                     summary.map = levels->level;
                     if (levels->levelStorage &&
                         summary.map < static_cast<int>(levels->levelStorage->levelList.size()))
-                        if (auto map = MapLibrary::Current().Get(levels->levelStorage->levelList[summary.map])) {
+                        if (auto map = MapLibrary::Current().Get(
+                                levels->levelStorage->levelList[summary.map])) {
                             summary.mapName = map->name;
                             sim.Bot().Plan(*map);
                         }
                 }
                 sim.Bot().Begin(engine);
             } else if (!running && steering && con != nullptr) {
-                if (const PlayerBalls* ball = con->playerBall.Get()) summary.scoreEndOfRoad = ball->Score();
+                if (const PlayerBalls* ball = con->playerBall.Get())
+                    summary.scoreEndOfRoad = ball->Score();
                 sim.Bot().End(engine);
                 steering = false;
             }

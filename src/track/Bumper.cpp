@@ -1,8 +1,8 @@
 #include "track/Bumper.h"
 
 #include "frame/Tags.h"
-#include "platform/core/Collider.h"
 #include "frame/Variables.h"
+#include "platform/core/Collider.h"
 #include "platform/core/GameObject.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerOutside.h"
@@ -20,9 +20,9 @@ void Bumper::OnTriggerEnter(eng::Collider& other) {
     (shown ? shown : gameObject())->SetActive(false);
     PlayerBalls* ball = RoadItems::PlayerBall();
     eng::Transform* ballNode = ball ? ball->transform() : nullptr;
-    PlayerOutside::PopEffect(EffectType::BreakBumper,
-                             ballNode ? ballNode->GetPosition() : transform()->GetPosition(),
-                             eng::IdentityRotation(), ballNode, ball ? ball->modelPivot.get() : nullptr);
+    PlayerOutside::PopEffect(
+        EffectType::BreakBumper, ballNode ? ballNode->GetPosition() : transform()->GetPosition(),
+        eng::IdentityRotation(), ballNode, ball ? ball->modelPivot.get() : nullptr);
     PlayerOutside::MakeVibrate(PlayerOutside::Haptic::MediumImpact);
     PlayerOutside::PlaySound(SoundType::BonusWall);
 }

@@ -1,8 +1,8 @@
 #include "track/DamageObstacle.h"
 
 #include "frame/Tags.h"
-#include "platform/core/Collider.h"
 #include "frame/Variables.h"
+#include "platform/core/Collider.h"
 #include "platform/core/GameObject.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerOutside.h"
@@ -28,12 +28,14 @@ void DamageObstacle::PlayerHitHandle() {
         return;
     }
     if (RoadItems::IsObstacleOneShot()) {
-        if (PlayerRunningState* running = RoadItems::RunningState()) running->PlayerBallZeroScoreHandle();
+        if (PlayerRunningState* running = RoadItems::RunningState())
+            running->PlayerBallZeroScoreHandle();
     } else if (ball != nullptr) {
         ball->UpdateScore(-Variables::OBSTACLE_DAMAGE);
         ball->MakeBallKnockBack();
     }
-    PlayerOutside::PopEffect(EffectType::DeathExplode, at, eng::IdentityRotation(), ballNode, pivot);
+    PlayerOutside::PopEffect(EffectType::DeathExplode, at, eng::IdentityRotation(), ballNode,
+                             pivot);
     PlayerOutside::PlaySound(SoundType::ObstacleBump);
     PlayerOutside::MakeVibrate(PlayerOutside::Haptic::HeavyImpact);
 }

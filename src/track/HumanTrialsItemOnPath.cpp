@@ -3,4 +3,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
-void HumanTrialsItemOnPath::Start() { eng::Destroy(gameObject()); }
+void HumanTrialsItemOnPath::Start() {
+    eng::Destroy(gameObject());
+}

@@ -25,5 +25,6 @@ void JumpPad::OnTriggerEnter(eng::Collider& other) {
 void JumpPad::PlayerCollideHandle() {
     if (isTrigger) return;
     isTrigger = true;
-    if (PlayerBalls* ball = RoadItems::PlayerBall()) ball->MakeBallJump(destHeight, jumpForce, jumpTime);
+    if (PlayerBalls* ball = RoadItems::PlayerBall())
+        ball->MakeBallJump(destHeight, jumpForce, jumpTime);
 }

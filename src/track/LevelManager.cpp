@@ -37,7 +37,9 @@ void LevelManager::Awake() {
     }
 }
 
-MapInstance* LevelManager::CurMap() const { return curMap.Get(); }
+MapInstance* LevelManager::CurMap() const {
+    return curMap.Get();
+}
 
 int LevelManager::MapCount() const {
     return levelStorage ? static_cast<int>(levelStorage->levelList.size()) : 0;
@@ -152,7 +154,9 @@ void LevelManager::AddBreakBlock(int num) {
     eng::Log::Debug("acacacaca  " + std::to_string(breakBlockDestroyed));
 }
 
-void LevelManager::AddBreakBlockNoFakeText(int num) { breakBlockDestroyed += num; }
+void LevelManager::AddBreakBlockNoFakeText(int num) {
+    breakBlockDestroyed += num;
+}
 
 void LevelManager::UpdateMoney() {
     const GameData* record = Record();
@@ -178,7 +182,9 @@ void LevelManager::ReloadMap() {
     LoadMap();
 }
 
-void LevelManager::Reset() { breakBlockDestroyed = 0; }
+void LevelManager::Reset() {
+    breakBlockDestroyed = 0;
+}
 
 LevelManager* LevelManager::CreateInScene() {
     eng::GameObject* parent = eng::CreateGameObject("Map Parent");

@@ -19,7 +19,9 @@ struct MapData;
 // counts the blocks broken in the bonus stage so that the level's money can be worked out.
 // Levels past the last authored map repeat maps drawn from a window after the one just played,
 // never the first two.
-class LevelManager : public SingleTons<LevelManager>, public BonusLevelLink, public LevelManagerLink {
+class LevelManager : public SingleTons<LevelManager>,
+                     public BonusLevelLink,
+                     public LevelManagerLink {
 public:
     // Designer-set.
     eng::Ref<eng::GameObject> mapParent;

@@ -101,14 +101,16 @@ Json MapGenerator::GenerateLongMap(int itemCount, uint32_t seed) {
             // Hurts all stand at the right edge, a stretch apart, so that a road this crowded
             // always leaves a way through on the left, rather than two bars a step apart on
             // either side closing it.
-            const bool hurts = role == MapObjectRole::Obstacle || role == MapObjectRole::MovingObstacle;
+            const bool hurts =
+                role == MapObjectRole::Obstacle || role == MapObjectRole::MovingObstacle;
             if (hurts && at - lastHurt < HURT_SPACING) continue;
             if (hurts) {
                 item["side"] = 2.4f;
                 lastHurt = at;
-            }
-            else if (role == MapObjectRole::Bumper) {}  // spans the road: always in the middle
-            else if (side != 0 && role != MapObjectRole::OrbGroup) item["side"] = side;
+            } else if (role == MapObjectRole::Bumper) {
+            }  // spans the road: always in the middle
+            else if (side != 0 && role != MapObjectRole::OrbGroup)
+                item["side"] = side;
             if (role == MapObjectRole::MovingObstacle) item["offset"] = Round2(below(100) / 100.0f);
             if (role == MapObjectRole::JumpPad) item["destHeight"] = 0;
             if (role == MapObjectRole::SpeedZone) item["duration"] = 2.5;

@@ -11,9 +11,9 @@
 #include "player/BallDisplayUI.h"
 #include "player/Balls.h"
 #include "player/EnemyBalls.h"
+#include "track/MapObject.h"
 #include "track/RoadItemReach.h"
 #include "track/RoadItemTemplates.h"
-#include "track/MapObject.h"
 
 namespace {
 
@@ -39,12 +39,14 @@ eng::GameObject* Child(eng::GameObject& parent, const std::string& name,
 void BuildRoad(eng::GameObject& parent, const std::vector<RoadItemData>& pieces,
                std::vector<eng::Ref<RoadItem>>* out) {
     for (size_t i = 0; i < pieces.size(); ++i) {
-        eng::GameObject* pieceObject = eng::CreateGameObject("Road " + std::to_string(i), parent.transform());
+        eng::GameObject* pieceObject =
+            eng::CreateGameObject("Road " + std::to_string(i), parent.transform());
         auto* piece = pieceObject->AddComponent<RoadItem>();
         const std::vector<eng::Vector3>& points = pieces[i].listPoint;
         piece->listPoint.reserve(points.size());
         for (size_t k = 0; k < points.size(); ++k)
-            piece->listPoint.emplace_back(Child(*pieceObject, "Point " + std::to_string(k), points[k]));
+            piece->listPoint.emplace_back(
+                Child(*pieceObject, "Point " + std::to_string(k), points[k]));
         if (out != nullptr) out->emplace_back(piece);
     }
 }
@@ -75,15 +77,23 @@ void DressRoads(eng::GameObject& root, const MapData& map) {
 
 }  // namespace
 
-eng::Transform* MapInstance::standPoint() const { return NodeOf(standPointNode); }
+eng::Transform* MapInstance::standPoint() const {
+    return NodeOf(standPointNode);
+}
 
 void MapInstance::SetStandPoint(eng::Transform* point) {
     standPointNode = point ? point->gameObject() : nullptr;
 }
 
-eng::Transform* MapInstance::EndStartPoint() const { return NodeOf(endStartPoint); }
-eng::Transform* MapInstance::EndEndPoint() const { return NodeOf(endEndPoint); }
-eng::Transform* MapInstance::LastRoadPos() const { return NodeOf(lastRoadPos); }
+eng::Transform* MapInstance::EndStartPoint() const {
+    return NodeOf(endStartPoint);
+}
+eng::Transform* MapInstance::EndEndPoint() const {
+    return NodeOf(endEndPoint);
+}
+eng::Transform* MapInstance::LastRoadPos() const {
+    return NodeOf(lastRoadPos);
+}
 
 std::vector<eng::Vector3> MapInstance::GetPath(int roadIndex, int pointIndex) const {
     std::vector<eng::Vector3> path;
@@ -92,7 +102,8 @@ std::vector<eng::Vector3> MapInstance::GetPath(int roadIndex, int pointIndex) co
         const RoadItem* piece = roadList[r].Get();
         if (piece == nullptr) continue;
         size_t first = 0;
-        if (static_cast<int>(r) == roadIndex) first = pointIndex < 0 ? 0 : static_cast<size_t>(pointIndex);
+        if (static_cast<int>(r) == roadIndex)
+            first = pointIndex < 0 ? 0 : static_cast<size_t>(pointIndex);
         for (size_t k = first; k < piece->listPoint.size(); ++k)
             if (const eng::GameObject* p = piece->listPoint[k].Get())
                 path.push_back(p->transform()->GetPosition());
@@ -125,7 +136,8 @@ void MapInstance::LoadObject() {
         const MapObject* item = copy->GetComponent<MapObject>();
         eng::GameObject* node = item && item->node ? item->node.Get() : copy;
         target = node;
-        node->transform()->SetPositionAndRotation(data.position, eng::EulerToQuaternion(data.rotation));
+        node->transform()->SetPositionAndRotation(data.position,
+                                                  eng::EulerToQuaternion(data.rotation));
         node->transform()->SetLocalScale(data.localScale);
         loadedObjects.emplace_back(copy);
         if (reach) reach->Track(*copy);
@@ -157,17 +169,20 @@ eng::Prefab MapInstance::Template(std::shared_ptr<const MapData> map,
         eng::GameObject* items = eng::CreateGameObject("Items", root.transform());
         if (!map->isBeizerPath) {
             // A map of road pieces carries every item itself.
-            RoadItemTemplates::PlacedItems placed = RoadItemTemplates::PlaceMapItems(*map, items->transform());
+            RoadItemTemplates::PlacedItems placed =
+                RoadItemTemplates::PlaceMapItems(*map, items->transform());
             instance->enemyBallList = placed.enemyBalls;
         } else {
             // A Bézier map creates its template-list items from their records at load time; the
             // rest are part of the map.
             for (const MapItemData& item : map->items)
-                if (item.kind != MapItemKind::Object) RoadItemTemplates::CreateRoadItem(item, items->transform());
+                if (item.kind != MapItemKind::Object)
+                    RoadItemTemplates::CreateRoadItem(item, items->transform());
             for (const SideRoadData& side : map->sideRoads)
                 RoadItemTemplates::CreateSideRoad(side, items->transform());
             for (const EnemyBallData& enemy : map->enemyBallList)
-                if (EnemyBalls* ball = RoadItemTemplates::CreateEnemyBall(enemy, items->transform()))
+                if (EnemyBalls* ball =
+                        RoadItemTemplates::CreateEnemyBall(enemy, items->transform()))
                     instance->enemyBallList.emplace_back(ball);
         }
         for (const eng::Ref<Balls>& ref : instance->enemyBallList)

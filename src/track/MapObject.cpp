@@ -7,7 +7,8 @@
 std::shared_ptr<const MapObjectTemplates> MapObjectTemplates::Build() {
     auto out = std::make_shared<MapObjectTemplates>();
     for (int i = 0; i < EnumCount<MapObjectType>(); ++i)
-        out->mapObjects.push_back(RoadItemTemplates::MapObjectTemplate(static_cast<MapObjectType>(i)));
+        out->mapObjects.push_back(
+            RoadItemTemplates::MapObjectTemplate(static_cast<MapObjectType>(i)));
     return out;
 }
 

@@ -29,7 +29,8 @@ int ClampToInt(long long v) {
 
 void WriteHalf(const eng::Ref<eng::Text>& label, const eng::Ref<eng::MeshRenderer>& glass,
                ScoreHandleType type, int operand, const eng::Color& tint) {
-    if (eng::Text* text = label.Get()) text->text = PlusMinusMultipleDivide::GetIt(type) + std::to_string(operand);
+    if (eng::Text* text = label.Get())
+        text->text = PlusMinusMultipleDivide::GetIt(type) + std::to_string(operand);
     if (eng::MeshRenderer* r = glass.Get()) r->color = tint;
 }
 
@@ -37,10 +38,14 @@ void WriteHalf(const eng::Ref<eng::Text>& label, const eng::Ref<eng::MeshRendere
 
 std::string PlusMinusMultipleDivide::GetIt(ScoreHandleType type) {
     switch (type) {
-        case ScoreHandleType::Plus: return "+";
-        case ScoreHandleType::Minus: return "-";
-        case ScoreHandleType::Multiple: return "x";
-        case ScoreHandleType::Divide: return "\xC3\xB7";
+        case ScoreHandleType::Plus:
+            return "+";
+        case ScoreHandleType::Minus:
+            return "-";
+        case ScoreHandleType::Multiple:
+            return "x";
+        case ScoreHandleType::Divide:
+            return "\xC3\xB7";
     }
     return "";
 }
@@ -49,9 +54,12 @@ int PlusMinusMultipleDivide::DeltaOf(ScoreHandleType type, int operand, int scor
     const long long n = operand;
     const long long s = score;
     switch (type) {
-        case ScoreHandleType::Plus: return ClampToInt(n);
-        case ScoreHandleType::Minus: return ClampToInt(-n);
-        case ScoreHandleType::Multiple: return ClampToInt((n - 1) * s);
+        case ScoreHandleType::Plus:
+            return ClampToInt(n);
+        case ScoreHandleType::Minus:
+            return ClampToInt(-n);
+        case ScoreHandleType::Multiple:
+            return ClampToInt((n - 1) * s);
         case ScoreHandleType::Divide: {
             const long long q = n == 0 ? 0 : s / n;
             return ClampToInt((1 - n) * q);
@@ -64,7 +72,8 @@ void PlusMinusMultipleDivide::Start() {
     // Gates that add or take grow with the start-score upgrade; factors stay as authored.
     const int start = StartScore();
     if (leftType == ScoreHandleType::Plus || leftType == ScoreHandleType::Minus) leftScore += start;
-    if (rightType == ScoreHandleType::Plus || rightType == ScoreHandleType::Minus) rightScore += start;
+    if (rightType == ScoreHandleType::Plus || rightType == ScoreHandleType::Minus)
+        rightScore += start;
     UpdateLeft();
     UpdateRight();
     if (const eng::MeshRenderer* r = leftRenderer.Get()) leftColor = r->color;

@@ -29,18 +29,20 @@ float HalfWidthOf(const eng::GameObject& o) {
     const float scale = std::fabs(o.transform()->GetLossyScale().x);
     for (const eng::Collider* c : o.GetComponents<eng::Collider>()) {
         if (c->GetShape() == eng::Collider::Shape::Box)
-            widest = std::max(widest, static_cast<const eng::BoxCollider*>(c)->GetSize().x * 0.5f * scale +
-                                          std::fabs(c->GetCenter().x) * scale);
+            widest = std::max(widest,
+                              static_cast<const eng::BoxCollider*>(c)->GetSize().x * 0.5f * scale +
+                                  std::fabs(c->GetCenter().x) * scale);
         else
-            widest = std::max(widest, static_cast<const eng::SphereCollider*>(c)->GetRadius() * scale);
+            widest =
+                std::max(widest, static_cast<const eng::SphereCollider*>(c)->GetRadius() * scale);
     }
     return widest > 0.0f ? widest : 0.6f;
 }
 
 // The score a ball of `score` leaves a gate half with.
 long long AfterHalf(ScoreHandleType type, int operand, int score) {
-    return std::max<long long>(0, static_cast<long long>(score) +
-                                      PlusMinusMultipleDivide::DeltaOf(type, operand, score));
+    return std::max<long long>(
+        0, static_cast<long long>(score) + PlusMinusMultipleDivide::DeltaOf(type, operand, score));
 }
 
 int BotCellOf(float coordinate, float size) {
@@ -65,9 +67,12 @@ void RoadBotSense::Scan(eng::Engine& engine) {
         if (o == last) continue;
         last = o;
         const std::string& tag = o->GetTag();
-        if (tag == Tags::TAG_ORB_BLUE) add(Kind::Orb, o, 0.5f, 1.0f);
-        else if (tag == Tags::TAG_ORB_YELLOW) add(Kind::Orb, o, 0.5f, 2.0f);
-        else if (tag == Tags::TAG_ORB_RED) add(Kind::Orb, o, 0.5f, -1.0f);
+        if (tag == Tags::TAG_ORB_BLUE)
+            add(Kind::Orb, o, 0.5f, 1.0f);
+        else if (tag == Tags::TAG_ORB_YELLOW)
+            add(Kind::Orb, o, 0.5f, 2.0f);
+        else if (tag == Tags::TAG_ORB_RED)
+            add(Kind::Orb, o, 0.5f, -1.0f);
         // value 1: a hurt (knock-back); 0: a bumper, which only takes a little and slows the run.
         if (o->GetComponent<DamageObstacle>())
             add(Kind::Obstacle, o, HalfWidthOf(*o), 1.0f);
@@ -129,8 +134,10 @@ float RoadBotSense::WantedSide() const {
     // same way whichever cells they came from.
     nearby.assign(rollers.begin(), rollers.end());
     const float reach = lookAhead + kMoveMargin;
-    const int x0 = BotCellOf(origin.x - reach, kCellSize), x1 = BotCellOf(origin.x + reach, kCellSize);
-    const int z0 = BotCellOf(origin.z - reach, kCellSize), z1 = BotCellOf(origin.z + reach, kCellSize);
+    const int x0 = BotCellOf(origin.x - reach, kCellSize),
+              x1 = BotCellOf(origin.x + reach, kCellSize);
+    const int z0 = BotCellOf(origin.z - reach, kCellSize),
+              z1 = BotCellOf(origin.z + reach, kCellSize);
     for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z)
             if (auto it = cells.find(CellKey(x, z)); it != cells.end())
@@ -152,7 +159,8 @@ float RoadBotSense::WantedSide() const {
                 for (int i = 0; i < LANES; ++i) {
                     const float gap = std::fabs(lane[i] - side);
                     if (item.value < 0.0f) {
-                        if (gap < item.halfWidth + BALL_REACH + 0.25f) worth[i] -= 30.0f * unit * nearness;
+                        if (gap < item.halfWidth + BALL_REACH + 0.25f)
+                            worth[i] -= 30.0f * unit * nearness;
                     } else if (gap < item.halfWidth + BALL_REACH) {
                         worth[i] += item.value * unit * nearness;
                     }
@@ -172,7 +180,8 @@ float RoadBotSense::WantedSide() const {
                 const bool eat = boosting || score >= enemy->Score();
                 for (int i = 0; i < LANES; ++i) {
                     const float gap = std::fabs(lane[i] - side);
-                    if (eat && gap < 1.0f) worth[i] += static_cast<float>(enemy->Score()) * nearness;
+                    if (eat && gap < 1.0f)
+                        worth[i] += static_cast<float>(enemy->Score()) * nearness;
                     if (!eat && gap < 1.3f + BALL_REACH) worth[i] -= avoid * nearness;
                 }
                 break;
@@ -180,13 +189,16 @@ float RoadBotSense::WantedSide() const {
             case Kind::Gate: {
                 const auto* gate = o->GetComponent<PlusMinusMultipleDivide>();
                 if (gate->isTrigger) break;
-                const float left = static_cast<float>(AfterHalf(gate->leftType, gate->leftScore, score) - score);
-                const float rightGain = static_cast<float>(AfterHalf(gate->rightType, gate->rightScore, score) - score);
+                const float left =
+                    static_cast<float>(AfterHalf(gate->leftType, gate->leftScore, score) - score);
+                const float rightGain =
+                    static_cast<float>(AfterHalf(gate->rightType, gate->rightScore, score) - score);
                 for (int i = 0; i < LANES; ++i) {
                     const float rel = lane[i] - side;
                     // Clear of the middle, so the half is certain.
                     if (std::fabs(rel) < 0.3f) worth[i] -= 5.0f * unit;
-                    worth[i] += 3.0f * (rel < 0.0f ? left : rightGain) + (rel < 0.0f ? 0.0f : 0.01f);
+                    worth[i] +=
+                        3.0f * (rel < 0.0f ? left : rightGain) + (rel < 0.0f ? 0.0f : 0.01f);
                 }
                 break;
             }
@@ -194,7 +206,8 @@ float RoadBotSense::WantedSide() const {
                 const auto* sub = o->GetComponent<SubPath>();
                 if (sub->isTrigger) break;
                 for (int i = 0; i < LANES; ++i)
-                    if (std::fabs(lane[i] - side) < sub->colliderWidth * 0.5f) worth[i] += 40.0f * unit;
+                    if (std::fabs(lane[i] - side) < sub->colliderWidth * 0.5f)
+                        worth[i] += 40.0f * unit;
                 break;
             }
             case Kind::TripathStart: {

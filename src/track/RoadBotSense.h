@@ -40,14 +40,18 @@ private:
         Kind kind;
         eng::Ref<eng::GameObject> object;
         float halfWidth;  // how far across the road it reaches from its middle
-        float value;      // orbs: multiples of the orb unit (negative for red); obstacles: 1 hurts, 0 bumps
+        float value;  // orbs: multiples of the orb unit (negative for red); obstacles: 1 hurts, 0
+                      // bumps
     };
     // Items are filed by where they stood at the scan, in square cells on the ground, so a frame
     // looks at the few cells around the ball rather than at every item of a long road. Enemy
     // balls roll from where they wait and are always looked at.
     static constexpr float kCellSize = 16.0f;
-    static constexpr float kMoveMargin = 16.0f;  // how far an item's volume may drift from its place
-    static int64_t CellKey(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
+    static constexpr float kMoveMargin =
+        16.0f;  // how far an item's volume may drift from its place
+    static int64_t CellKey(int x, int z) {
+        return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
+    }
     std::vector<Item> items;
     std::unordered_map<int64_t, std::vector<uint32_t>> cells;
     std::vector<uint32_t> rollers;

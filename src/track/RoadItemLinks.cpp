@@ -12,7 +12,9 @@
 
 namespace RoadItems {
 
-PlayerCon* Player() { return PlayerCon::ins.Get(); }
+PlayerCon* Player() {
+    return PlayerCon::ins.Get();
+}
 
 PlayerBalls* PlayerBall() {
     PlayerCon* con = Player();

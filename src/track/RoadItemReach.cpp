@@ -22,8 +22,8 @@ int CellOf(float coordinate) {
 // The square over what an eye at `eye` heading along `forward` sees out to `far` with a
 // vertical field of view `fov`: centred half the far plane ahead on the ground, wide enough for
 // the view's spread there (a portrait screen sees less across).
-void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float fov, eng::Vector3& center,
-                float& reach) {
+void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float fov,
+                eng::Vector3& center, float& reach) {
     forward.y = 0.0f;
     const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     if (length < 1e-4f) {  // looking straight down: all round it
@@ -32,7 +32,8 @@ void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float 
         return;
     }
     center = eye + forward * (0.5f * far / length);
-    reach = std::max(0.5f * far, far * std::tan(std::clamp(fov, 1.0f, 179.0f) * 0.5f * eng::kDeg2Rad));
+    reach =
+        std::max(0.5f * far, far * std::tan(std::clamp(fov, 1.0f, 179.0f) * 0.5f * eng::kDeg2Rad));
 }
 
 }  // namespace
@@ -100,16 +101,16 @@ void RoadItemReach::FilePending() {
 
 bool RoadItemReach::FindCenter(eng::Vector3& center, float& reach) {
     if (const eng::Camera* kept = eng::Camera::Main(camera)) {
-        ViewSquare(kept->transform()->GetPosition(), kept->transform()->Forward(), kept->farClipPlane,
-                   kept->fieldOfView, center, reach);
+        ViewSquare(kept->transform()->GetPosition(), kept->transform()->Forward(),
+                   kept->farClipPlane, kept->fieldOfView, center, reach);
         return true;
     }
     // No camera (headless tools and tests): where the game camera would look from the ball.
     if (const PlayerBalls* ball = RoadItems::PlayerBall()) {
         const PlayerCon* rig = RoadItems::Player();
         const eng::Vector3 heading = rig ? rig->transform()->Forward() : eng::Vector3(0, 0, 1);
-        ViewSquare(ball->transform()->GetPosition(), heading, kReachWithoutCamera, kFieldOfViewWithoutCamera,
-                   center, reach);
+        ViewSquare(ball->transform()->GetPosition(), heading, kReachWithoutCamera,
+                   kFieldOfViewWithoutCamera, center, reach);
         return true;
     }
     return false;
@@ -119,13 +120,15 @@ void RoadItemReach::Update() {
     FilePending();
     eng::Vector3 center;
     float reach = 0.0f;
-    if (!FindCenter(center, reach) || !std::isfinite(reach) || !std::isfinite(center.x) || !std::isfinite(center.z)) {
+    if (!FindCenter(center, reach) || !std::isfinite(reach) || !std::isfinite(center.x) ||
+        !std::isfinite(center.z)) {
         if (!everythingAwake) SetAll(false);
         everythingAwake = true;
         return;
     }
     const float r = std::max(reach, 0.0f) + kMargin;
-    Square next{CellOf(center.x - r), CellOf(center.z - r), CellOf(center.x + r), CellOf(center.z + r)};
+    Square next{CellOf(center.x - r), CellOf(center.z - r), CellOf(center.x + r),
+                CellOf(center.z + r)};
     if (!everythingAwake && next == awake) return;
 
     if (everythingAwake) {
@@ -144,7 +147,8 @@ void RoadItemReach::Update() {
     } else {
         // A square larger than the map (a far plane pushed out): cheaper to go over the cells.
         for (auto& [key, list] : cells) {
-            const int x = static_cast<int>(key >> 32), z = static_cast<int>(static_cast<uint32_t>(key));
+            const int x = static_cast<int>(key >> 32),
+                      z = static_cast<int>(static_cast<uint32_t>(key));
             const bool was = awake.Contains(x, z), now = next.Contains(x, z);
             if (was != now)
                 for (size_t index : list) SetEntry(entries[index], !now);

@@ -60,7 +60,9 @@ private:
     struct Square {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
         bool Contains(int x, int z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
-        int64_t Area() const { return x1 < x0 || z1 < z0 ? 0 : (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1); }
+        int64_t Area() const {
+            return x1 < x0 || z1 < z0 ? 0 : (int64_t(x1) - x0 + 1) * (int64_t(z1) - z0 + 1);
+        }
         bool operator==(const Square&) const = default;
     };
 
@@ -69,7 +71,9 @@ private:
     void SetAll(bool sleep);
     static void SetEntry(Entry& entry, bool sleep);
     static void Collect(eng::Transform& node, Entry& entry);
-    static int64_t Key(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
+    static int64_t Key(int x, int z) {
+        return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
+    }
     bool FindCenter(eng::Vector3& center, float& reach);
 
     std::vector<Entry> entries;

@@ -100,8 +100,8 @@ eng::BoxCollider* Box(eng::GameObject& o, const eng::Vector3& size, const eng::V
 }
 
 // A world-space label that faces the camera.
-eng::Text* Label(eng::GameObject& parent, const std::string& text, const eng::Vector3& localPosition,
-                 float fontSize, eng::Color color) {
+eng::Text* Label(eng::GameObject& parent, const std::string& text,
+                 const eng::Vector3& localPosition, float fontSize, eng::Color color) {
     eng::GameObject* canvasObject = Child(parent, "Label", localPosition);
     auto* canvas = canvasObject->AddComponent<eng::Canvas>();
     canvas->renderMode = eng::RenderMode::WorldSpace;
@@ -149,13 +149,20 @@ void BuildOrb(eng::GameObject& o, OrbColor color) {
 std::vector<OrbColor> RowOf(MapObjectType type) {
     using O = OrbColor;
     switch (type) {
-        case MapObjectType::Vang_do_xanh: return {O::Yellow, O::Red, O::Blue};
-        case MapObjectType::vang_xanh_do: return {O::Yellow, O::Blue, O::Red};
-        case MapObjectType::xanh_do_vang: return {O::Blue, O::Red, O::Yellow};
-        case MapObjectType::ba_xanh: return {O::Blue, O::Blue, O::Blue};
-        case MapObjectType::red_green: return {O::Red, O::Blue};
-        case MapObjectType::green_red: return {O::Blue, O::Red};
-        default: return {};
+        case MapObjectType::Vang_do_xanh:
+            return {O::Yellow, O::Red, O::Blue};
+        case MapObjectType::vang_xanh_do:
+            return {O::Yellow, O::Blue, O::Red};
+        case MapObjectType::xanh_do_vang:
+            return {O::Blue, O::Red, O::Yellow};
+        case MapObjectType::ba_xanh:
+            return {O::Blue, O::Blue, O::Blue};
+        case MapObjectType::red_green:
+            return {O::Red, O::Blue};
+        case MapObjectType::green_red:
+            return {O::Blue, O::Red};
+        default:
+            return {};
     }
 }
 
@@ -169,7 +176,8 @@ void BuildOrbRow(eng::GameObject& root, MapObjectType type) {
     }
 }
 
-void AddObstacleBehaviour(eng::GameObject& root, MapObjectType type, const ObstacleSettings& settings) {
+void AddObstacleBehaviour(eng::GameObject& root, MapObjectType type,
+                          const ObstacleSettings& settings) {
     DamageObstacle* obstacle = nullptr;
     if (RoleOf(type) == MapObjectRole::MovingObstacle) {
         auto* moving = root.AddComponent<MovingTurd>();
@@ -274,7 +282,8 @@ void BuildObject(eng::GameObject& root, MapObjectType type, const MapItemSetting
         case MapObjectRole::SpeedZone: {
             const SpeedUpZoneSettings s = SettingsOr<SpeedUpZoneSettings>(settings);
             eng::GameObject* model = Child(root, "Model", {0, 0.03f, 0});
-            Show(*model, meshes.zone, looks.Get("Speed Zone", {0.2f, 0.95f, 1.0f, 1.0f}, false, true));
+            Show(*model, meshes.zone,
+                 looks.Get("Speed Zone", {0.2f, 0.95f, 1.0f, 1.0f}, false, true));
             Box(root, {3.4f, 1.0f, 5.0f}, {0, 0.5f, 0});
             root.AddComponent<SpeedUpZone>()->duration = s.duration;
             return;
@@ -282,7 +291,8 @@ void BuildObject(eng::GameObject& root, MapObjectType type, const MapItemSetting
         case MapObjectRole::TripathStart: {
             root.SetTag(Tags::TAG_TRIPATH_START);
             Box(root, {ROAD_SPAN + 1.0f, 3.0f, 1.0f}, {0, 1.5f, 0});
-            root.AddComponent<TripathStart>()->truePath = SettingsOr<TripathStartSettings>(settings).truePath;
+            root.AddComponent<TripathStart>()->truePath =
+                SettingsOr<TripathStartSettings>(settings).truePath;
             return;
         }
         case MapObjectRole::TripathEnd:
@@ -295,9 +305,10 @@ void BuildObject(eng::GameObject& root, MapObjectType type, const MapItemSetting
             return;
         case MapObjectRole::Orb: {
             eng::GameObject* orb = Child(root, "Orb", {0, 0.6f, 0});
-            BuildOrb(*orb, type == MapObjectType::Orb_blue
-                               ? OrbColor::Blue
-                               : (type == MapObjectType::Orb_Red ? OrbColor::Red : OrbColor::Yellow));
+            BuildOrb(*orb,
+                     type == MapObjectType::Orb_blue
+                         ? OrbColor::Blue
+                         : (type == MapObjectType::Orb_Red ? OrbColor::Red : OrbColor::Yellow));
             return;
         }
         case MapObjectRole::OrbGroup:
@@ -344,10 +355,14 @@ void BuildEnemyGate(eng::GameObject& root) {
 
 std::string ItemName(const MapItemData& item) {
     switch (item.kind) {
-        case MapItemKind::Object: return std::string(EnumName(item.mapObjectType));
-        case MapItemKind::ScoreGate: return "ScoreGate";
-        case MapItemKind::EnemyGate: return "EnemyGate";
-        case MapItemKind::TrialCharacter: return "TrialCharacter";
+        case MapItemKind::Object:
+            return std::string(EnumName(item.mapObjectType));
+        case MapItemKind::ScoreGate:
+            return "ScoreGate";
+        case MapItemKind::EnemyGate:
+            return "EnemyGate";
+        case MapItemKind::TrialCharacter:
+            return "TrialCharacter";
     }
     return "Item";
 }
@@ -383,10 +398,12 @@ void AddItemBehaviour(eng::GameObject& root, MapObjectType type, const MapItemSe
             root.AddComponent<Glass>()->glassRenderere = ModelRenderer(root);
             return;
         case MapObjectRole::SpeedZone:
-            root.AddComponent<SpeedUpZone>()->duration = SettingsOr<SpeedUpZoneSettings>(settings).duration;
+            root.AddComponent<SpeedUpZone>()->duration =
+                SettingsOr<SpeedUpZoneSettings>(settings).duration;
             return;
         case MapObjectRole::TripathStart:
-            root.AddComponent<TripathStart>()->truePath = SettingsOr<TripathStartSettings>(settings).truePath;
+            root.AddComponent<TripathStart>()->truePath =
+                SettingsOr<TripathStartSettings>(settings).truePath;
             return;
         case MapObjectRole::OrbGroup:
             BuildOrbRow(root, type);
@@ -426,15 +443,15 @@ void BuildSpotItem(eng::GameObject& root, const MapItemData& item) {
 }
 
 eng::Prefab MapObjectTemplate(MapObjectType type) {
-    return eng::Prefab(std::string(EnumName(type)),
-                       [type](eng::GameObject& root) {
-                           BuildObject(root, type, std::monostate{});
-                           ItemArt::DressMapObject(root, type);
-                       });
+    return eng::Prefab(std::string(EnumName(type)), [type](eng::GameObject& root) {
+        BuildObject(root, type, std::monostate{});
+        ItemArt::DressMapObject(root, type);
+    });
 }
 
 eng::GameObject* CreateRoadItem(const MapItemData& item, eng::Transform* parent) {
-    eng::Prefab prefab(ItemName(item), [&item](eng::GameObject& root) { BuildSpotItem(root, item); });
+    eng::Prefab prefab(ItemName(item),
+                       [&item](eng::GameObject& root) { BuildSpotItem(root, item); });
     eng::GameObject* o =
         prefab.Instantiate(item.position, eng::EulerToQuaternion(item.rotation), parent);
     o->transform()->SetLocalScale(item.localScale);
@@ -477,7 +494,8 @@ EnemyBalls* CreateEnemyBall(const EnemyBallData& data, eng::Transform* parent) {
     if (made == nullptr) return nullptr;
     made->transform()->SetPosition(data.node.position);
     made->transform()->SetRotation(eng::EulerToQuaternion(data.node.rotation));
-    for (size_t i = 0; i < data.cubeizerPointList.size() && i < made->cubeizerPointList.size(); ++i) {
+    for (size_t i = 0; i < data.cubeizerPointList.size() && i < made->cubeizerPointList.size();
+         ++i) {
         const CubeizerPointData& p = data.cubeizerPointList[i];
         CubeizerPoint& node = made->cubeizerPointList[i];
         node.controlPointStart->SetPosition(p.controlPointStart);
@@ -512,8 +530,10 @@ SubPath* CreateSideRoad(const SideRoadData& data, eng::Transform* parent) {
 PlacedItems PlaceMapItems(const MapData& map, eng::Transform* parent) {
     PlacedItems placed;
     placed.items.reserve(map.items.size());
-    for (const MapItemData& item : map.items) placed.items.emplace_back(CreateRoadItem(item, parent));
-    for (const SideRoadData& side : map.sideRoads) placed.sideRoads.emplace_back(CreateSideRoad(side, parent));
+    for (const MapItemData& item : map.items)
+        placed.items.emplace_back(CreateRoadItem(item, parent));
+    for (const SideRoadData& side : map.sideRoads)
+        placed.sideRoads.emplace_back(CreateSideRoad(side, parent));
     for (const EnemyBallData& enemy : map.enemyBallList)
         if (EnemyBalls* ball = CreateEnemyBall(enemy, parent)) placed.enemyBalls.emplace_back(ball);
     return placed;

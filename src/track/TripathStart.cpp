@@ -8,6 +8,7 @@
 
 void TripathStart::OnTriggerEnter(eng::Collider& other) {
     if (!other.CompareTag(Tags::TAG_PLAYER_BALL)) return;
-    if (PlayerRunningState* running = RoadItems::RunningState()) running->SetTripathState(true, truePath);
+    if (PlayerRunningState* running = RoadItems::RunningState())
+        running->SetTripathState(true, truePath);
     PlayerOutside::PlaySound(SoundType::SpeedBoost);
 }

@@ -94,7 +94,8 @@ class PopTextTest : public BallLabelTest {
 protected:
     void SetUp() override {
         BallLabelTest::SetUp();
-        displayer = engine.CreateGameObject("Pops", ball->transform())->AddComponent<PopTextDisplayer>();
+        displayer =
+            engine.CreateGameObject("Pops", ball->transform())->AddComponent<PopTextDisplayer>();
         displayer->duration = 0.5f;
         displayer->height = 2.0f;
     }

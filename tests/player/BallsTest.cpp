@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frame/AnimString.h"
 #include "PlayerFixture.h"
+#include "frame/AnimString.h"
 
 namespace player_test {
 namespace {

@@ -14,8 +14,9 @@ using EnemyBallsTest = RoadItemsFixture;
 
 eng::Collider& VolumeOf(eng::GameObject* item) {
     eng::Transform* t = item->transform();
-    eng::Collider* c = t->ChildCount() > 0 ? t->GetChild(0)->gameObject()->GetComponent<eng::Collider>()
-                                           : item->GetComponent<eng::Collider>();
+    eng::Collider* c = t->ChildCount() > 0
+                           ? t->GetChild(0)->gameObject()->GetComponent<eng::Collider>()
+                           : item->GetComponent<eng::Collider>();
     return *c;
 }
 

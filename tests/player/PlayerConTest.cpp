@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "PlayerFixture.h"
 #include "frame/AnimString.h"
 #include "platform/core/Input.h"
 #include "player/PlayerBonusState.h"
 #include "player/PlayerIdleState.h"
-#include "PlayerFixture.h"
 
 namespace player_test {
 namespace {
@@ -34,7 +34,8 @@ TEST_F(PlayerConTest, SwitchStateExitsBeforeEnteringAndIgnoresTheCurrentState) {
     con->SwitchState(&b);
     con->SwitchState(nullptr);
     Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:Enter", "a:Update", "a:Exit", "b:Enter", "b:Exit"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:Enter", "a:Update", "a:Exit", "b:Enter", "b:Exit"}));
     EXPECT_EQ(con->currentState(), nullptr);
 }
 

@@ -24,12 +24,16 @@ namespace player_test {
 // Camera and overlay that write down what the run asks of them.
 class CameraRecorder : public eng::Component, public PlayerCameraLink {
 public:
-    void SetCamFollow(bool isFollow) override { calls.push_back(isFollow ? "follow on" : "follow off"); }
+    void SetCamFollow(bool isFollow) override {
+        calls.push_back(isFollow ? "follow on" : "follow off");
+    }
     void SetCam(CameraPositionType type, eng::Ease, eng::Ease) override {
         calls.push_back("SetCam " + std::string(EnumName(type)));
     }
     float GetCamTimeSwitch(CameraPositionType) const override { return timeSwitch; }
-    void SetCamFarRangeMax(float range) override { calls.push_back("far " + std::to_string(int(range))); }
+    void SetCamFarRangeMax(float range) override {
+        calls.push_back("far " + std::to_string(int(range)));
+    }
     void ZoomInOnSlowDown(float m) override { zooms.push_back({"slow", m}); }
     void ZoomourOnSpeedUp(float m) override { zooms.push_back({"fast", m}); }
     void ZoomToRoot(float) override { calls.push_back("ZoomToRoot"); }
@@ -94,7 +98,8 @@ inline MapData StraightRoad(float length, int points = 5) {
     MapData map;
     RoadItemData piece;
     for (int i = 0; i < points; ++i)
-        piece.listPoint.push_back({0, 0, length * static_cast<float>(i) / static_cast<float>(points - 1)});
+        piece.listPoint.push_back(
+            {0, 0, length * static_cast<float>(i) / static_cast<float>(points - 1)});
     map.roadList.push_back(piece);
     return map;
 }
@@ -120,7 +125,8 @@ protected:
         eng::GameObject* services = engine.CreateGameObject("Camera");
         camera = services->AddComponent<CameraRecorder>();
         hud = services->AddComponent<HudRecorder>();
-        PlayerRigParts parts = BuildPlayerRig(DefaultBallModels(), DefaultTrails(), DefaultCharacters());
+        PlayerRigParts parts =
+            BuildPlayerRig(DefaultBallModels(), DefaultTrails(), DefaultCharacters());
         con = parts.con;
         Step();  // the controller's and the ball's first run
         Step();  // the runner's first run

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "PlayerFixture.h"
 #include "frame/AnimString.h"
 #include "platform/core/Time.h"
 #include "player/PlayerBonusState.h"
 #include "player/PlayerIdleState.h"
-#include "PlayerFixture.h"
 #include "services/AdsManager.h"
 
 namespace player_test {
@@ -55,8 +55,8 @@ TEST_F(RunningStateTest, CheckpointStartIsSentOncePerLevelAndOnlyBelowTen) {
         con->SwitchState(con->idleState.get());
         StartRun();  // the same level again
         EXPECT_EQ(calls.Count("analytics level_check_point_start"), c.events);
-        EXPECT_EQ(std::count(Record().levelCheckpointStart.begin(), Record().levelCheckpointStart.end(),
-                             c.level),
+        EXPECT_EQ(std::count(Record().levelCheckpointStart.begin(),
+                             Record().levelCheckpointStart.end(), c.level),
                   1);
         con->SwitchState(con->idleState.get());
     }
@@ -203,7 +203,7 @@ TEST_F(RunningStateTest, FullPowerBarStartsABoostThatEnds) {
     EXPECT_FALSE(con->IsPowerUpOnOrb);
     EXPECT_EQ(Ball().CurEffect(), PlayerBallEffectBonus::Booster);
     EXPECT_FLOAT_EQ(con->PowerTimeLeft, 2.0f);  // boost level 1
-    Running().Speedup(1.0f);                     // ignored while boosted
+    Running().Speedup(1.0f);                    // ignored while boosted
     EXPECT_FALSE(Running().curSpeedupTween.IsActive());
     Step(30);
     EXPECT_GT(Running().RunMultiplier(), 1.5f);

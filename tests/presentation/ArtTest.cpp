@@ -10,21 +10,21 @@
 #include "frame/Enums.h"
 #include "frame/Tags.h"
 #include "platform/core/Animator.h"
-#include "platform/core/render/TrailRenderer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/render/MeshRenderer.h"
+#include "platform/core/render/TrailRenderer.h"
 #include "presentation/art/ArtKit.h"
 #include "presentation/art/ArtLibrary.h"
 #include "presentation/art/BallSkins.h"
 #include "presentation/art/BlockArt.h"
-#include "presentation/art/SkySchemes.h"
 #include "presentation/art/CharacterAnimator.h"
 #include "presentation/art/CostumeCharacters.h"
 #include "presentation/art/ItemArt.h"
 #include "presentation/art/LetterGlyphs.h"
 #include "presentation/art/RoadArt.h"
+#include "presentation/art/SkySchemes.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ void ExpectFacesOutward(const eng::Mesh& mesh) {
         const Vector3 c = mesh.positions[mesh.indices[i + 2]];
         const Vector3 cross = glm::cross(b - a, c - a);
         if (glm::length(cross) < 1e-7f) continue;
-        const Vector3 n = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
+        const Vector3 n = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] +
+                          mesh.normals[mesh.indices[i + 2]];
         if (glm::dot(-cross, n) <= 0.0f) ++wrong;
     }
     EXPECT_EQ(wrong, 0) << mesh.name << ": triangles facing inwards";
@@ -75,7 +76,8 @@ eng::GameObject* JointOf(eng::GameObject& root, int joint) {
     while (!stack.empty()) {
         eng::Transform* t = stack.back();
         stack.pop_back();
-        if (t->gameObject()->GetName() == CharacterAnimator::JointNames()[joint]) return t->gameObject();
+        if (t->gameObject()->GetName() == CharacterAnimator::JointNames()[joint])
+            return t->gameObject();
         for (eng::Transform* c : t->Children()) stack.push_back(c);
     }
     return nullptr;
@@ -120,12 +122,14 @@ TEST(BallSkinArt, CopiesShareOneMeshAndDressingAgainReplacesTheLook) {
     const size_t meshes = ArtCache::Of(engine).MeshCount();
     BallSkins::Dress(*b, BallId::Ball3, BallSkins::DefaultColor(BallId::Ball3));
     EXPECT_EQ(ArtCache::Of(engine).MeshCount(), meshes);
-    EXPECT_EQ(a->GetComponentInChildren<eng::MeshRenderer>()->mesh, b->GetComponentInChildren<eng::MeshRenderer>()->mesh);
+    EXPECT_EQ(a->GetComponentInChildren<eng::MeshRenderer>()->mesh,
+              b->GetComponentInChildren<eng::MeshRenderer>()->mesh);
     EXPECT_EQ(a->GetComponentInChildren<eng::MeshRenderer>()->material,
               b->GetComponentInChildren<eng::MeshRenderer>()->material);
 
     BallSkins::Dress(*a, BallId::Ball7, BallSkins::DefaultColor(BallId::Ball7));
-    EXPECT_EQ(a->GetComponentsInChildren<eng::MeshRenderer>().size(), 1u);  // the old look is switched off at once
+    EXPECT_EQ(a->GetComponentsInChildren<eng::MeshRenderer>().size(),
+              1u);  // the old look is switched off at once
     engine.Tick(1.0f / 60);
     EXPECT_EQ(a->transform()->ChildCount(), 1);
 }
@@ -133,10 +137,12 @@ TEST(BallSkinArt, CopiesShareOneMeshAndDressingAgainReplacesTheLook) {
 TEST(BallSkinArt, RollsByTheDistanceTravelledAndNotOnJumps) {
     eng::Engine engine;
     eng::GameObject* ball = engine.CreateGameObject("Ball");
-    eng::GameObject* roll = BallSkins::Dress(*ball, BallId::Ball0, BallSkins::DefaultColor(BallId::Ball0));
+    eng::GameObject* roll =
+        BallSkins::Dress(*ball, BallId::Ball0, BallSkins::DefaultColor(BallId::Ball0));
     engine.Tick(1.0f / 60);
     const eng::Quaternion start = roll->transform()->GetRotation();
-    ball->transform()->SetPosition({0, 0, 0.5f});  // half a unit on a ball of radius 0.5: one radian
+    ball->transform()->SetPosition(
+        {0, 0, 0.5f});  // half a unit on a ball of radius 0.5: one radian
     engine.Tick(1.0f / 60);
     EXPECT_NEAR(AngleBetween(start, roll->transform()->GetRotation()), eng::kRad2Deg, 0.5f);
     const eng::Quaternion afterRoll = roll->transform()->GetRotation();
@@ -182,8 +188,8 @@ TEST(RunnerArt, EveryCharacterStandsOnItsRigAndCostumesDiffer) {
         CostumeCharacters::DressRunner(*root, id);
         ASSERT_NE(root->GetComponent<CharacterAnimator>(), nullptr);
         ASSERT_NE(root->GetComponent<eng::Animator>(), nullptr);
-        for (int j : {CharacterAnimator::Hips, CharacterAnimator::Torso, CharacterAnimator::ArmL, CharacterAnimator::ArmR,
-                      CharacterAnimator::LegL, CharacterAnimator::LegR})
+        for (int j : {CharacterAnimator::Hips, CharacterAnimator::Torso, CharacterAnimator::ArmL,
+                      CharacterAnimator::ArmR, CharacterAnimator::LegL, CharacterAnimator::LegR})
             EXPECT_NE(JointOf(*root, j), nullptr) << CharacterAnimator::JointNames()[j];
         const Bounds b = DrawnBounds(*root);
         EXPECT_GE(b.renderers, 4);
@@ -191,10 +197,12 @@ TEST(RunnerArt, EveryCharacterStandsOnItsRigAndCostumesDiffer) {
         EXPECT_GT(b.hi.y, 1.2f);
         EXPECT_LT(b.hi.y, 2.3f);
         EXPECT_LT(b.hi.x - b.lo.x, 1.6f);
-        for (eng::MeshRenderer* r : root->GetComponentsInChildren<eng::MeshRenderer>()) ExpectFacesOutward(*r->mesh);
+        for (eng::MeshRenderer* r : root->GetComponentsInChildren<eng::MeshRenderer>())
+            ExpectFacesOutward(*r->mesh);
         if (CostumeCharacters::StyleOf(id) >= 0) {
             std::vector<size_t> look;
-            for (eng::MeshRenderer* r : root->GetComponentsInChildren<eng::MeshRenderer>()) look.push_back(r->mesh->TriangleCount());
+            for (eng::MeshRenderer* r : root->GetComponentsInChildren<eng::MeshRenderer>())
+                look.push_back(r->mesh->TriangleCount());
             costumeLooks.insert(look);
         }
     }
@@ -205,16 +213,19 @@ TEST(RunnerArt, ConfiguredSettingsPickGlyphStyleAndColoursAndBadOnesFallBack) {
     eng::Engine engine;
     eng::GameObject* a = engine.CreateGameObject("A");
     eng::GameObject* b = engine.CreateGameObject("B");
-    CostumeCharacters::DressRunner(*a, ItemId::witch, {{"style", 3}, {"body", "#112233"}, {"accent", "#445566"}});
-    CostumeCharacters::DressRunner(*b, ItemId::doremon);  // style 3 by default
+    CostumeCharacters::DressRunner(*a, ItemId::witch,
+                                   {{"style", 3}, {"body", "#112233"}, {"accent", "#445566"}});
+    CostumeCharacters::DressRunner(*b, ItemId::doremon);              // style 3 by default
     EXPECT_EQ(DrawnBounds(*a).triangles, DrawnBounds(*b).triangles);  // same figure, other colours
-    EXPECT_NE(a->GetComponentInChildren<eng::MeshRenderer>()->mesh, b->GetComponentInChildren<eng::MeshRenderer>()->mesh);
+    EXPECT_NE(a->GetComponentInChildren<eng::MeshRenderer>()->mesh,
+              b->GetComponentInChildren<eng::MeshRenderer>()->mesh);
 
     eng::GameObject* c = engine.CreateGameObject("C");
     CostumeCharacters::DressRunner(*c, ItemId::A, {{"glyph", "7"}, {"color", "not a colour"}});
     eng::GameObject* d = engine.CreateGameObject("D");
     CostumeCharacters::DressRunner(*d, ItemId::A);
-    EXPECT_EQ(c->GetComponentInChildren<eng::MeshRenderer>()->mesh, d->GetComponentInChildren<eng::MeshRenderer>()->mesh);
+    EXPECT_EQ(c->GetComponentInChildren<eng::MeshRenderer>()->mesh,
+              d->GetComponentInChildren<eng::MeshRenderer>()->mesh);
 }
 
 TEST(RunnerAnimation, ClipsMoveTheLimbsAndIdleReturnsToRest) {
@@ -237,7 +248,9 @@ TEST(RunnerAnimation, ClipsMoveTheLimbsAndIdleReturnsToRest) {
     EXPECT_EQ(root->GetComponent<CharacterAnimator>()->CurrentClip(), CharacterAnimator::Clip::Run);
     EXPECT_GT(swing, 30.0f);
     // Legs swing against each other.
-    EXPECT_GT(AngleBetween(legL->transform()->GetLocalRotation(), legR->transform()->GetLocalRotation()), 5.0f);
+    EXPECT_GT(
+        AngleBetween(legL->transform()->GetLocalRotation(), legR->transform()->GetLocalRotation()),
+        5.0f);
 
     animator->SetTrigger("Idle");
     for (int f = 0; f < 60; ++f) engine.Tick(1.0f / 60);
@@ -256,7 +269,8 @@ TEST(RunnerAnimation, ClipsMoveTheLimbsAndIdleReturnsToRest) {
         kick = std::max(kick, AngleBetween(rest, legR->transform()->GetLocalRotation()));
     }
     EXPECT_GT(kick, 60.0f);
-    EXPECT_EQ(root->GetComponent<CharacterAnimator>()->CurrentClip(), CharacterAnimator::Clip::Idle);
+    EXPECT_EQ(root->GetComponent<CharacterAnimator>()->CurrentClip(),
+              CharacterAnimator::Clip::Idle);
     EXPECT_LT(AngleBetween(rest, legR->transform()->GetLocalRotation()), 1.0f);
 }
 
@@ -297,7 +311,8 @@ TEST(RoadArtMesh, StripWithKerbsFollowsThePath) {
 TEST(RoadArtMesh, ResampleKeepsEndsAndSpacing) {
     const auto points = RoadArt::Resample({{0, 0, 0}, {0, 0, 2.5f}, {0, 0, 2.5f}, {0, 0, 5}}, 1.0f);
     ASSERT_EQ(points.size(), 6u);
-    for (size_t i = 0; i < points.size(); ++i) EXPECT_NEAR(points[i].z, static_cast<float>(i), 1e-4f);
+    for (size_t i = 0; i < points.size(); ++i)
+        EXPECT_NEAR(points[i].z, static_cast<float>(i), 1e-4f);
 }
 
 TEST(RoadItemArt, EveryKindDressesAndMovingKindsMoveInPhase) {
@@ -307,15 +322,17 @@ TEST(RoadItemArt, EveryKindDressesAndMovingKindsMoveInPhase) {
         SCOPED_TRACE(EnumName(type));
         eng::GameObject* root = engine.CreateGameObject("Item");
         const bool drawn = ItemArt::DressMapObject(*root, type);
-        const bool invisibleKind = type == MapObjectType::End_Of_Road || type == MapObjectType::tripath_switch ||
-                                   (type >= MapObjectType::Vang_do_xanh && type <= MapObjectType::green_red);
+        const bool invisibleKind =
+            type == MapObjectType::End_Of_Road || type == MapObjectType::tripath_switch ||
+            (type >= MapObjectType::Vang_do_xanh && type <= MapObjectType::green_red);
         EXPECT_EQ(drawn, !invisibleKind);
         if (drawn) {
             const Bounds b = DrawnBounds(*root);
             EXPECT_GT(b.triangles, 0u);
             EXPECT_GT(b.hi.y, 0.0f);
             EXPECT_LT(b.hi.x - b.lo.x, 8.5f);
-            for (eng::MeshRenderer* r : root->GetComponentsInChildren<eng::MeshRenderer>()) ExpectFacesOutward(*r->mesh);
+            for (eng::MeshRenderer* r : root->GetComponentsInChildren<eng::MeshRenderer>())
+                ExpectFacesOutward(*r->mesh);
         }
     }
 
@@ -333,7 +350,9 @@ TEST(RoadItemArt, EveryKindDressesAndMovingKindsMoveInPhase) {
     EXPECT_NEAR(AngleBetween(a0, b->transform()->GetLocalRotation()), 90.0f, 3.0f);
     for (int f = 0; f < 30; ++f) engine.Tick(1.0f / 60);
     EXPECT_GT(AngleBetween(a0, a->transform()->GetLocalRotation()), 45.0f);
-    EXPECT_NEAR(AngleBetween(a->transform()->GetLocalRotation(), b->transform()->GetLocalRotation()), 90.0f, 3.0f);
+    EXPECT_NEAR(
+        AngleBetween(a->transform()->GetLocalRotation(), b->transform()->GetLocalRotation()), 90.0f,
+        3.0f);
 }
 
 TEST(RoadItemArt, DressingKeepsTheRenderersTheBehaviourTints) {
@@ -383,7 +402,8 @@ TEST(BlockFieldArt, BlocksKeepTheFieldMaterialAndStandOnTheirNode) {
 TEST(SkySchemeData, ShippedFileMatchesEveryBackgroundAndBadEntriesKeepTheBuiltInLook) {
     std::vector<std::string> errors;
     std::ifstream file(std::string(SUMBALL_TEST_DATA_DIR) + "/" + SkySchemes::kFile);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     ASSERT_FALSE(text.empty());
     const auto shipped = SkySchemes::Parse(text, &errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -393,14 +413,17 @@ TEST(SkySchemeData, ShippedFileMatchesEveryBackgroundAndBadEntriesKeepTheBuiltIn
               shipped[0].sky.top.r + shipped[0].sky.top.g + shipped[0].sky.top.b);
 
     errors.clear();
-    const auto broken = SkySchemes::Parse(R"({"schemes": [{"top": "#000000"}, {"top": "nope", "horizon": "#000000",
-        "bottom": "#000000", "fogNear": "#000000", "fogFar": "#000000", "ambient": "#000000"}]})", &errors);
+    const auto broken =
+        SkySchemes::Parse(R"({"schemes": [{"top": "#000000"}, {"top": "nope", "horizon": "#000000",
+        "bottom": "#000000", "fogNear": "#000000", "fogFar": "#000000", "ambient": "#000000"}]})",
+                          &errors);
     ASSERT_EQ(broken.size(), 5u);
     EXPECT_EQ(broken[0].sky, SkySchemes::Defaults()[0].sky);
     EXPECT_EQ(broken[1].sky, SkySchemes::Defaults()[1].sky);
     EXPECT_GE(errors.size(), 3u);  // count, missing keys, bad colour
     errors.clear();
-    SkySchemes::Parse("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]", &errors);
+    SkySchemes::Parse("[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]",
+                      &errors);
     EXPECT_EQ(errors.size(), 1u);
 
     eng::Engine engine;
@@ -420,7 +443,8 @@ TEST(ConfiguredModelArt, ConfigEntriesDressByTemplateName) {
     };
     auto [ball, ballObject] = dress("Ball4", "Ball", {{"skin", 4}, {"color", "#48F267"}});
     EXPECT_TRUE(ball);
-    EXPECT_EQ(ballObject->GetComponentInChildren<eng::MeshRenderer>()->mesh, BallSkins::Mesh(BallId::Ball4, eng::Color::FromHex("#48F267")));
+    EXPECT_EQ(ballObject->GetComponentInChildren<eng::MeshRenderer>()->mesh,
+              BallSkins::Mesh(BallId::Ball4, eng::Color::FromHex("#48F267")));
     auto [trail, trailObject] = dress("Ball2", "Trail", {{"color", "#FF0000"}, {"time", 0.5}});
     EXPECT_TRUE(trail);
     ASSERT_NE(trailObject->GetComponent<eng::TrailRenderer>(), nullptr);

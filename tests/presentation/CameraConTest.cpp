@@ -194,7 +194,8 @@ TEST_F(CameraConTest, BackgroundChangesNeverRepeatAColourAndApplyItsSkyAndFog) {
     data->gameData.curBackgroundColor = BackgroundColor::Purple;
     con->ChangeBackground(false);
     EXPECT_EQ(data->gameData.curBackgroundColor, BackgroundColor::Purple);
-    EXPECT_EQ(eng::RenderSettings::Current().skybox, con->skyboxMat[ToInt(BackgroundColor::Purple)]);
+    EXPECT_EQ(eng::RenderSettings::Current().skybox,
+              con->skyboxMat[ToInt(BackgroundColor::Purple)]);
 }
 
 TEST_F(CameraConTest, ShortSchemeListsAreReportedNotRead) {

@@ -22,17 +22,18 @@
 #include "player/PlayerInput.h"
 #include "player/PlayerOutside.h"
 #include "player/PlayerRunningState.h"
-#include "track/RoadBotSense.h"
 #include "screens/CanvasHome.h"
 #include "screens/ScreenBot.h"
 #include "screens/UIManager.h"
+#include "track/RoadBotSense.h"
 
 namespace {
 
 struct CallCounter {
     int levelStarts = 0;
     static void Listen(void* self, const std::string& line) {
-        if (line.rfind("analytics level_start ", 0) == 0) ++static_cast<CallCounter*>(self)->levelStarts;
+        if (line.rfind("analytics level_start ", 0) == 0)
+            ++static_cast<CallCounter*>(self)->levelStarts;
     }
 };
 
@@ -98,8 +99,8 @@ protected:
             return;
         }
         const float ratio = PlayerInput::pixelToSideMoveRatio();
-        const float pixels =
-            std::clamp((sense.WantedSide() - con->runningState->targetSidePos) / ratio, -60.0f, 60.0f);
+        const float pixels = std::clamp(
+            (sense.WantedSide() - con->runningState->targetSidePos) / ratio, -60.0f, 60.0f);
         if (std::fabs(pixels) < 0.5f) return;
         fingerX += pixels;
         engine.GetInput().Queue({T::Move, {fingerX, 600}, 0});
@@ -108,7 +109,8 @@ protected:
     GameData Stored() { return *DataConvert::FromText(store->GetString("Data", "")); }
 
     eng::ScopedLogCapture log;
-    std::shared_ptr<eng::MemoryPreferenceStore> store = std::make_shared<eng::MemoryPreferenceStore>();
+    std::shared_ptr<eng::MemoryPreferenceStore> store =
+        std::make_shared<eng::MemoryPreferenceStore>();
     eng::Engine engine;
     ScreenBot bot{engine};
     RoadBotSense sense;
@@ -123,8 +125,10 @@ TEST_F(Cycle, StartUpHomeRunEndScreenReloadAndHomeAgain) {
     ASSERT_TRUE(PlayerCon::ins);
     const bool won = first.outcome == ScreenBot::Outcome::Won;
     const std::string endScreen = won ? "EndGame" : "Lose";
-    EXPECT_NE(std::find(first.screens.begin(), first.screens.end(), endScreen), first.screens.end());
-    EXPECT_NE(std::find(first.screens.begin(), first.screens.end(), "FlashScreen"), first.screens.end());
+    EXPECT_NE(std::find(first.screens.begin(), first.screens.end(), endScreen),
+              first.screens.end());
+    EXPECT_NE(std::find(first.screens.begin(), first.screens.end(), "FlashScreen"),
+              first.screens.end());
     // A win advances the level and pays through the save; a loss keeps both.
     EXPECT_EQ(first.levelAfter, first.levelBefore + (won ? 1 : 0));
     EXPECT_GE(first.moneyAfter, first.moneyBefore);
@@ -179,7 +183,9 @@ TEST_F(Cycle, TwoHundredLevelsInARow) {
             if (level.moneyAfter < level.moneyBefore)
                 for (const auto& l : log.sink().Lines())
                     if (l.level != eng::LogLevel::Debug) std::printf("%s\n", l.text.c_str());
-            ASSERT_GE(level.moneyAfter, level.moneyBefore) << "level " << level.levelBefore << " -> " << level.levelAfter << " played " << played;
+            ASSERT_GE(level.moneyAfter, level.moneyBefore)
+                << "level " << level.levelBefore << " -> " << level.levelAfter << " played "
+                << played;
         } else {
             ASSERT_EQ(level.moneyAfter, level.moneyBefore);
         }

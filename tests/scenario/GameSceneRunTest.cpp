@@ -21,7 +21,8 @@ protected:
         GameManager::ResetStatics();
         PlayerBalls::playerZeroScore.Clear();
         PlayerBalls::playerGetScore.Clear();
-        engine.Services().Set<eng::IPreferenceStore>(std::make_shared<eng::MemoryPreferenceStore>());
+        engine.Services().Set<eng::IPreferenceStore>(
+            std::make_shared<eng::MemoryPreferenceStore>());
         ASSERT_TRUE(GameScene::LoadConfig(engine));
         GameScene::Register(engine);
         engine.LoadScene(GameScene::kGameIndex);

@@ -35,7 +35,8 @@ TEST_F(RoadItemsRun, SmallBallTouchingALargeOneDiesAndTheLoseScreenFollowsTwoSec
 TEST_F(RoadItemsRun, TwentyFiveBlueOrbsStartATwoSecondBoostThatSmashesAnObstacle) {
     Record().playerScore = 1;
     Build(400);
-    for (int i = 0; i < 25; ++i) Place(ObjectAt(MapObjectType::Orb_blue, 30.0f + 1.2f * static_cast<float>(i)));
+    for (int i = 0; i < 25; ++i)
+        Place(ObjectAt(MapObjectType::Orb_blue, 30.0f + 1.2f * static_cast<float>(i)));
     eng::Ref<eng::GameObject> obstacle = Place(ObjectAt(MapObjectType::tru_can_static, 80));
     StartRunAtFullSpeed();
     ASSERT_TRUE(RunUntil([&] { return con->PowerTimeLeft > 0.01f; }));
@@ -60,10 +61,12 @@ TEST_F(RoadItemsRun, BumperSlowsTheRunOnceAndASecondOneDoesNotSlowItAgain) {
     StartRunAtFullSpeed();
     ASSERT_TRUE(RunUntil([&] { return Running().IsSlowDown(); }));
     float lowest = 1.0f;
-    ASSERT_TRUE(RunUntil([&] {
-        lowest = std::min(lowest, Running().RunMultiplier());
-        return !Running().IsSlowDown();
-    }, 120));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            lowest = std::min(lowest, Running().RunMultiplier());
+            return !Running().IsSlowDown();
+        },
+        120));
     EXPECT_NEAR(lowest, 8.0f / 15.0f, 2.99f / 60.0f);
     EXPECT_GE(lowest, 8.0f / 15.0f - 2.99f / 60.0f);
     EXPECT_GT(RigZ(), 44.5f);  // both bumpers are behind
@@ -85,10 +88,12 @@ TEST_F(RoadItemsRun, ObstacleKnocksTheBallBackAboutFourUnitsThenForwardAboutOneA
     ASSERT_TRUE(RunUntil([&] { return Running().IsKnockingBack(); }));
     const float hitZ = RigZ();
     float lowest = hitZ;
-    ASSERT_TRUE(RunUntil([&] {
-        lowest = std::min(lowest, RigZ());
-        return Running().RunMultiplier() >= 0.0f;
-    }, 120));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            lowest = std::min(lowest, RigZ());
+            return Running().RunMultiplier() >= 0.0f;
+        },
+        120));
     ASSERT_TRUE(RunUntil([&] { return !Running().IsKnockingBack(); }, 60));
     EXPECT_NEAR(hitZ - lowest, 4.2f, 0.3f);
     // The frame in which the routine ends already runs at normal speed.
@@ -196,7 +201,8 @@ TEST_F(RoadItemsRun, ThreeWayTicksPayTheTrueHalfAndChargeTheOther) {
     Running().targetSidePos = 1.5f;
     const size_t ticks = changes.size();
     ASSERT_GE(ticks, 6u);
-    EXPECT_EQ(std::count(changes.begin(), changes.end(), 101) + std::count(changes.begin(), changes.end(), -101),
+    EXPECT_EQ(std::count(changes.begin(), changes.end(), 101) +
+                  std::count(changes.begin(), changes.end(), -101),
               static_cast<long>(ticks));
     EXPECT_EQ(changes.front(), 101);
     EXPECT_EQ(changes.back(), -101);

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "../track/RoadItemsFixture.h"
+#include "bonus/PlayerBonusState.h"
 #include "frame/ConfigReader.h"
 #include "frame/LevelStorageSO.h"
 #include "platform/core/DataFiles.h"
 #include "platform/core/Input.h"
 #include "track/MapLoader.h"
 #include "track/RoadBotSense.h"
-#include "bonus/PlayerBonusState.h"
 
 namespace player_test {
 namespace {
@@ -66,7 +66,8 @@ TEST_P(ShippedMapBot, SensibleBotReachesTheEndOfTheRoad) {
     int sideRoadFrames = 0;
     int tripathFrames = 0;
     int trueHalfFrames = 0;
-    while (con->currentState() == con->runningState.get() && !Running().IsEndGame() && frames++ < 60 * 120) {
+    while (con->currentState() == con->runningState.get() && !Running().IsEndGame() &&
+           frames++ < 60 * 120) {
         SteerTowards(sense.WantedSide());
         Step();
         lowest = std::min(lowest, Ball().Score());
@@ -82,10 +83,11 @@ TEST_P(ShippedMapBot, SensibleBotReachesTheEndOfTheRoad) {
     EXPECT_FALSE(Running().IsEndGame()) << "died at " << RigZ() << " after " << frames << " frames";
     EXPECT_EQ(con->currentState(), con->bonusState.get());
     EXPECT_GT(Ball().Score(), 0);
-    std::printf("  %s: score %d at the end of the road (lowest %d), %.1f s, %d hurts, %d s on side roads, "
-                "%d/%d three-way frames on the true half\n",
-                name.c_str(), Ball().Score(), lowest, frames / 60.0, calls.Count("sound ObstacleBump"),
-                sideRoadFrames / 60, trueHalfFrames, tripathFrames);
+    std::printf(
+        "  %s: score %d at the end of the road (lowest %d), %.1f s, %d hurts, %d s on side roads, "
+        "%d/%d three-way frames on the true half\n",
+        name.c_str(), Ball().Score(), lowest, frames / 60.0, calls.Count("sound ObstacleBump"),
+        sideRoadFrames / 60, trueHalfFrames, tripathFrames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedMapBot, ::testing::Range(0, 12));

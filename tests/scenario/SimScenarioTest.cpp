@@ -35,7 +35,8 @@ protected:
         PlayerBalls::playerZeroScore.Clear();
         PlayerInput::moveDist = 0.0f;
         folder = fs::temp_directory_path() /
-                 ("sumball-sim-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("sumball-sim-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -89,8 +90,10 @@ TEST_F(SimScenario, PlaysShippedLevelsInARowAndSavesTheAdvance) {
     std::stringstream traceText;
     traceText << traceFile.rdbuf();
     std::set<std::string> kinds;
-    for (const nlohmann::json& t : Lines(traceText.str())) kinds.insert(t["kind"].get<std::string>());
-    for (const char* kind : {"score", "log", "analytics", "screen"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    for (const nlohmann::json& t : Lines(traceText.str()))
+        kinds.insert(t["kind"].get<std::string>());
+    for (const char* kind : {"score", "log", "analytics", "screen"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 
 TEST_F(SimScenario, LevelsZeroStartsAndQuitsAtOnceWhichSaves) {
@@ -107,7 +110,8 @@ TEST_F(SimScenario, ABrokenMapNamesItsFileAndPathAndTheLevelStillPlays) {
     fs::copy(SUMBALL_TEST_DATA_DIR, folder / "data", fs::copy_options::recursive);
     {
         std::ofstream broken(folder / "data" / "maps" / "m01_first_roll.json", std::ios::trunc);
-        broken << R"({"format": 1, "name": "Broken", "roadList": [{"listPoint": [[0, 0, "far"]]}]})";
+        broken
+            << R"({"format": 1, "name": "Broken", "roadList": [{"listPoint": [[0, 0, "far"]]}]})";
     }
     SimOptions options;
     options.level = 0;
@@ -116,7 +120,8 @@ TEST_F(SimScenario, ABrokenMapNamesItsFileAndPathAndTheLevelStillPlays) {
     ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
     bool named = false;
     for (const auto& line : log.sink().Lines())
-        if (line.text.rfind("maps/m01_first_roll.json: $.roadList[0].listPoint[0]", 0) == 0) named = true;
+        if (line.text.rfind("maps/m01_first_roll.json: $.roadList[0].listPoint[0]", 0) == 0)
+            named = true;
     EXPECT_TRUE(named);
     EXPECT_TRUE(log.Contains("Map 0 cannot be used; map 1 is played"));
     const std::vector<nlohmann::json> lines = Lines(out.str());

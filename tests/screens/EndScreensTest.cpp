@@ -11,8 +11,8 @@
 #include "screens/CanvasLose.h"
 
 #include <algorithm>
-#include <set>
 #include <cmath>
+#include <set>
 
 namespace screens_test {
 namespace {
@@ -29,7 +29,9 @@ protected:
         StepSeconds(0.5f);
     }
     CanvasEndGame& Win() { return *ui->OpenUI<CanvasEndGame>(UICanvasID::EndGame); }
-    static std::string TextOf(const eng::Ref<eng::Text>& t) { return t.Get() ? t.Get()->text : "?"; }
+    static std::string TextOf(const eng::Ref<eng::Text>& t) {
+        return t.Get() ? t.Get()->text : "?";
+    }
     GameData Stored() { return *DataConvert::FromText(store->GetString("Data", "")); }
 };
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFixture.h"
-#include "platform/ui/Text.h"
 #include "frame/CalculateUpgradeCost.h"
 #include "platform/core/Animator.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerRunningState.h"
 #include "screens/CanvasHome.h"
 #include "screens/ClickablePanelOnStart.h"
@@ -17,7 +17,9 @@ namespace {
 class HomeScreen : public ScreenScene {
 protected:
     CanvasHome& Home() { return *Screen<CanvasHome>(UICanvasID::Home); }
-    static std::string TextOf(const eng::Ref<eng::Text>& t) { return t.Get() ? t.Get()->text : "?"; }
+    static std::string TextOf(const eng::Ref<eng::Text>& t) {
+        return t.Get() ? t.Get()->text : "?";
+    }
     float X(const eng::Ref<eng::RectTransform>& r) { return r.Get()->GetAnchoredPosition().x; }
 };
 
@@ -26,8 +28,9 @@ TEST_F(HomeScreen, NewRecordAtLevelZeroShowsOnlyTheTapArea) {
     Step();
     ASSERT_TRUE(IsOpen(UICanvasID::Home));
     CanvasHome& home = Home();
-    for (auto* ref : {&home.InitScoreButtonObject, &home.IncomeButtonObject, &home.PowerButtonObject,
-                      &home.AlphaShopObject, &home.BallShopObject, &home.plusInitScoreGO})
+    for (auto* ref :
+         {&home.InitScoreButtonObject, &home.IncomeButtonObject, &home.PowerButtonObject,
+          &home.AlphaShopObject, &home.BallShopObject, &home.plusInitScoreGO})
         EXPECT_FALSE(Shown(*ref)) << ref->Get()->GetName();
     EXPECT_FLOAT_EQ(home.clickRect.Get()->GetOffsetMin().y, 200.0f);
     EXPECT_EQ(TextOf(home.LevelText), "Lv.1");
@@ -36,7 +39,8 @@ TEST_F(HomeScreen, NewRecordAtLevelZeroShowsOnlyTheTapArea) {
     EXPECT_TRUE(PlayerInput::isInputLock);
     EXPECT_TRUE(IsOpen(UICanvasID::GamePlay));
     ASSERT_NE(Screen<FakeHud>(UICanvasID::GamePlay), nullptr);
-    EXPECT_EQ(Screen<FakeHud>(UICanvasID::GamePlay)->calls, std::vector<std::string>{"DisableOnHome"});
+    EXPECT_EQ(Screen<FakeHud>(UICanvasID::GamePlay)->calls,
+              std::vector<std::string>{"DisableOnHome"});
 }
 
 TEST_F(HomeScreen, LevelOneShowsTwoUpgradesSideBySideWithoutPower) {
@@ -175,8 +179,11 @@ TEST_P(UpgradeGrant, IncomeAndPower) {
     EXPECT_EQ(Home().incomeAnim.Get()->TriggerHistory().back(), "click");
 }
 INSTANTIATE_TEST_SUITE_P(Modes, UpgradeGrant,
-                         ::testing::Values(GrantCase{"paid", 1000, 1, 2}, GrantCase{"advert", 0, 1, 3}),
-                         [](const ::testing::TestParamInfo<GrantCase>& p) { return std::string(p.param.name); });
+                         ::testing::Values(GrantCase{"paid", 1000, 1, 2},
+                                           GrantCase{"advert", 0, 1, 3}),
+                         [](const ::testing::TestParamInfo<GrantCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(HomeScreen, AdvertThatFailsGrantsNothing) {
     Build();  // no ads manager: every rewarded advert fails
@@ -229,7 +236,8 @@ TEST_F(HomeScreen, TouchingTheTapAreaTwiceStartsTheRunOnce) {
     EXPECT_TRUE(IsOpen(UICanvasID::GamePlay)) << "the HUD stays during the run";
 }
 
-class AlphaNotice : public HomeScreen, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+class AlphaNotice : public HomeScreen,
+                    public ::testing::WithParamInterface<std::pair<int, bool>> {};
 
 TEST_P(AlphaNotice, ShownAboveFiveHundred) {
     const auto [money, shown] = GetParam();

@@ -7,12 +7,12 @@
 #include <cmath>
 
 #include "ScreenFixture.h"
-#include "platform/core/Animator.h"
-#include "screens/CanvasEndGame.h"
 #include "frame/GameScene.h"
+#include "platform/core/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Slider.h"
 #include "player/PlayerRunningState.h"
+#include "screens/CanvasEndGame.h"
 #include "screens/CanvasFlashScreen.h"
 #include "screens/CanvasLoading.h"
 #include "screens/CanvasSetting.h"
@@ -23,10 +23,16 @@ namespace {
 // Records the sky scheme calls of the scene start.
 class SkyRecorder : public eng::Component, public CameraConLink {
 public:
-    void SetCamImmediately(CameraPositionType type) override { calls.push_back("jump " + std::string(EnumName(type))); }
-    void SetCamFollow(bool isFollow) override { calls.push_back(isFollow ? "follow" : "no follow"); }
+    void SetCamImmediately(CameraPositionType type) override {
+        calls.push_back("jump " + std::string(EnumName(type)));
+    }
+    void SetCamFollow(bool isFollow) override {
+        calls.push_back(isFollow ? "follow" : "no follow");
+    }
     void ResetCamera() override { calls.push_back("reset"); }
-    void ChangeBackground(bool change) override { calls.push_back(change ? "sky change" : "sky stored"); }
+    void ChangeBackground(bool change) override {
+        calls.push_back(change ? "sky change" : "sky stored");
+    }
     void SetHomeCam(bool isOn) override { calls.push_back(isOn ? "home cam on" : "home cam off"); }
     eng::GameObject* MainCamera() override { return nullptr; }
     std::vector<std::string> calls;
@@ -151,7 +157,9 @@ TEST_F(SceneCycle, SkyChangesWhenTheLevelIsTwoPastTheLastChange) {
         const char* call;
         int lastChangeAfter;
     };
-    const Case cases[] = {{2, 0, "sky change", 2}, {3, 2, "sky stored", 2}, {4, 2, "sky change", 4},
+    const Case cases[] = {{2, 0, "sky change", 2},
+                          {3, 2, "sky stored", 2},
+                          {4, 2, "sky change", 4},
                           {7, 2, "sky stored", 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -178,8 +186,8 @@ TEST_F(SceneCycle, ReviewIsAskedOnceAtTheFourthLevelWhenAllowed) {
         bool reviewed;
         size_t requests;
     };
-    const Case cases[] = {{3, true, false, 2}, {4, true, false, 0}, {3, false, false, 0},
-                          {3, true, true, 0}};
+    const Case cases[] = {
+        {3, true, false, 2}, {4, true, false, 0}, {3, false, false, 0}, {3, true, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         review->Finish();
@@ -256,7 +264,8 @@ TEST(LoadingScreen, BallSpinsWhileLoading) {
     for (int i = 0; i < 30; ++i) engine.Tick(1.0f / 60);
     const eng::Quaternion after = loading->ball.Get()->transform()->GetLocalRotation();
     // 0.5 s at −260° per second about x.
-    const float turned = glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(before, after)))));
+    const float turned =
+        glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(before, after)))));
     EXPECT_NEAR(turned, 130.0f, 1.0f);
     EXPECT_EQ(engine.FindObjectOfType<eng::Animator>(true)->CurrentState(), "Take 001");
 }

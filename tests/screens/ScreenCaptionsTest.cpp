@@ -35,8 +35,8 @@ protected:
 TEST_F(ScreenCaptions, LabelOnAButtonIsDrawnOverItsImage) {
     eng::GameObject* root = engine.CreateGameObject("Screen");
     UiBuild::ScreenRoot(*root, 0);
-    eng::Button* button = UiBuild::ButtonNode(*root, "Go", "button_wide", {0, 0}, {400, 120},
-                                              UiStyle::kButtonGreen);
+    eng::Button* button =
+        UiBuild::ButtonNode(*root, "Go", "button_wide", {0, 0}, {400, 120}, UiStyle::kButtonGreen);
     eng::Text* caption = UiBuild::Label(*button->gameObject(), "GO", UiStyle::kTextBody);
     EXPECT_TRUE(Drawn("GO"));
     // The caption covers its button, so it is centred where the button is.
@@ -52,10 +52,8 @@ TEST_F(ScreenCaptions, ScreensShowTheWordsOnTheirButtons) {
         eng::Prefab (*make)();
         const char* text;
     } cases[] = {
-        {&CanvasSetting::Template, "ON"},
-        {&CanvasSetting::Template, "OFF"},
-        {&CanvasLose::Template, "TRY AGAIN"},
-        {&CanvasEndGame::Template, "take 0$"},
+        {&CanvasSetting::Template, "ON"},     {&CanvasSetting::Template, "OFF"},
+        {&CanvasLose::Template, "TRY AGAIN"}, {&CanvasEndGame::Template, "take 0$"},
         {&CanvasEndGame::Template, "x 1"},
     };
     for (const auto& c : cases) {

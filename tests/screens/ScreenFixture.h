@@ -162,8 +162,10 @@ protected:
 
     eng::ScopedLogCapture log;
     CallLines calls;
-    std::shared_ptr<eng::MemoryPreferenceStore> store = std::make_shared<eng::MemoryPreferenceStore>();
-    std::shared_ptr<eng::NullNetworkReachability> net = std::make_shared<eng::NullNetworkReachability>();
+    std::shared_ptr<eng::MemoryPreferenceStore> store =
+        std::make_shared<eng::MemoryPreferenceStore>();
+    std::shared_ptr<eng::NullNetworkReachability> net =
+        std::make_shared<eng::NullNetworkReachability>();
     std::shared_ptr<eng::NullStoreReview> review = std::make_shared<eng::NullStoreReview>();
     eng::Engine engine;
     DataManager* data = nullptr;

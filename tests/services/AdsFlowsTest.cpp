@@ -13,14 +13,17 @@ namespace {
 
 using eng::AdViewerPolicy;
 using ParameterValue = decltype(eng::AnalyticsParameter::value);
-ParameterValue Value(ParameterValue v) { return v; }
+ParameterValue Value(ParameterValue v) {
+    return v;
+}
 
 class AdsFlows : public ServicesScene {
 protected:
     // Requests a rewarded advert and records which callbacks ran.
     void Rewarded() {
-        ads->ShowRewardedAd("Upgrade power", [this] { finishes.push_back(engine.GetTime().time); },
-                            [this] { ++fails; });
+        ads->ShowRewardedAd(
+            "Upgrade power", [this] { finishes.push_back(engine.GetTime().time); },
+            [this] { ++fails; });
     }
     void Interstitial() {
         ads->ShowInterstitial("End game ", [this] { ++interFinishes; });
@@ -59,8 +62,8 @@ TEST_F(AdsFlows, RewardThenCloseFinishesExactlyOnceAtTheClose) {
     EXPECT_EQ(Count("ads_reward_complete"), 1);
     EXPECT_EQ(analytics->EventsNamed("ads_reward_show")[0].parameters[0].value,
               Value(std::string("Upgrade power")));
-    for (const char* name : {"af_rewarded_ad_eligible", "af_rewarded_displayed",
-                             "af_rewarded_ad_completed"}) {
+    for (const char* name :
+         {"af_rewarded_ad_eligible", "af_rewarded_displayed", "af_rewarded_ad_completed"}) {
         const auto names = attribution->Names();
         EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     }
@@ -177,9 +180,9 @@ TEST_F(AdsFlows, RevenueIsReportedThroughBothPathsInOrder) {
     Seconds(0.1);
     std::vector<std::string> names;
     for (const auto& e : analytics->Events()) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ads_inter_click", "ads_inter_show_placement",
-                                               "ads_inter_show", "ad_revenue_pain",
-                                               "ad_impression_kuv"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ads_inter_click", "ads_inter_show_placement",
+                                        "ads_inter_show", "ad_revenue_pain", "ad_impression_kuv"}));
     const auto pain = analytics->EventsNamed("ad_revenue_pain")[0].parameters;
     EXPECT_EQ(pain[0].value, Value(std::string("applovin")));
     EXPECT_EQ(pain[6].value, Value(std::string("VN")));
@@ -226,8 +229,8 @@ TEST_F(AdsFlows, InstallAndPlayDayBookkeeping) {
             store->SetInt("dayLastOpen", install / 86400);
             store->SetInt("daysPlayed", c.daysPlayedBefore);
         }
-        auto dayClock = std::make_shared<ManualWallClock>(
-            clock->LocalSecondsSinceEpoch() + 86400.0 * c.daysAfterInstall);
+        auto dayClock = std::make_shared<ManualWallClock>(clock->LocalSecondsSinceEpoch() +
+                                                          86400.0 * c.daysAfterInstall);
         fresh.Services() = engine.Services();
         fresh.Services().Set<eng::IPreferenceStore>(store);
         fresh.Services().Set<IWallClock>(dayClock);
@@ -282,8 +285,7 @@ TEST_F(AdsFailures, DisplayFailuresUnlockAndReportWithTheirText) {
     EXPECT_FALSE(panel->IsActiveSelf());
     const auto failEvents = analytics->EventsNamed("ads_reward_fail");
     ASSERT_EQ(failEvents.size(), 1u);
-    EXPECT_EQ(failEvents[0].parameters[1].value,
-              Value(std::string("Display Fail: busy")));
+    EXPECT_EQ(failEvents[0].parameters[1].value, Value(std::string("Display Fail: busy")));
     fake->rewarded.hidden.Raise(settings->rewardedAdUnitId, {});  // a stray close after it
     EXPECT_EQ(fails, 1);
 }

@@ -85,9 +85,9 @@ TEST_F(RemoteSettingsFlow, ReadThatThrowsKeepsWhatWasCopiedAndSkipsTheRest) {
     Remote().SetThrowOnRead("Inter_Alphabet_exit");
     Build();
     Frames(3);
-    EXPECT_TRUE(ads->AOA_SwitchApps);      // before the failing key: copied
-    EXPECT_FALSE(ads->isShowAdsInLv1_2);   // before it too
-    EXPECT_FALSE(ads->Inter_Ball_exit);    // after it: skipped
+    EXPECT_TRUE(ads->AOA_SwitchApps);     // before the failing key: copied
+    EXPECT_FALSE(ads->isShowAdsInLv1_2);  // before it too
+    EXPECT_FALSE(ads->Inter_Ball_exit);   // after it: skipped
     EXPECT_FALSE(firebase->is_remote_config_success);
     EXPECT_TRUE(log.Contains("Error RefrectProperties: cannot read Inter_Alphabet_exit"));
 }

@@ -81,13 +81,13 @@ protected:
         });
         server.server.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
             // 100 MB of JSON-looking text, produced as it is read.
-            res.set_content_provider(
-                100u << 20, "application/json",
-                [](size_t offset, size_t length, httplib::DataSink& sink) {
-                    std::string chunk(std::min<size_t>(length, 64 * 1024), ' ');
-                    if (offset == 0) chunk[0] = '{';
-                    return sink.write(chunk.data(), chunk.size());
-                });
+            res.set_content_provider(100u << 20, "application/json",
+                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         std::string chunk(std::min<size_t>(length, 64 * 1024),
+                                                           ' ');
+                                         if (offset == 0) chunk[0] = '{';
+                                         return sink.write(chunk.data(), chunk.size());
+                                     });
         });
         server.Start();
     }
@@ -156,7 +156,7 @@ class RemoteSettingsBadAnswer : public RemoteSettings,
 TEST_P(RemoteSettingsBadAnswer, TakesTheFailPathWithLocalDefaultsAndNoHang) {
     ResettingListener reset;
     const std::string path = GetParam();
-    UseServer(path == "reset"   ? "http://127.0.0.1:" + std::to_string(reset.port) + "/x"
+    UseServer(path == "reset"  ? "http://127.0.0.1:" + std::to_string(reset.port) + "/x"
               : path == "none" ? std::string()
                                : server.Url(path));
     Build();

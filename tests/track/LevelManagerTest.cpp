@@ -27,7 +27,8 @@ protected:
     }
     void UseMaps(int count) {
         auto storage = std::make_shared<LevelStorageSO>();
-        for (int i = 0; i < count; ++i) storage->levelList.push_back("t" + std::to_string(i) + ".json");
+        for (int i = 0; i < count; ++i)
+            storage->levelList.push_back("t" + std::to_string(i) + ".json");
         manager->levelStorage = storage;
     }
     GameData& Record() { return data->gameData; }
@@ -47,7 +48,7 @@ TEST_F(LevelManagerTest, AuthoredMapsPlayInOrderThenADrawFromTheWindowAfterTheLa
     const Case cases[] = {
         {30, 29, {2, 3, 4, 5, 6, 7, 8}},  // wraps past the end, skipping maps 0 and 1
         {30, 10, {11, 12, 13, 14, 15, 16, 17, 18, 19}},
-        {12, 11, {2}},                     // W = 4: 12, 13, 14 → 0, 1, 2
+        {12, 11, {2}},  // W = 4: 12, 13, 14 → 0, 1, 2
         {12, 5, {6, 7, 8}},
     };
     for (const Case& c : cases) {

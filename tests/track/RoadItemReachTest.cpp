@@ -47,7 +47,9 @@ protected:
         motion->period = 1.7f;
         return item;
     }
-    static FrameCounter& Counter(eng::GameObject* item) { return *item->GetComponent<FrameCounter>(); }
+    static FrameCounter& Counter(eng::GameObject* item) {
+        return *item->GetComponent<FrameCounter>();
+    }
     static eng::Quaternion ModelTurn(eng::GameObject* item) {
         return item->transform()->GetChild(0)->GetLocalRotation();
     }
@@ -61,10 +63,11 @@ TEST_F(RoadItemReachTest, OnlyItemsWithinTheFarPlaneRunTheirFramesAndTheWindowFo
     eng::GameObject* far = ItemAt(900.0f);
     reach->TrackChildren(*items->transform());
     int routineSteps = 0;
-    Counter(far).StartRoutine(eng::RoutineBuilder().Loop([&routineSteps]() -> std::optional<eng::Yield> {
-        ++routineSteps;
-        return eng::Yield::NextFrame();
-    }));
+    Counter(far).StartRoutine(
+        eng::RoutineBuilder().Loop([&routineSteps]() -> std::optional<eng::Yield> {
+            ++routineSteps;
+            return eng::Yield::NextFrame();
+        }));
 
     Step(30);
     EXPECT_EQ(Counter(near).updates, 30);

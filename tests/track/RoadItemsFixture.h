@@ -23,8 +23,8 @@ inline MapItemData ObjectAt(MapObjectType type, float z, float side = 0.0f,
     return item;
 }
 
-inline MapItemData GateAt(float z, ScoreHandleType leftType, int leftScore, ScoreHandleType rightType,
-                          int rightScore) {
+inline MapItemData GateAt(float z, ScoreHandleType leftType, int leftScore,
+                          ScoreHandleType rightType, int rightScore) {
     MapItemData item;
     item.kind = MapItemKind::ScoreGate;
     item.position = {0, 0, z};
@@ -50,7 +50,9 @@ protected:
         Balls::ClearRegistry();
     }
 
-    eng::GameObject* Place(const MapItemData& item) { return RoadItemTemplates::CreateRoadItem(item); }
+    eng::GameObject* Place(const MapItemData& item) {
+        return RoadItemTemplates::CreateRoadItem(item);
+    }
     EnemyBalls* PlaceEnemy(const EnemyBallData& enemy) {
         EnemyBalls* ball = RoadItemTemplates::CreateEnemyBall(enemy);
         road->enemyBallList.emplace_back(ball);
@@ -73,7 +75,9 @@ protected:
         return done();
     }
     float RigZ() { return con->transform()->GetPosition().z; }
-    bool RunTo(float z) { return RunUntil([&] { return RigZ() >= z; }); }
+    bool RunTo(float z) {
+        return RunUntil([&] { return RigZ() >= z; });
+    }
     eng::Collider& BallVolume() { return *Ball().modelCollider.Get(); }
 };
 

@@ -31,17 +31,21 @@ struct OperationCase {
 
 TEST(ScoreGateOperation, EachOperationGivesItsScore) {
     const OperationCase cases[] = {
-        {ScoreHandleType::Plus, 15, 5, 20},     {ScoreHandleType::Minus, 7, 5, 0},
-        {ScoreHandleType::Multiple, 2, 6, 12},  {ScoreHandleType::Divide, 3, 10, 4},
-        {ScoreHandleType::Divide, 3, 12, 4},    {ScoreHandleType::Divide, 2, 7, 4},
-        {ScoreHandleType::Divide, 0, 9, 9},     {ScoreHandleType::Multiple, 0, 9, 0},
+        {ScoreHandleType::Plus, 15, 5, 20},
+        {ScoreHandleType::Minus, 7, 5, 0},
+        {ScoreHandleType::Multiple, 2, 6, 12},
+        {ScoreHandleType::Divide, 3, 10, 4},
+        {ScoreHandleType::Divide, 3, 12, 4},
+        {ScoreHandleType::Divide, 2, 7, 4},
+        {ScoreHandleType::Divide, 0, 9, 9},
+        {ScoreHandleType::Multiple, 0, 9, 0},
         {ScoreHandleType::Multiple, 1000000, 1000000, 2147483647},
     };
     for (const OperationCase& c : cases) {
         SCOPED_TRACE(std::string(EnumName(c.type)) + " " + std::to_string(c.operand) + " on " +
                      std::to_string(c.score));
-        const long long after =
-            static_cast<long long>(c.score) + PlusMinusMultipleDivide::DeltaOf(c.type, c.operand, c.score);
+        const long long after = static_cast<long long>(c.score) +
+                                PlusMinusMultipleDivide::DeltaOf(c.type, c.operand, c.score);
         EXPECT_EQ(std::min<long long>(std::max<long long>(after, 0), 2147483647), c.expected);
     }
     EXPECT_EQ(PlusMinusMultipleDivide::GetIt(ScoreHandleType::Multiple), "x");
@@ -51,8 +55,7 @@ TEST(ScoreGateOperation, EachOperationGivesItsScore) {
 TEST_F(RoadItems, GatePlusGrowsWithTheStartScoreAndTheMiddleTakesTheRightHalf) {
     Record().playerScore = 5;
     Build();
-    eng::GameObject* o =
-        Place(GateAt(40, ScoreHandleType::Multiple, 2, ScoreHandleType::Plus, 10));
+    eng::GameObject* o = Place(GateAt(40, ScoreHandleType::Multiple, 2, ScoreHandleType::Plus, 10));
     auto* gate = o->GetComponent<PlusMinusMultipleDivide>();
     StartRunAtFullSpeed();
     EXPECT_EQ(gate->rightText->text, "+15");
@@ -241,7 +244,8 @@ TEST_F(RoadItems, TemplateCopiesGetTheirBehaviourAndSettings) {
         return o;
     };
     eng::GameObject* start = root("Tripath Start");
-    RoadItemTemplates::AddItemBehaviour(*start, MapObjectType::tripath_start, TripathStartSettings{2});
+    RoadItemTemplates::AddItemBehaviour(*start, MapObjectType::tripath_start,
+                                        TripathStartSettings{2});
     ASSERT_NE(start->GetComponent<TripathStart>(), nullptr);
     EXPECT_EQ(start->GetComponent<TripathStart>()->truePath, 2);
     eng::GameObject* spin = root("");
@@ -265,7 +269,8 @@ struct EntranceCase {
     bool entersRoad;
 };
 
-class SideRoadEntrance : public RoadItemsFixture, public ::testing::WithParamInterface<EntranceCase> {};
+class SideRoadEntrance : public RoadItemsFixture,
+                         public ::testing::WithParamInterface<EntranceCase> {};
 
 TEST_P(SideRoadEntrance, LetsInOnlyFromBehindAndWithinItsWidthAndDecidesOnce) {
     const EntranceCase c = GetParam();
@@ -283,7 +288,8 @@ TEST_P(SideRoadEntrance, LetsInOnlyFromBehindAndWithinItsWidthAndDecidesOnce) {
     EXPECT_EQ(Running().GetRunningSpeed(), c.entersRoad ? 20.0f : 15.0f);
     EXPECT_EQ(log.Count("AAA  True") + log.Count("AAA  False"), 1);
     // A second, straight touch is ignored.
-    sub->entrance->transform()->SetPosition(Ball().transform()->GetPosition() + eng::Vector3{0, 0, 0.5f});
+    sub->entrance->transform()->SetPosition(Ball().transform()->GetPosition() +
+                                            eng::Vector3{0, 0, 0.5f});
     Running().moveForwardSpeed = 15.0f;
     sub->OnTriggerEnter(BallVolume());
     EXPECT_EQ(Running().GetRunningSpeed(), 15.0f);

@@ -31,7 +31,9 @@ struct Noise {
     }
 };
 
-Samples Silence(double seconds) { return Samples(static_cast<size_t>(seconds * kRate), 0.0f); }
+Samples Silence(double seconds) {
+    return Samples(static_cast<size_t>(seconds * kRate), 0.0f);
+}
 
 // Adds f(t) for t in [start, start + length) into out, growing it as needed.
 void Mix(Samples& out, double start, double length, const std::function<float(double)>& f) {
@@ -46,7 +48,8 @@ float Env(double t, double attack, double decay) {
 }
 
 // Sine whose frequency glides from f0 to f1 over `length` (exponentially).
-std::function<float(double)> Glide(double f0, double f1, double length, double attack, double decay, float gain) {
+std::function<float(double)> Glide(double f0, double f1, double length, double attack, double decay,
+                                   float gain) {
     return [=](double t) {
         double k = std::log(f1 / f0) / length;
         double phase = std::abs(k) < 1e-9 ? f0 * t : f0 * (std::exp(k * t) - 1.0) / k;
@@ -54,7 +57,8 @@ std::function<float(double)> Glide(double f0, double f1, double length, double a
     };
 }
 
-std::function<float(double)> Tone(double f, double attack, double decay, float gain, double bright = 0.0) {
+std::function<float(double)> Tone(double f, double attack, double decay, float gain,
+                                  double bright = 0.0) {
     return [=](double t) {
         double s = std::sin(2 * kPi * f * t) + bright * std::sin(4 * kPi * f * t) * 0.5 +
                    bright * std::sin(6 * kPi * f * t) * 0.25;
@@ -85,7 +89,9 @@ void Tinkles(Samples& out, double start, int count, double spread, uint32_t seed
     }
 }
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 void Normalise(Samples& s, float peak) {
     float m = 0;
@@ -128,7 +134,8 @@ bool WriteWav(const std::filesystem::path& file, const Samples& s) {
 
 Samples GlassBreak(double length, uint32_t seed) {
     Samples s;
-    NoiseBurst(s, 0, length, 0.001, length * 0.18, 0.9f, [](double) { return 3000.0; }, true, seed);
+    NoiseBurst(
+        s, 0, length, 0.001, length * 0.18, 0.9f, [](double) { return 3000.0; }, true, seed);
     Tinkles(s, 0.0, static_cast<int>(length * 30), length * 0.6, seed + 1, 0.35f);
     Mix(s, 0, 0.08, Glide(400, 120, 0.08, 0.001, 0.03, 0.5f));
     return s;
@@ -137,7 +144,8 @@ Samples GlassBreak(double length, uint32_t seed) {
 Samples Thump(double f0, double f1, double length, float clickGain, uint32_t seed) {
     Samples s;
     Mix(s, 0, length, Glide(f0, f1, length, 0.002, length * 0.3, 1.0f));
-    NoiseBurst(s, 0, 0.04, 0.0005, 0.01, clickGain, [](double) { return 2500.0; }, false, seed);
+    NoiseBurst(
+        s, 0, 0.04, 0.0005, 0.01, clickGain, [](double) { return 2500.0; }, false, seed);
     return s;
 }
 
@@ -148,7 +156,8 @@ Samples Music() {
     const int bars = 8;
     const double length = bars * 4 * beat;
     Samples s = Silence(length);
-    const int chords[4][3] = {{-9, -5, -2}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};  // C E G, A C E, F A C, G B D
+    const int chords[4][3] = {
+        {-9, -5, -2}, {0, 3, 7}, {-4, 0, 3}, {-2, 2, 5}};  // C E G, A C E, F A C, G B D
     const int roots[4] = {-21, -24, -28, -26};
     Samples scratch;
     auto add = [&](double start, double dur, const std::function<float(double)>& f) {
@@ -160,7 +169,8 @@ Samples Music() {
     for (int bar = 0; bar < bars; ++bar) {
         int c = bar % 4;
         double t0 = bar * 4 * beat;
-        for (int b = 0; b < 4; ++b) add(t0 + b * beat, beat * 0.95, Tone(Note(roots[c]), 0.005, 0.25, 0.45f, 0.6));
+        for (int b = 0; b < 4; ++b)
+            add(t0 + b * beat, beat * 0.95, Tone(Note(roots[c]), 0.005, 0.25, 0.45f, 0.6));
         const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
         for (int k = 0; k < 8; ++k) {
             int semis = chords[c][pattern[k]] + (k >= 4 ? 12 : 0);
@@ -169,7 +179,9 @@ Samples Music() {
         for (int b = 0; b < 4; ++b) {
             add(t0 + b * beat, 0.25, Glide(150, 45, 0.25, 0.001, 0.06, 0.7f));
             Samples hat;
-            NoiseBurst(hat, 0, 0.06, 0.0005, 0.015, 0.18f, [](double) { return 7000.0; }, true, 99u + bar * 4 + b);
+            NoiseBurst(
+                hat, 0, 0.06, 0.0005, 0.015, 0.18f, [](double) { return 7000.0; }, true,
+                99u + bar * 4 + b);
             add(t0 + b * beat + beat * 0.5, 0.06, [&hat](double t) {
                 size_t i = static_cast<size_t>(t * kRate);
                 return i < hat.size() ? hat[i] : 0.0f;
@@ -206,19 +218,24 @@ int main(int argc, char** argv) {
     const std::vector<Effect> effects = {
         {"glass_break.wav", [] { return GlassBreak(0.45, 11); }},
         {"bonus_wall.wav", [] { return Thump(110, 45, 0.3, 0.6f, 12); }},
-        {"collect_orb.wav", [] {
+        {"collect_orb.wav",
+         [] {
              Samples s;
              Mix(s, 0, 0.2, Tone(Note(12), 0.002, 0.06, 0.6f, 0.3));
              Mix(s, 0.06, 0.25, Tone(Note(19), 0.002, 0.08, 0.6f, 0.3));
              return s;
          }},
-        {"crash.wav", [] {
+        {"crash.wav",
+         [] {
              Samples s;
-             NoiseBurst(s, 0, 0.9, 0.002, 0.25, 1.0f, [](double t) { return 1800.0 * std::exp(-t * 3); }, false, 13);
+             NoiseBurst(
+                 s, 0, 0.9, 0.002, 0.25, 1.0f, [](double t) { return 1800.0 * std::exp(-t * 3); },
+                 false, 13);
              Mix(s, 0, 0.7, Glide(300, 60, 0.7, 0.005, 0.3, 0.6f));
              return s;
          }},
-        {"eat_enemy.wav", [] {
+        {"eat_enemy.wav",
+         [] {
              Samples s;
              Mix(s, 0, 0.3, [](double t) {
                  double f = 600 * std::exp(-t * 5) + 120 + 30 * std::sin(2 * kPi * 18 * t);
@@ -226,60 +243,74 @@ int main(int argc, char** argv) {
              });
              return s;
          }},
-        {"fall.wav", [] {
+        {"fall.wav",
+         [] {
              Samples s;
              Mix(s, 0, 0.8, Glide(900, 180, 0.8, 0.01, 0.5, 0.7f));
              return s;
          }},
         {"glass_shatter.wav", [] { return GlassBreak(0.9, 14); }},
-        {"jump.wav", [] {
+        {"jump.wav",
+         [] {
              Samples s;
              Mix(s, 0, 0.25, Glide(280, 820, 0.25, 0.005, 0.12, 0.8f));
              return s;
          }},
         {"landing.wav", [] { return Thump(160, 60, 0.2, 0.8f, 15); }},
         {"obstacle_bump.wav", [] { return Thump(220, 90, 0.15, 0.9f, 16); }},
-        {"select_item.wav", [] {
+        {"select_item.wav",
+         [] {
              Samples s;
              Mix(s, 0, 0.1, Tone(Note(7), 0.002, 0.04, 0.6f, 0.5));
              Mix(s, 0.05, 0.12, Tone(Note(14), 0.002, 0.05, 0.6f, 0.5));
              return s;
          }},
-        {"speed_boost.wav", [] {
+        {"speed_boost.wav",
+         [] {
              Samples s;
-             NoiseBurst(s, 0, 0.6, 0.1, 0.3, 0.6f, [](double t) { return 400.0 + 5000.0 * t; }, false, 17);
+             NoiseBurst(
+                 s, 0, 0.6, 0.1, 0.3, 0.6f, [](double t) { return 400.0 + 5000.0 * t; }, false, 17);
              Mix(s, 0, 0.6, Glide(200, 900, 0.6, 0.05, 0.35, 0.35f));
              return s;
          }},
-        {"purchase.wav", [] {
+        {"purchase.wav",
+         [] {
              Samples s;
              Mix(s, 0, 0.4, Tone(Note(24), 0.001, 0.12, 0.5f, 0.2));
              Mix(s, 0.08, 0.4, Tone(Note(28), 0.001, 0.15, 0.5f, 0.2));
-             NoiseBurst(s, 0, 0.05, 0.0005, 0.01, 0.3f, [](double) { return 6000.0; }, true, 18);
+             NoiseBurst(
+                 s, 0, 0.05, 0.0005, 0.01, 0.3f, [](double) { return 6000.0; }, true, 18);
              return s;
          }},
-        {"store_click.wav", [] {
+        {"store_click.wav",
+         [] {
              Samples s;
              Mix(s, 0, 0.05, Tone(1800, 0.0005, 0.012, 0.7f, 0.2));
              return s;
          }},
-        {"new_item_unlock.wav", [] {
+        {"new_item_unlock.wav",
+         [] {
              Samples s;
              const int steps[4] = {3, 7, 10, 15};
-             for (int i = 0; i < 4; ++i) Mix(s, i * 0.09, 0.35, Tone(Note(steps[i]), 0.002, 0.12, 0.5f, 0.4));
+             for (int i = 0; i < 4; ++i)
+                 Mix(s, i * 0.09, 0.35, Tone(Note(steps[i]), 0.002, 0.12, 0.5f, 0.4));
              Tinkles(s, 0.3, 6, 0.2, 19, 0.15f);
              return s;
          }},
-        {"store_item_click.wav", [] {
+        {"store_item_click.wav",
+         [] {
              Samples s;
              Mix(s, 0, 0.08, Glide(500, 1100, 0.08, 0.001, 0.03, 0.8f));
              return s;
          }},
-        {"winning.wav", [] {
+        {"winning.wav",
+         [] {
              Samples s;
              const int steps[5] = {3, 7, 10, 15, 19};
-             for (int i = 0; i < 5; ++i) Mix(s, i * 0.12, 0.5, Tone(Note(steps[i]), 0.004, 0.18, 0.45f, 0.5));
-             for (int semis : {3, 7, 10, 15}) Mix(s, 0.62, 1.2, Tone(Note(semis), 0.01, 0.45, 0.3f, 0.4));
+             for (int i = 0; i < 5; ++i)
+                 Mix(s, i * 0.12, 0.5, Tone(Note(steps[i]), 0.004, 0.18, 0.45f, 0.5));
+             for (int semis : {3, 7, 10, 15})
+                 Mix(s, 0.62, 1.2, Tone(Note(semis), 0.01, 0.45, 0.3f, 0.4));
              Tinkles(s, 0.6, 14, 0.6, 20, 0.12f);
              return s;
          }},

@@ -5,9 +5,9 @@
 //                   [--screenshot FILE]
 #include <SDL.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,7 +34,8 @@ namespace {
 
 using eng::Vector3;
 
-eng::GameObject* Node(eng::Engine& engine, const std::string& name, Vector3 at, Vector3 euler = {}) {
+eng::GameObject* Node(eng::Engine& engine, const std::string& name, Vector3 at,
+                      Vector3 euler = {}) {
     eng::GameObject* o = engine.CreateGameObject(name);
     o->transform()->SetPosition(at);
     o->transform()->SetEulerAngles(euler);
@@ -52,8 +53,9 @@ void Camera(eng::Engine& engine, Vector3 at, Vector3 euler) {
 void Runners(eng::Engine& engine, int first, int count, int perRow, const std::string& clip) {
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow, col = i % perRow;
-        eng::GameObject* r = Node(engine, "Runner", {(static_cast<float>(col) - (perRow - 1) * 0.5f) * 1.25f, 0.16f,
-                                                     6.0f + static_cast<float>(row) * 2.6f},
+        eng::GameObject* r = Node(engine, "Runner",
+                                  {(static_cast<float>(col) - (perRow - 1) * 0.5f) * 1.25f, 0.16f,
+                                   6.0f + static_cast<float>(row) * 2.6f},
                                   {0, 180, 0});
         CostumeCharacters::DressRunner(*r, static_cast<ItemId>(first + i));
         if (!clip.empty()) r->GetComponent<eng::Animator>()->SetTrigger(clip);
@@ -77,7 +79,9 @@ void Build(eng::Engine& engine, const std::string& scene, int scheme) {
         for (int i = 0; i < EnumCount<BallId>(); ++i) {
             const auto id = static_cast<BallId>(i);
             const int row = i / 4, col = i % 4;
-            eng::GameObject* holder = Node(engine, "Ball", {(static_cast<float>(col) - 1.5f) * 1.6f, 0.16f, 2.5f + row * 2.2f});
+            eng::GameObject* holder =
+                Node(engine, "Ball",
+                     {(static_cast<float>(col) - 1.5f) * 1.6f, 0.16f, 2.5f + row * 2.2f});
             holder->transform()->SetLocalScale(Vector3(1.3f));
             BallSkins::Dress(*holder, id, BallSkins::DefaultColor(id));
         }
@@ -89,11 +93,13 @@ void Build(eng::Engine& engine, const std::string& scene, int scheme) {
         Runners(engine, ToInt(ItemId::Squid456), CostumeCharacters::kCostumeCount, 6, "");
     } else if (scene == "items") {
         Camera(engine, {0, 6.0f, -8.0f}, {25, 0, 0});
-        const MapObjectType kinds[] = {MapObjectType::Dinh,     MapObjectType::go_1,      MapObjectType::Chuy_gai,
-                                       MapObjectType::tru_can_static, MapObjectType::Ban_le, MapObjectType::Bay_xoay,
-                                       MapObjectType::gay_xoay, MapObjectType::tru_bua_quay_clockwise,
-                                       MapObjectType::Tru_zoay, MapObjectType::Orb_blue, MapObjectType::Orb_yellow,
-                                       MapObjectType::Orb_Red};
+        const MapObjectType kinds[] = {
+            MapObjectType::Dinh,       MapObjectType::go_1,
+            MapObjectType::Chuy_gai,   MapObjectType::tru_can_static,
+            MapObjectType::Ban_le,     MapObjectType::Bay_xoay,
+            MapObjectType::gay_xoay,   MapObjectType::tru_bua_quay_clockwise,
+            MapObjectType::Tru_zoay,   MapObjectType::Orb_blue,
+            MapObjectType::Orb_yellow, MapObjectType::Orb_Red};
         int i = 0;
         for (MapObjectType k : kinds) {
             const float x = (static_cast<float>(i % 3) - 1.0f) * 2.4f;
@@ -108,17 +114,21 @@ void Build(eng::Engine& engine, const std::string& scene, int scheme) {
         for (const char* half : {"Left Glass", "Right Glass"}) {
             eng::GameObject* g = engine.CreateGameObject(half, gate->transform());
             g->transform()->SetLocalPosition({half[0] == 'L' ? -1.85f : 1.85f, 1.5f, 0});
-            auto glass = eng::Material::Create(half, half[0] == 'L' ? ArtPalette::gateGood : ArtPalette::gateBad, true, true);
+            auto glass = eng::Material::Create(
+                half, half[0] == 'L' ? ArtPalette::gateGood : ArtPalette::gateBad, true, true);
             g->AddComponent<eng::MeshRenderer>(eng::Mesh::Box({1, 1, 1}), glass);
-            ArtParts::Label(*g, "Sign", half[0] == 'L' ? "+20" : "x2", {0, 0.2f, -0.1f}, 1.1f, eng::Color::white);
+            ArtParts::Label(*g, "Sign", half[0] == 'L' ? "+20" : "x2", {0, 0.2f, -0.1f}, 1.1f,
+                            eng::Color::white);
         }
         ItemArt::DressScoreGate(*gate);
         eng::GameObject* glass = Node(engine, "Glass", {0, 0.16f, 54});
         engine.CreateGameObject("Model", glass->transform())
-            ->AddComponent<eng::MeshRenderer>(eng::Mesh::Box({1, 1, 1}),
-                                              ArtCache::Of(engine).Tinted("view_glass", ArtPalette::glassPanel));
+            ->AddComponent<eng::MeshRenderer>(
+                eng::Mesh::Box({1, 1, 1}),
+                ArtCache::Of(engine).Tinted("view_glass", ArtPalette::glassPanel));
         ItemArt::DressMapObject(*glass, MapObjectType::khung_kinh);
-        ItemArt::DressMapObject(*Node(engine, "Lanes", {0, 0.16f, 62}), MapObjectType::tripath_start);
+        ItemArt::DressMapObject(*Node(engine, "Lanes", {0, 0.16f, 62}),
+                                MapObjectType::tripath_start);
     } else {
         Camera(engine, {0, 6.5f, -9.5f}, {24, 0, 0});
         eng::GameObject* ball = Node(engine, "Ball", {0, 0.16f, 3});
@@ -128,7 +138,9 @@ void Build(eng::Engine& engine, const std::string& scene, int scheme) {
         CostumeCharacters::DressRunner(*runner, ItemId::S);
         runner->GetComponent<eng::Animator>()->SetTrigger("Run");
         for (int i = 0; i < 8; ++i) {
-            eng::GameObject* orbs = Node(engine, "Orb", {(static_cast<float>(i % 3) - 1.0f) * 1.9f, 0.76f, 12.0f + i * 3.0f});
+            eng::GameObject* orbs =
+                Node(engine, "Orb",
+                     {(static_cast<float>(i % 3) - 1.0f) * 1.9f, 0.76f, 12.0f + i * 3.0f});
             ItemArt::DressOrb(*orbs, i % 2 ? MapObjectType::Orb_blue : MapObjectType::Orb_yellow);
         }
     }
@@ -142,14 +154,21 @@ int main(int argc, char** argv) {
     int frames = 30, width = 540, height = 960, scheme = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
-        if (a == "--scene") scene = v;
-        else if (a == "--screenshot") screenshot = v;
-        else if (a == "--frames") frames = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--sky") scheme = std::atoi(v.c_str());
-        else if (a == "--size") std::sscanf(v.c_str(), "%dx%d", &width, &height);
+        if (a == "--scene")
+            scene = v;
+        else if (a == "--screenshot")
+            screenshot = v;
+        else if (a == "--frames")
+            frames = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--sky")
+            scheme = std::atoi(v.c_str());
+        else if (a == "--size")
+            std::sscanf(v.c_str(), "%dx%d", &width, &height);
         else {
-            std::fprintf(stderr, "usage: sumball-artview [--scene road|balls|letters|costumes|items] [--sky 0-4]\n"
-                                 "                        [--size WxH] [--frames N] [--screenshot FILE]\n");
+            std::fprintf(
+                stderr,
+                "usage: sumball-artview [--scene road|balls|letters|costumes|items] [--sky 0-4]\n"
+                "                        [--size WxH] [--frames N] [--screenshot FILE]\n");
             return 2;
         }
     }

@@ -39,15 +39,18 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         long n = 0;
         if (a == "--level") {
-            if (!hasValue || !ParseInt(argv[++i], 0, 1000000, n)) return Usage("--level needs a level index of 0 or more");
+            if (!hasValue || !ParseInt(argv[++i], 0, 1000000, n))
+                return Usage("--level needs a level index of 0 or more");
             options.level = static_cast<int>(n);
             levelGiven = true;
         } else if (a == "--levels") {
-            if (!hasValue || !ParseInt(argv[++i], 0, 1000000, n)) return Usage("--levels needs a count of 0 or more");
+            if (!hasValue || !ParseInt(argv[++i], 0, 1000000, n))
+                return Usage("--levels needs a count of 0 or more");
             options.levels = static_cast<int>(n);
             levelsGiven = true;
         } else if (a == "--seed") {
-            if (!hasValue || !ParseInt(argv[++i], 0, 4294967295L, n)) return Usage("--seed needs a number from 0 to 4294967295");
+            if (!hasValue || !ParseInt(argv[++i], 0, 4294967295L, n))
+                return Usage("--seed needs a number from 0 to 4294967295");
             options.seed = static_cast<uint32_t>(n);
         } else if (a == "--save-dir") {
             if (!hasValue) return Usage("--save-dir needs a folder");
@@ -62,10 +65,12 @@ int main(int argc, char** argv) {
             if (!hasValue) return Usage("--map needs a map file");
             options.mapFile = argv[++i];
         } else if (a == "--hold-score") {
-            if (!hasValue || !ParseInt(argv[++i], 0, 1000000000, n)) return Usage("--hold-score needs a score of 0 or more");
+            if (!hasValue || !ParseInt(argv[++i], 0, 1000000000, n))
+                return Usage("--hold-score needs a score of 0 or more");
             options.holdScore = static_cast<int>(n);
         } else if (a == "--max-seconds") {
-            if (!hasValue || !ParseInt(argv[++i], 1, 86400, n)) return Usage("--max-seconds needs a number of seconds from 1 to 86400");
+            if (!hasValue || !ParseInt(argv[++i], 1, 86400, n))
+                return Usage("--max-seconds needs a number of seconds from 1 to 86400");
             options.maxLevelSeconds = static_cast<double>(n);
         } else if (a == "--presentation") {
             options.presentation = true;

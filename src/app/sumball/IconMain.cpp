@@ -22,7 +22,8 @@ Rgba Hex(unsigned rgb, float a = 1.0f) {
 }
 
 Rgba Mix(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
 }
 
 // Signed distances in icon units (0..1, y down), negative inside.
@@ -32,7 +33,9 @@ float RoundSquare(float x, float y, float half, float radius) {
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 // The road: a trapezoid narrowing towards the horizon.
 float Road(float x, float y, float nearHalf, float farHalf, float top) {
@@ -73,9 +76,11 @@ int main(int argc, char** argv) {
             const float inBall = cover(Circle(x, y, bx, by, br));
             if (inBall > 0) {
                 float nx = (x - bx) / br, ny = (y - by) / br;
-                float light = std::clamp(0.55f + 0.45f * (nx * 0.5f + ny * 0.6f) * -1.0f, 0.0f, 1.0f);
+                float light =
+                    std::clamp(0.55f + 0.45f * (nx * 0.5f + ny * 0.6f) * -1.0f, 0.0f, 1.0f);
                 Rgba ball = Mix(Hex(0xE0781A), Hex(0xFFC23D), light);
-                float spot = std::clamp(1.0f - std::hypot(nx + 0.38f, ny + 0.42f) / 0.28f, 0.0f, 1.0f);
+                float spot =
+                    std::clamp(1.0f - std::hypot(nx + 0.38f, ny + 0.42f) / 0.28f, 0.0f, 1.0f);
                 ball = Mix(ball, Hex(0xFFF4D6), spot * 0.9f);
                 over(ball, inBall);
             }

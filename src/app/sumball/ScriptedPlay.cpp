@@ -21,7 +21,8 @@ void TapWindow(SDL_Window* window, float fx, float fy) {
     if (window == nullptr) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    const int x = static_cast<int>(fx * static_cast<float>(w)), y = static_cast<int>(fy * static_cast<float>(h));
+    const int x = static_cast<int>(fx * static_cast<float>(w)),
+              y = static_cast<int>(fy * static_cast<float>(h));
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         SDL_Event e{};
         e.button.type = type;
@@ -57,8 +58,8 @@ bool ScriptedPlay::ParseOption(int argc, char** argv, int& i, std::string& error
     }
     Tap tap;
     char end = 0;
-    if (std::sscanf(value.c_str(), "%f,%f@%d%c", &tap.x, &tap.y, &tap.frame, &end) != 3 || tap.x < 0 ||
-        tap.x > 1 || tap.y < 0 || tap.y > 1 || tap.frame < 1) {
+    if (std::sscanf(value.c_str(), "%f,%f@%d%c", &tap.x, &tap.y, &tap.frame, &end) != 3 ||
+        tap.x < 0 || tap.x > 1 || tap.y < 0 || tap.y > 1 || tap.frame < 1) {
         error = "--tap takes X,Y@FRAME with X and Y from 0 to 1 and FRAME at least 1";
         return true;
     }
@@ -88,9 +89,12 @@ void ScriptedPlay::Play(eng::Engine& engine, SDL_Window* window) {
     }
     if (running && !steering) {
         started = steering = true;
-        if (LevelManager* levels = LevelManager::ins.Get(); levels && levels->levelStorage &&
-                                                             levels->level < static_cast<int>(levels->levelStorage->levelList.size()))
-            if (auto map = MapLibrary::Current().Get(levels->levelStorage->levelList[levels->level])) bot.Plan(*map);
+        if (LevelManager* levels = LevelManager::ins.Get();
+            levels && levels->levelStorage &&
+            levels->level < static_cast<int>(levels->levelStorage->levelList.size()))
+            if (auto map =
+                    MapLibrary::Current().Get(levels->levelStorage->levelList[levels->level]))
+                bot.Plan(*map);
         bot.Begin(engine);
     } else if (running && steer == Steer::Bot) {
         bot.Step(engine);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ScriptedPlay.h"
 #include "platform/api/BackButton.h"
 #include "platform/core/DataFiles.h"
 #include "platform/core/Engine.h"
@@ -20,7 +21,6 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/RenderDemoScene.h"
 #include "platform/desktop/SdlAudio.h"
-#include "ScriptedPlay.h"
 #ifdef SUMBALL_HAVE_GAME_SCENE
 #include "frame/GameScene.h"
 #endif
@@ -34,15 +34,17 @@ struct Arguments {
     int frames = 5;
     int width = 540, height = 960;
     bool demo = false;
-    bool busy = false;  // the crowded demo the render benchmark times
+    bool busy = false;   // the crowded demo the render benchmark times
     bool where = false;  // only tell where the data and the saves are
 };
 
 int Usage(const char* problem) {
-    std::fprintf(stderr,
-                 "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]\n"
-                 "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n",
-                 problem);
+    std::fprintf(
+        stderr,
+        "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] "
+        "[--where]\n"
+        "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n",
+        problem);
     return 2;
 }
 
@@ -111,7 +113,8 @@ int main(int argc, char** argv) {
             args.frames = std::atoi(text.c_str());
             if (args.frames < 1) return Usage("--frames needs a number of at least 1");
         } else if (a == "--size") {
-            if (!value(text) || std::sscanf(text.c_str(), "%dx%d", &args.width, &args.height) != 2 ||
+            if (!value(text) ||
+                std::sscanf(text.c_str(), "%dx%d", &args.width, &args.height) != 2 ||
                 args.width < 64 || args.height < 64)
                 return Usage("--size needs WIDTHxHEIGHT, each at least 64");
         } else if (a == "--demo") {
@@ -134,7 +137,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(saveFolder, ec);
     if (ec) {
-        std::fprintf(stderr, "sumball: cannot use the save folder %s: %s\n", saveFolder.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "sumball: cannot use the save folder %s: %s\n", saveFolder.c_str(),
+                     ec.message().c_str());
         return 1;
     }
     eng::DataFiles::SetRoot(dataFolder);
@@ -142,7 +146,8 @@ int main(int argc, char** argv) {
     eng::Engine engine;
     engine.Services().Set<eng::IPreferenceStore>(
         std::make_shared<eng::JsonFilePreferenceStore>(fs::path(saveFolder) / "prefs.json"));
-    const eng::DesktopServiceSet services = eng::InstallDesktopServices(engine.Services(), dataFolder, saveFolder);
+    const eng::DesktopServiceSet services =
+        eng::InstallDesktopServices(engine.Services(), dataFolder, saveFolder);
 
     eng::DesktopApp app(engine);
     eng::DesktopOptions options;
@@ -158,8 +163,9 @@ int main(int argc, char** argv) {
     }
     engine.Services().Set<eng::IAudioSystem>(std::make_shared<eng::SdlAudioSystem>(dataFolder));
     engine.Services().Set<eng::IHaptics>(std::make_shared<eng::SdlHaptics>(app.Input()));
-    auto adverts = std::make_shared<eng::AdOverlay>(services.adverts, services.settings.bannerAdUnitId,
-                                                    services.settings.mrecAdUnitId, app.FontsShared());
+    auto adverts =
+        std::make_shared<eng::AdOverlay>(services.adverts, services.settings.bannerAdUnitId,
+                                         services.settings.mrecAdUnitId, app.FontsShared());
     app.SetAdOverlay(adverts);
     auto back = std::make_shared<eng::BackButton>();
     engine.Services().Set<eng::BackButton>(back);
@@ -178,12 +184,14 @@ int main(int argc, char** argv) {
 #endif
     if (args.demo) {
         const bool busy = args.busy;
-        engine.RegisterScene(0, "Demo", [busy](eng::Engine& e) { eng::BuildRenderDemoScene(e, {.busy = busy}); });
+        engine.RegisterScene(
+            0, "Demo", [busy](eng::Engine& e) { eng::BuildRenderDemoScene(e, {.busy = busy}); });
         engine.LoadScene(0);
     }
 
     int frame = 0;
-    if (script.Active()) app.SetBeforeSwap([&] { script.AfterFrame(engine, app.Window(), ++frame); });
+    if (script.Active())
+        app.SetBeforeSwap([&] { script.AfterFrame(engine, app.Window(), ++frame); });
     if (!args.screenshot.empty()) {
         bool saved = false;
         app.SetBeforeSwap([&] {
@@ -195,7 +203,8 @@ int main(int argc, char** argv) {
         });
         app.Run(args.frames, 1.0f / 60.0f);
         if (!saved) return 1;
-        std::printf("Wrote %s (%dx%d)\n", args.screenshot.c_str(), app.DrawableWidth(), app.DrawableHeight());
+        std::printf("Wrote %s (%dx%d)\n", args.screenshot.c_str(), app.DrawableWidth(),
+                    app.DrawableHeight());
         return 0;
     }
     app.Run();

@@ -30,8 +30,7 @@ public:
     virtual ~IAppAnalytics() = default;
     // Checks (and where possible repairs) what the service needs. The answer arrives on a worker
     // thread of the service. Throws when the check cannot even be started.
-    virtual void CheckAndFixDependencies(
-        std::function<void(AnalyticsDependencyStatus)> onDone) = 0;
+    virtual void CheckAndFixDependencies(std::function<void(AnalyticsDependencyStatus)> onDone) = 0;
     virtual void SetLogLevel(AnalyticsLogLevel level) = 0;
     virtual void LogEvent(const std::string& name,
                           const std::vector<AnalyticsParameter>& parameters) = 0;

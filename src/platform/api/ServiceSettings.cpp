@@ -31,8 +31,8 @@ public:
         out = it->get<std::string>();
     }
 
-    void Number(const nlohmann::json& parent, const char* key, const std::string& path,
-                double& out, double minimum) {
+    void Number(const nlohmann::json& parent, const char* key, const std::string& path, double& out,
+                double minimum) {
         auto it = parent.find(key);
         if (it == parent.end()) return;
         if (!it->is_number() || it->get<double>() < minimum)
@@ -44,8 +44,8 @@ public:
                   std::vector<std::string>& out) {
         auto it = parent.find(key);
         if (it == parent.end()) return;
-        if (!it->is_array() || !std::all_of(it->begin(), it->end(),
-                                            [](const auto& v) { return v.is_string(); }))
+        if (!it->is_array() ||
+            !std::all_of(it->begin(), it->end(), [](const auto& v) { return v.is_string(); }))
             return Problem(path, "an array of strings");
         out = it->get<std::vector<std::string>>();
     }
@@ -120,8 +120,8 @@ void ServiceSettings::Overlay(const nlohmann::json& root, const std::string& sou
         r.Text(*a, "privacyPolicy", "$.addresses.privacyPolicy", privacyPolicyUrl);
         r.Text(*a, "reachabilityProbe", "$.addresses.reachabilityProbe", reachabilityProbeUrl);
         r.Number(*a, "reachabilityProbeIntervalSeconds",
-                 "$.addresses.reachabilityProbeIntervalSeconds",
-                 reachabilityProbeIntervalSeconds, 1.0);
+                 "$.addresses.reachabilityProbeIntervalSeconds", reachabilityProbeIntervalSeconds,
+                 1.0);
     }
     if (const auto* h = r.Object(root, "houseAds", "$.houseAds")) {
         r.Number(*h, "loadDelaySeconds", "$.houseAds.loadDelaySeconds", houseAds.loadDelaySeconds,

@@ -50,8 +50,12 @@ float AnimationCurve::Evaluate(float t) const {
     return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
-float AnimationCurve::LastKeyTime() const { return keys.empty() ? 0.0f : keys.back().time; }
-float AnimationCurve::FirstKeyTime() const { return keys.empty() ? 0.0f : keys.front().time; }
+float AnimationCurve::LastKeyTime() const {
+    return keys.empty() ? 0.0f : keys.back().time;
+}
+float AnimationCurve::FirstKeyTime() const {
+    return keys.empty() ? 0.0f : keys.front().time;
+}
 
 int AnimationCurve::AddKey(const Keyframe& key) {
     auto it = std::lower_bound(keys.begin(), keys.end(), key.time,
@@ -88,8 +92,8 @@ float ReadNumber(const nlohmann::ordered_json& obj, const char* name, const std:
         if (s == "Infinity") return std::numeric_limits<float>::infinity();
         if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
     }
-    Fail(at, allowInfinity ? "expected a number, \"Infinity\" or \"-Infinity\""
-                           : "expected a number");
+    Fail(at,
+         allowInfinity ? "expected a number, \"Infinity\" or \"-Infinity\"" : "expected a number");
 }
 
 nlohmann::ordered_json TangentJson(float v) {

@@ -26,7 +26,9 @@ bool Animator::ConsumeTrigger(const std::string& name) {
     return true;
 }
 
-void Animator::Play(const std::string& stateName) { state = stateName; }
+void Animator::Play(const std::string& stateName) {
+    state = stateName;
+}
 
 float Animator::GetFloat(const std::string& name) const {
     auto it = floats.find(name);

@@ -48,7 +48,11 @@ void BoxCollider::SetSize(const Vector3& value) {
     ShapeChanged();
 }
 
-void Rigidbody::OnEnable() { gameObject()->GetEngine().Triggers().BodyChanged(this); }
-void Rigidbody::OnDisable() { gameObject()->GetEngine().Triggers().BodyChanged(this); }
+void Rigidbody::OnEnable() {
+    gameObject()->GetEngine().Triggers().BodyChanged(this);
+}
+void Rigidbody::OnDisable() {
+    gameObject()->GetEngine().Triggers().BodyChanged(this);
+}
 
 }  // namespace eng

@@ -5,9 +5,15 @@
 
 namespace eng {
 
-Transform* Component::transform() const { return owner->transform(); }
-const std::string& Component::GetTag() const { return owner->GetTag(); }
-bool Component::CompareTag(const std::string& tag) const { return owner->CompareTag(tag); }
+Transform* Component::transform() const {
+    return owner->transform();
+}
+const std::string& Component::GetTag() const {
+    return owner->GetTag();
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return owner->CompareTag(tag);
+}
 
 bool Component::IsActiveAndEnabled() const {
     return enabled && live && !IsDestroying() && !owner->IsDestroying();
@@ -24,7 +30,8 @@ void Component::SetDormant(bool value) {
     dormant = value;
     Engine& engine = owner->GetEngine();
     if (uint8_t* hooks = engine.HooksOf(this)) {
-        *hooks = static_cast<uint8_t>(value ? (*hooks | detail::kDormant) : (*hooks & ~detail::kDormant));
+        *hooks = static_cast<uint8_t>(value ? (*hooks | detail::kDormant)
+                                            : (*hooks & ~detail::kDormant));
         if (*hooks & (detail::kRunsUpdate | detail::kRunsLateUpdate)) engine.DormancyChanged();
     }
 }
@@ -59,8 +66,12 @@ RoutineHandle Component::StartRoutine(std::unique_ptr<Routine> routine) {
     return owner->GetEngine().StartRoutine(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { owner->GetEngine().StopRoutine(this, handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    owner->GetEngine().StopRoutine(this, handle);
+}
 
-void Component::StopAllRoutines() { owner->GetEngine().StopAllRoutines(this); }
+void Component::StopAllRoutines() {
+    owner->GetEngine().StopAllRoutines(this);
+}
 
 }  // namespace eng

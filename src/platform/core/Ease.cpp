@@ -30,11 +30,11 @@ float OutBounce(float t) {
 }
 
 constexpr std::array<std::string_view, 32> kNames = {
-    "Unset",      "Linear",       "InSine",    "OutSine",    "InOutSine",  "InQuad",
-    "OutQuad",    "InOutQuad",    "InCubic",   "OutCubic",   "InOutCubic", "InQuart",
-    "OutQuart",   "InOutQuart",   "InQuint",   "OutQuint",   "InOutQuint", "InExpo",
-    "OutExpo",    "InOutExpo",    "InCirc",    "OutCirc",    "InOutCirc",  "InElastic",
-    "OutElastic", "InOutElastic", "InBack",    "OutBack",    "InOutBack",  "InBounce",
+    "Unset",      "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",
+    "OutQuad",    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",
+    "OutQuart",   "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",
+    "OutExpo",    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+    "OutElastic", "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",
     "OutBounce",  "InOutBounce",
 };
 

@@ -41,8 +41,12 @@ Engine::~Engine() {
     current = (saved == this) ? previous : saved;
 }
 
-Engine& Engine::Current() { return *current; }
-Engine* Engine::CurrentOrNull() { return current; }
+Engine& Engine::Current() {
+    return *current;
+}
+Engine* Engine::CurrentOrNull() {
+    return current;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Frame
@@ -104,7 +108,8 @@ void Engine::RunUpdates(bool late) {
     // creation order; a long road keeps most of its items dormant, so the frame costs what is
     // awake. The list is remade after dormancy changes or a compaction; components created
     // since are appended.
-    const uint8_t blocked = presentationPaused ? detail::kDormant | detail::kPresentation : detail::kDormant;
+    const uint8_t blocked =
+        presentationPaused ? detail::kDormant | detail::kPresentation : detail::kDormant;
     if (runnableStale) {
         runnable.clear();
         for (size_t i = 0; i < behaviourHooks.size(); ++i) {
@@ -124,8 +129,10 @@ void Engine::RunUpdates(bool late) {
         Component* c = behaviours[i];
         if (!c || !c->started || !c->live || !c->enabled) continue;
         if (c->IsDestroying() || c->gameObject()->IsDestroying()) continue;
-        if (late) c->LateUpdate();
-        else c->Update();
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
     }
 }
 
@@ -138,7 +145,9 @@ void Engine::RegisterComponent(Component* component, uint8_t frameHooks) {
         runnable.push_back(static_cast<uint32_t>(component->behaviourIndex));
 }
 
-void Engine::DormancyChanged() { runnableStale = true; }
+void Engine::DormancyChanged() {
+    runnableStale = true;
+}
 
 void Engine::SetPresentationPaused(bool paused) {
     if (paused == presentationPaused) return;
@@ -236,9 +245,10 @@ void Engine::FlushDestroys() {
             ++behaviourHoles;
             registry.Remove(id);
             auto& list = owner->components;
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
-                       list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                list.end());
         }
         std::vector<ObjectId> objs;
         objs.swap(pendingDestroys);
@@ -292,7 +302,8 @@ void Engine::SweepComponents() {
     // A hole costs the frame loop at most one byte read (its hooks are cleared), a compaction a
     // pass over the whole list and a new awake list: on a road where something is smashed every
     // frame the list is compacted once holes pile up.
-    if (behaviourHoles == 0 || (behaviourHoles < 256 && behaviourHoles * 8 < behaviours.size())) return;
+    if (behaviourHoles == 0 || (behaviourHoles < 256 && behaviourHoles * 8 < behaviours.size()))
+        return;
     behaviourHoles = 0;
     size_t w = 0;
     for (size_t r = 0; r < behaviours.size(); ++r) {
@@ -326,7 +337,9 @@ void Engine::RegisterScene(int buildIndex, std::string name, std::function<void(
     scenes[buildIndex] = SceneDef{std::move(name), std::move(builder)};
 }
 
-void Engine::LoadScene(int buildIndex) { pendingScene = buildIndex; }
+void Engine::LoadScene(int buildIndex) {
+    pendingScene = buildIndex;
+}
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     asyncLoad = std::make_shared<AsyncOperation>();
@@ -469,9 +482,10 @@ void Engine::SweepRoutines() {
         }
     }
     if (!any) return;
-    routines.erase(std::remove_if(routines.begin(), routines.end(),
-                                  [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; }),
-                   routines.end());
+    routines.erase(
+        std::remove_if(routines.begin(), routines.end(),
+                       [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; }),
+        routines.end());
 }
 
 void Engine::StopRoutine(Component* host, RoutineHandle handle) {

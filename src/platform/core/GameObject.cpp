@@ -26,7 +26,8 @@ void GameObject::SetActive(bool value) {
 void GameObject::PropagateActivation(bool activeInHierarchy) {
     if (IsDestroying()) return;
     // Hooks may add components or children; walk by index and over a copy of the children.
-    for (size_t i = 0; i < components.size(); ++i) components[i]->RefreshActivation(activeInHierarchy);
+    for (size_t i = 0; i < components.size(); ++i)
+        components[i]->RefreshActivation(activeInHierarchy);
     const std::vector<Transform*> kids = xform.Children();
     for (Transform* child : kids) {
         GameObject* go = child->gameObject();

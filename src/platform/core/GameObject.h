@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -32,8 +32,10 @@ struct ComponentTypeMemo {
 
 template <class T>
 T* ConvertKnownMatch(Component* c) {
-    if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
-    else return dynamic_cast<T*>(c);
+    if constexpr (requires { static_cast<T*>(c); })
+        return static_cast<T*>(c);
+    else
+        return dynamic_cast<T*>(c);
 }
 
 template <class T>
@@ -45,8 +47,10 @@ T* ComponentCast(Component* c) {
         const std::type_info* type = &typeid(*c);
         constexpr size_t mask = ComponentTypeMemo<T>::kSize - 1;
         size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) & mask;
-        for (size_t probe = 0; probe < ComponentTypeMemo<T>::kProbes; ++probe, slot = (slot + 1) & mask) {
-            if (memo.types[slot] == type) return memo.matches[slot] ? ConvertKnownMatch<T>(c) : nullptr;
+        for (size_t probe = 0; probe < ComponentTypeMemo<T>::kProbes;
+             ++probe, slot = (slot + 1) & mask) {
+            if (memo.types[slot] == type)
+                return memo.matches[slot] ? ConvertKnownMatch<T>(c) : nullptr;
             if (memo.types[slot] == nullptr) {
                 T* cast = dynamic_cast<T*>(c);
                 memo.types[slot] = type;
@@ -73,9 +77,11 @@ constexpr uint8_t FrameHooksOf() {
     uint8_t hooks = kRunsUpdate | kRunsLateUpdate;
     // When the hook cannot be named from here (a private override, an overload), it is run.
     if constexpr (requires { &T::Update; })
-        if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks &= ~kRunsUpdate;
+        if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            hooks &= ~kRunsUpdate;
     if constexpr (requires { &T::LateUpdate; })
-        if constexpr (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks &= ~kRunsLateUpdate;
+        if constexpr (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            hooks &= ~kRunsLateUpdate;
     if constexpr (requires { T::kPresentationOnly; })
         if (T::kPresentationOnly && hooks != 0) hooks |= kPresentation;
     return hooks;

@@ -137,7 +137,8 @@ nlohmann::ordered_json Gradient::ToJson() const {
                 {{"time", k.time}, {"color", {k.color.r, k.color.g, k.color.b}}});
     }
     out["alphaKeys"] = nlohmann::ordered_json::array();
-    for (const auto& k : alphaKeys) out["alphaKeys"].push_back({{"time", k.time}, {"alpha", k.alpha}});
+    for (const auto& k : alphaKeys)
+        out["alphaKeys"].push_back({{"time", k.time}, {"alpha", k.alpha}});
     return out;
 }
 

@@ -26,7 +26,9 @@ std::string Quote(const std::filesystem::path& p) {
     return out;
 }
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 // Reads one store file into `out`. `reason` says why a file is Bad.
 ReadResult ReadStoreFile(const std::filesystem::path& file, MemoryPreferenceStore& out,
@@ -98,7 +100,8 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 bool SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
@@ -107,7 +110,8 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-JsonFilePreferenceStore::JsonFilePreferenceStore(std::filesystem::path file) : path(std::move(file)) {
+JsonFilePreferenceStore::JsonFilePreferenceStore(std::filesystem::path file)
+    : path(std::move(file)) {
     Load();
 }
 
@@ -130,8 +134,10 @@ void JsonFilePreferenceStore::Load() {
         line = "Preferences file " + Quote(path) + " is unreadable (" + reason + ")";
         std::error_code ec;
         std::filesystem::rename(path, BadPath(), ec);
-        if (ec) line += "; could not keep it aside as " + Quote(BadPath()) + ": " + ec.message();
-        else line += "; kept aside as " + Quote(BadPath());
+        if (ec)
+            line += "; could not keep it aside as " + Quote(BadPath()) + ": " + ec.message();
+        else
+            line += "; kept aside as " + Quote(BadPath());
     }
 
     // A missing file beside a backup means a save stopped between its two renames.
@@ -143,7 +149,8 @@ void JsonFilePreferenceStore::Load() {
     } else if (!line.empty() || backup == ReadResult::Bad) {
         if (line.empty()) line = "Preferences file " + Quote(path) + " is missing";
         if (backup == ReadResult::Bad)
-            line += "; the backup " + Quote(BackupPath()) + " is unreadable too (" + backupReason + ")";
+            line +=
+                "; the backup " + Quote(BackupPath()) + " is unreadable too (" + backupReason + ")";
         line += "; starting with empty preferences";
     }
     if (!line.empty()) Log::Warning(line);
@@ -152,7 +159,9 @@ void JsonFilePreferenceStore::Load() {
 int JsonFilePreferenceStore::GetInt(const std::string& key, int defaultValue) const {
     return values.GetInt(key, defaultValue);
 }
-void JsonFilePreferenceStore::SetInt(const std::string& key, int value) { values.SetInt(key, value); }
+void JsonFilePreferenceStore::SetInt(const std::string& key, int value) {
+    values.SetInt(key, value);
+}
 std::string JsonFilePreferenceStore::GetString(const std::string& key,
                                                const std::string& defaultValue) const {
     return values.GetString(key, defaultValue);
@@ -160,31 +169,39 @@ std::string JsonFilePreferenceStore::GetString(const std::string& key,
 void JsonFilePreferenceStore::SetString(const std::string& key, const std::string& value) {
     values.SetString(key, value);
 }
-bool JsonFilePreferenceStore::HasKey(const std::string& key) const { return values.HasKey(key); }
-void JsonFilePreferenceStore::DeleteKey(const std::string& key) { values.DeleteKey(key); }
-void JsonFilePreferenceStore::DeleteAll() { values.DeleteAll(); }
+bool JsonFilePreferenceStore::HasKey(const std::string& key) const {
+    return values.HasKey(key);
+}
+void JsonFilePreferenceStore::DeleteKey(const std::string& key) {
+    values.DeleteKey(key);
+}
+void JsonFilePreferenceStore::DeleteAll() {
+    values.DeleteAll();
+}
 
 void JsonFilePreferenceStore::KeepBackup() {
     // A hard link turns the current file into the backup without a moment where neither exists.
     const std::filesystem::path bak = BackupPath();
     const std::filesystem::path bakTmp = WithSuffix(".bak.tmp");
     ::unlink(bakTmp.c_str());
-    bool kept = ::link(path.c_str(), bakTmp.c_str()) == 0 && ::rename(bakTmp.c_str(), bak.c_str()) == 0;
+    bool kept =
+        ::link(path.c_str(), bakTmp.c_str()) == 0 && ::rename(bakTmp.c_str(), bak.c_str()) == 0;
     ::unlink(bakTmp.c_str());
     if (!kept) {
         // File systems without hard links: move the file; Load restores the backup if the save
         // stops before the new file is in place.
         kept = ::rename(path.c_str(), bak.c_str()) == 0;
     }
-    if (!kept)
-        Log::Warning("Could not keep a backup of " + Quote(path) + ": " + ErrnoText(errno));
+    if (!kept) Log::Warning("Could not keep a backup of " + Quote(path) + ": " + ErrnoText(errno));
 }
 
 bool JsonFilePreferenceStore::Save() {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values.Values()) {
-        if (const int* i = std::get_if<int>(&value)) json[key] = *i;
-        else json[key] = std::get<std::string>(value);
+        if (const int* i = std::get_if<int>(&value))
+            json[key] = *i;
+        else
+            json[key] = std::get<std::string>(value);
     }
     // Bytes that are not UTF-8 become U+FFFD instead of failing the whole save.
     const std::string text =

@@ -31,7 +31,9 @@ std::vector<CaptureLogSink::Line> CaptureLogSink::Lines() const {
     return lines;
 }
 
-bool CaptureLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CaptureLogSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int CaptureLogSink::Count(std::string_view text) const {
     std::lock_guard<std::mutex> lock(mutex);
@@ -54,9 +56,15 @@ void CaptureLogSink::Clear() {
     lines.clear();
 }
 
-void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Debug(std::string_view text) {
+    Write(LogLevel::Debug, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogSink* sink = gSink.load();
@@ -64,11 +72,21 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (LogSink* listener = gListener.load()) listener->Write(level, text);
 }
 
-void Log::SetSink(LogSink* sink) { gSink.store(sink); }
-void Log::SetListener(LogSink* listener) { gListener.store(listener); }
-void Log::SetConsoleDebugEnabled(bool enabled) { gConsoleDebug.store(enabled); }
+void Log::SetSink(LogSink* sink) {
+    gSink.store(sink);
+}
+void Log::SetListener(LogSink* listener) {
+    gListener.store(listener);
+}
+void Log::SetConsoleDebugEnabled(bool enabled) {
+    gConsoleDebug.store(enabled);
+}
 
-ScopedLogCapture::ScopedLogCapture() : previous(gSink.load()) { Log::SetSink(&capture); }
-ScopedLogCapture::~ScopedLogCapture() { Log::SetSink(previous); }
+ScopedLogCapture::ScopedLogCapture() : previous(gSink.load()) {
+    Log::SetSink(&capture);
+}
+ScopedLogCapture::~ScopedLogCapture() {
+    Log::SetSink(previous);
+}
 
 }  // namespace eng

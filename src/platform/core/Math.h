@@ -27,7 +27,9 @@ inline constexpr Vector3 right{1, 0, 0};
 inline constexpr Vector3 left{-1, 0, 0};
 }  // namespace Vec3
 
-inline Quaternion IdentityRotation() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion IdentityRotation() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 // Euler angles in degrees, applied Z first, then X, then Y (the convention the game's data uses).
 Quaternion EulerToQuaternion(const Vector3& eulerDegrees);

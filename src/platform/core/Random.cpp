@@ -17,8 +17,12 @@ uint32_t EntropySeed() {
 }
 }  // namespace
 
-RandomService::RandomService() { InitState(EntropySeed()); }
-RandomService::RandomService(uint32_t seed) { InitState(seed); }
+RandomService::RandomService() {
+    InitState(EntropySeed());
+}
+RandomService::RandomService(uint32_t seed) {
+    InitState(seed);
+}
 
 void RandomService::InitState(uint32_t seed) {
     // Spreads the seed over the four words with the Mersenne-Twister initialiser; xorshift128
@@ -83,12 +87,26 @@ RandomService& Random::Service() {
     return ref;
 }
 
-void Random::InitState(uint32_t seed) { Service().InitState(seed); }
-int Random::Range(int min, int maxExclusive) { return Service().Range(min, maxExclusive); }
-float Random::Range(float min, float max) { return Service().Range(min, max); }
-float Random::Value() { return Service().Value(); }
-Vector2 Random::InsideUnitCircle() { return Service().InsideUnitCircle(); }
-Vector3 Random::InsideUnitSphere() { return Service().InsideUnitSphere(); }
-Vector3 Random::OnUnitSphere() { return Service().OnUnitSphere(); }
+void Random::InitState(uint32_t seed) {
+    Service().InitState(seed);
+}
+int Random::Range(int min, int maxExclusive) {
+    return Service().Range(min, maxExclusive);
+}
+float Random::Range(float min, float max) {
+    return Service().Range(min, max);
+}
+float Random::Value() {
+    return Service().Value();
+}
+Vector2 Random::InsideUnitCircle() {
+    return Service().InsideUnitCircle();
+}
+Vector3 Random::InsideUnitSphere() {
+    return Service().InsideUnitSphere();
+}
+Vector3 Random::OnUnitSphere() {
+    return Service().OnUnitSphere();
+}
 
 }  // namespace eng

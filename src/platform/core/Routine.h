@@ -11,13 +11,13 @@ namespace eng {
 // What a waiting routine waits for before its next step.
 struct Yield {
     enum class Kind {
-        Continue,      // run the next step at once
-        NextFrame,     // the routine pass of the next frame
-        Seconds,       // scaled game time; stalls at time scale 0
-        RealSeconds,   // unscaled time; completes while the game is paused
-        Until,         // checked in each later routine pass
-        EndOfFrame,    // after rendering, in this frame
-        Done,          // the routine has finished
+        Continue,     // run the next step at once
+        NextFrame,    // the routine pass of the next frame
+        Seconds,      // scaled game time; stalls at time scale 0
+        RealSeconds,  // unscaled time; completes while the game is paused
+        Until,        // checked in each later routine pass
+        EndOfFrame,   // after rendering, in this frame
+        Done,         // the routine has finished
     };
     Kind kind = Kind::Continue;
     double seconds = 0.0;
@@ -82,7 +82,9 @@ private:
 };
 
 namespace Routines {
-inline RoutineBuilder Sequence() { return RoutineBuilder(); }
+inline RoutineBuilder Sequence() {
+    return RoutineBuilder();
+}
 }  // namespace Routines
 
 // Names a running routine so its host can stop it. Empty when nothing was started.

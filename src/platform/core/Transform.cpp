@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 uint64_t gVersionCounter = 1;
 uint64_t gParentChanges = 0;
-}
+}  // namespace
 
 void Transform::BumpVersion() {
     version = ++gVersionCounter;
@@ -23,8 +23,10 @@ void Transform::MarkDirty() {
     BumpVersion();
     if (worldDirty) {
         for (Transform* c : children) {
-            if (!c->worldDirty) c->MarkDirty();
-            else c->BumpVersion();
+            if (!c->worldDirty)
+                c->MarkDirty();
+            else
+                c->BumpVersion();
         }
         return;
     }
@@ -32,8 +34,12 @@ void Transform::MarkDirty() {
     for (Transform* c : children) c->MarkDirty();
 }
 
-uint64_t Transform::WorldVersion() const { return version; }
-uint64_t Transform::ParentChangeCount() { return gParentChanges; }
+uint64_t Transform::WorldVersion() const {
+    return version;
+}
+uint64_t Transform::ParentChangeCount() {
+    return gParentChanges;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
     localPosition = p;
@@ -47,26 +53,36 @@ void Transform::SetLocalScale(const Vector3& s) {
     localScale = s;
     MarkDirty();
 }
-Vector3 Transform::GetLocalEulerAngles() const { return QuaternionToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { SetLocalRotation(EulerToQuaternion(d)); }
+Vector3 Transform::GetLocalEulerAngles() const {
+    return QuaternionToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+    SetLocalRotation(EulerToQuaternion(d));
+}
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
     if (worldDirty) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                        glm::scale(Matrix4(1.0f), localScale);
+        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) *
+                        glm::mat4_cast(localRotation) * glm::scale(Matrix4(1.0f), localScale);
         worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
         worldDirty = false;
     }
     return worldMatrix;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
-Vector3 Transform::GetPosition() const { return Vector3(LocalToWorldMatrix()[3]); }
+Vector3 Transform::GetPosition() const {
+    return Vector3(LocalToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vector3& p) {
-    if (parent) SetLocalPosition(parent->InverseTransformPoint(p));
-    else SetLocalPosition(p);
+    if (parent)
+        SetLocalPosition(parent->InverseTransformPoint(p));
+    else
+        SetLocalPosition(p);
 }
 
 Quaternion Transform::GetRotation() const {
@@ -76,8 +92,10 @@ Quaternion Transform::GetRotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-    if (parent) SetLocalRotation(glm::inverse(parent->GetRotation()) * q);
-    else SetLocalRotation(q);
+    if (parent)
+        SetLocalRotation(glm::inverse(parent->GetRotation()) * q);
+    else
+        SetLocalRotation(q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -85,8 +103,12 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
 }
 
-Vector3 Transform::GetEulerAngles() const { return QuaternionToEuler(GetRotation()); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(EulerToQuaternion(d)); }
+Vector3 Transform::GetEulerAngles() const {
+    return QuaternionToEuler(GetRotation());
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+    SetRotation(EulerToQuaternion(d));
+}
 
 Vector3 Transform::GetLossyScale() const {
     Vector3 s = localScale;
@@ -94,9 +116,15 @@ Vector3 Transform::GetLossyScale() const {
     return s;
 }
 
-Vector3 Transform::Forward() const { return GetRotation() * Vec3::forward; }
-Vector3 Transform::Right() const { return GetRotation() * Vec3::right; }
-Vector3 Transform::Up() const { return GetRotation() * Vec3::up; }
+Vector3 Transform::Forward() const {
+    return GetRotation() * Vec3::forward;
+}
+Vector3 Transform::Right() const {
+    return GetRotation() * Vec3::right;
+}
+Vector3 Transform::Up() const {
+    return GetRotation() * Vec3::up;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
@@ -104,7 +132,9 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));
 }
-Vector3 Transform::TransformDirection(const Vector3& d) const { return GetRotation() * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return GetRotation() * d;
+}
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return glm::inverse(GetRotation()) * d;
 }
@@ -119,14 +149,18 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
-    if (worldSpace) SetPosition(GetPosition() + delta);
-    else SetPosition(GetPosition() + TransformDirection(delta));
+    if (worldSpace)
+        SetPosition(GetPosition() + delta);
+    else
+        SetPosition(GetPosition() + TransformDirection(delta));
 }
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
     const Quaternion r = EulerToQuaternion(eulerDegrees);
-    if (worldSpace) SetRotation(r * GetRotation());
-    else SetLocalRotation(localRotation * r);
+    if (worldSpace)
+        SetRotation(r * GetRotation());
+    else
+        SetLocalRotation(localRotation * r);
 }
 
 void Transform::DetachFromParent() {

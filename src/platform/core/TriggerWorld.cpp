@@ -28,12 +28,16 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;
 }
-uint32_t PairFirst(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
-uint32_t PairSecond(uint64_t key) { return static_cast<uint32_t>(key & 0xFFFFFFFFu); }
+uint32_t PairFirst(uint64_t key) {
+    return static_cast<uint32_t>(key >> 32);
+}
+uint32_t PairSecond(uint64_t key) {
+    return static_cast<uint32_t>(key & 0xFFFFFFFFu);
+}
 
 uint64_t CellKey(int x, int y, int z) {
-    return (static_cast<uint64_t>(x + kCellBias) << 42) | (static_cast<uint64_t>(y + kCellBias) << 21) |
-           static_cast<uint64_t>(z + kCellBias);
+    return (static_cast<uint64_t>(x + kCellBias) << 42) |
+           (static_cast<uint64_t>(y + kCellBias) << 21) | static_cast<uint64_t>(z + kCellBias);
 }
 
 int CellOf(float coordinate, float inverseSize) {
@@ -43,11 +47,17 @@ int CellOf(float coordinate, float inverseSize) {
     return static_cast<int>(f);
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-bool Doomed(const Collider& c) { return c.IsDestroying() || c.gameObject()->IsDestroying(); }
+bool Doomed(const Collider& c) {
+    return c.IsDestroying() || c.gameObject()->IsDestroying();
+}
 
-float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float Dot(const Vector3& a, const Vector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 }  // namespace
 
@@ -130,7 +140,8 @@ void TriggerWorld::BodyChanged(Rigidbody* body) {
 }
 
 bool TriggerWorld::Alive(uint32_t index, uint32_t generation) const {
-    return index < volumes.size() && volumes[index].collider && volumes[index].generation == generation;
+    return index < volumes.size() && volumes[index].collider &&
+           volumes[index].generation == generation;
 }
 
 bool TriggerWorld::AreTouching(const Collider& a, const Collider& b) const {
@@ -151,7 +162,8 @@ void TriggerWorld::Place(uint32_t index) {
     v.listIndex = static_cast<uint32_t>(list.size());
     list.push_back(index);
     if (!v.dynamic) {
-        v.nextOnTransform = v.transform->stillVolumes == 0 ? kNoVolume : v.transform->firstStillVolume;
+        v.nextOnTransform =
+            v.transform->stillVolumes == 0 ? kNoVolume : v.transform->firstStillVolume;
         v.transform->firstStillVolume = index;
         ++v.transform->stillVolumes;
     }
@@ -172,7 +184,8 @@ void TriggerWorld::Unplace(uint32_t index) {
         if (v.transform->firstStillVolume == index) {
             v.transform->firstStillVolume = v.nextOnTransform;
         } else {
-            for (uint32_t at = v.transform->firstStillVolume; at != kNoVolume; at = volumes[at].nextOnTransform)
+            for (uint32_t at = v.transform->firstStillVolume; at != kNoVolume;
+                 at = volumes[at].nextOnTransform)
                 if (volumes[at].nextOnTransform == index) {
                     volumes[at].nextOnTransform = v.nextOnTransform;
                     break;
@@ -227,8 +240,8 @@ void TriggerWorld::GridInsert(uint32_t index) {
         v.cellMin[k] = CellOf(v.bounds.min[k], inv);
         v.cellMax[k] = CellOf(v.bounds.max[k], inv);
     }
-    const int64_t count = int64_t(v.cellMax[0] - v.cellMin[0] + 1) * (v.cellMax[1] - v.cellMin[1] + 1) *
-                          (v.cellMax[2] - v.cellMin[2] + 1);
+    const int64_t count = int64_t(v.cellMax[0] - v.cellMin[0] + 1) *
+                          (v.cellMax[1] - v.cellMin[1] + 1) * (v.cellMax[2] - v.cellMin[2] + 1);
     v.inGrid = true;
     v.oversized = count > kMaxCellsPerVolume;
     if (v.oversized) {
@@ -275,7 +288,8 @@ void TriggerWorld::MarkCells(const Volume& v) {
     MarkBlocks(v.cellMin, v.cellMax);
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
-            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) cells.Get(CellKey(x, y, z)).changedPass = passNumber;
+            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z)
+                cells.Get(CellKey(x, y, z)).changedPass = passNumber;
 }
 
 void TriggerWorld::GridRemove(uint32_t index) {
@@ -365,7 +379,8 @@ void TriggerWorld::GridMove(uint32_t index) {
         const float inv = 1.0f / cellSize;
         bool same = true;
         for (int k = 0; k < 3 && same; ++k)
-            same = CellOf(v.bounds.min[k], inv) == v.cellMin[k] && CellOf(v.bounds.max[k], inv) == v.cellMax[k];
+            same = CellOf(v.bounds.min[k], inv) == v.cellMin[k] &&
+                   CellOf(v.bounds.max[k], inv) == v.cellMax[k];
         if (same) {
             MarkCells(v);
             return;
@@ -463,7 +478,8 @@ void TriggerWorld::Pass() {
     queued.clear();
     for (uint32_t index : moved) Reclassify(index);
 
-    if (!statics.empty() && (cellSize <= 0 || statics.size() >= 2 * std::max<size_t>(gridBuiltFor, 64)))
+    if (!statics.empty() &&
+        (cellSize <= 0 || statics.size() >= 2 * std::max<size_t>(gridBuiltFor, 64)))
         RebuildGrid();
 
     // Dynamic volumes move all the time; one that left its Rigidbody becomes static.
@@ -584,16 +600,21 @@ void TriggerWorld::TestPair(uint32_t a, uint32_t b) {
     const bool sphereA = ca.GetShape() == Collider::Shape::Sphere;
     const bool sphereB = cb.GetShape() == Collider::Shape::Sphere;
     bool touching;
-    if (sphereA && sphereB) touching = SpheresTouch(va.center, va.radius, vb.center, vb.radius);
-    else if (sphereA) touching = SphereTouchesBox(va.center, va.radius, vb.center, vb.axes, vb.half);
-    else if (sphereB) touching = SphereTouchesBox(vb.center, vb.radius, va.center, va.axes, va.half);
-    else touching = BoxesTouch(va.center, va.axes, va.half, vb.center, vb.axes, vb.half);
+    if (sphereA && sphereB)
+        touching = SpheresTouch(va.center, va.radius, vb.center, vb.radius);
+    else if (sphereA)
+        touching = SphereTouchesBox(va.center, va.radius, vb.center, vb.axes, vb.half);
+    else if (sphereB)
+        touching = SphereTouchesBox(vb.center, vb.radius, va.center, va.axes, va.half);
+    else
+        touching = BoxesTouch(va.center, va.axes, va.half, vb.center, vb.axes, vb.half);
     if (touching) current.push_back(PairKey(a, b));
 }
 
 bool TriggerWorld::KeepsContacts(const Volume& v) const {
     if (v.queriedVersion == 0 || v.version != v.queriedVersion) return false;
-    if (v.queriedPass < gridRebuiltPass || v.queriedPass < cells.grownPass || v.queriedPass < oversizedChangedPass)
+    if (v.queriedPass < gridRebuiltPass || v.queriedPass < cells.grownPass ||
+        v.queriedPass < oversizedChangedPass)
         return false;
     if (Doomed(*v.collider) || cellSize <= 0) return false;
     const float inv = 1.0f / cellSize;
@@ -626,7 +647,8 @@ void TriggerWorld::FindContacts() {
     // Dynamic against dynamic: sort and sweep along the axis they are most spread over (a road's
     // balls mostly share one x, and sweeping on it would test every pair).
     sweep.clear();
-    Vector3 lowest(std::numeric_limits<float>::max()), highest(std::numeric_limits<float>::lowest());
+    Vector3 lowest(std::numeric_limits<float>::max()),
+        highest(std::numeric_limits<float>::lowest());
     for (uint32_t index : dynamics) {
         Volume& v = volumes[index];
         if (!v.valid) continue;
@@ -636,7 +658,8 @@ void TriggerWorld::FindContacts() {
         highest = glm::max(highest, v.bounds.min);
     }
     const Vector3 spread = highest - lowest;
-    const int axis = spread.z > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.x > spread.y ? 0 : 1);
+    const int axis =
+        spread.z > spread.x ? (spread.z > spread.y ? 2 : 1) : (spread.x > spread.y ? 0 : 1);
     // The extents on the axis are copied out beside the index, so the sort and the sweep read
     // one small array rather than the volumes. Balls move a little a pass: starting from the
     // last pass's order, an insertion sort has next to nothing to do.
@@ -660,7 +683,9 @@ void TriggerWorld::FindContacts() {
         v.orderedPass = passNumber;
         spans.push_back(spanOf(index));
     }
-    auto before = [](const Span& a, const Span& b) { return a.lo < b.lo || (a.lo == b.lo && a.index < b.index); };
+    auto before = [](const Span& a, const Span& b) {
+        return a.lo < b.lo || (a.lo == b.lo && a.index < b.index);
+    };
     if (axis != sweepAxis) {
         std::sort(spans.begin(), spans.end(), before);
     } else {
@@ -774,8 +799,10 @@ void TriggerWorld::Notify(GameObject* side, Collider& other, bool enter, const E
         if (!Alive(e.a, e.genA) || !Alive(e.b, e.genB) || side->IsDestroying()) return;
         Component* c = side->Components()[i].get();
         if (c->IsDestroying()) continue;
-        if (enter) c->OnTriggerEnter(other);
-        else c->OnTriggerExit(other);
+        if (enter)
+            c->OnTriggerEnter(other);
+        else
+            c->OnTriggerExit(other);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -65,7 +65,7 @@ private:
         // Read by every candidate test: kept together at the front.
         Aabb bounds;
         uint32_t stamp = 0;
-        bool valid = false;    // finite world shape
+        bool valid = false;  // finite world shape
         bool dynamic = false;
         const Rigidbody* body = nullptr;
         Collider* collider = nullptr;  // null while the slot is free
@@ -78,7 +78,7 @@ private:
         uint64_t version = 0;  // transform version the world shape was computed at
         uint32_t generation = 1;
         uint32_t listIndex = 0;
-        bool placed = false;   // classified and in the static or dynamic list
+        bool placed = false;  // classified and in the static or dynamic list
         bool oversized = false;
         bool inGrid = false;
         int cellMin[3] = {0, 0, 0};
@@ -89,8 +89,8 @@ private:
         uint64_t queriedVersion = 0;
         uint64_t queriedPass = 0;
         uint64_t reusedPass = 0;
-        uint64_t sweptPass = 0;   // in this pass's sweep
-        uint64_t orderedPass = 0; // already given its place in this pass's order
+        uint64_t sweptPass = 0;    // in this pass's sweep
+        uint64_t orderedPass = 0;  // already given its place in this pass's order
     };
     struct Event {
         uint32_t a, b;
@@ -183,11 +183,12 @@ private:
         float lo, hi;
         uint32_t index;
     };
-    std::vector<Span> spans;  // the swept volumes' extents on the sweep axis
+    std::vector<Span> spans;           // the swept volumes' extents on the sweep axis
     std::vector<uint32_t> sweepOrder;  // the last pass's sorted order
     int sweepAxis = -1;
     std::vector<uint32_t> changed;
-    std::vector<const Transform*> movedStill;  // transforms with still volumes moved since the last pass
+    std::vector<const Transform*>
+        movedStill;  // transforms with still volumes moved since the last pass
     std::vector<const Transform*> movedScratch;
     std::vector<Event> events;
     bool dispatching = false;

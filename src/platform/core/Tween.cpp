@@ -8,8 +8,8 @@
 namespace eng {
 
 // Every handle call resolves the record afresh; a dead handle resolves to null and does nothing.
-#define SUMBALL_TWEEN_RECORD(fallback)                                   \
-    TweenManager* manager = TweenManager::Find(managerId);               \
+#define SUMBALL_TWEEN_RECORD(fallback)                                               \
+    TweenManager* manager = TweenManager::Find(managerId);                           \
     TweenManager::Record* r = manager ? manager->Lookup(slot, generation) : nullptr; \
     if (!r) return fallback
 

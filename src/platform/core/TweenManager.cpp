@@ -22,9 +22,13 @@ std::vector<TweenManager*> gManagers;
 
 }  // namespace
 
-TweenManager::TweenManager() : id(gNextManagerId.fetch_add(1)) { gManagers.push_back(this); }
+TweenManager::TweenManager() : id(gNextManagerId.fetch_add(1)) {
+    gManagers.push_back(this);
+}
 
-TweenManager::~TweenManager() { std::erase(gManagers, this); }
+TweenManager::~TweenManager() {
+    std::erase(gManagers, this);
+}
 
 TweenManager* TweenManager::Find(uint32_t managerId) {
     if (managerId == 0) return nullptr;
@@ -37,8 +41,7 @@ TweenManager::DeferScope::~DeferScope() {
     if (--manager.deferDepth == 0) manager.FlushKills();
 }
 
-TweenHandle TweenManager::Add(std::unique_ptr<TweenTarget> target, float duration,
-                              ObjectId owner) {
+TweenHandle TweenManager::Add(std::unique_ptr<TweenTarget> target, float duration, ObjectId owner) {
     if (!target) return {};
     uint32_t slot;
     if (!freeSlots.empty()) {
@@ -163,7 +166,8 @@ bool TweenManager::Advance(Record& r, float dt) {
     if (dt > 0.0f) {
         if (pos >= d) {
             double wraps = std::floor(static_cast<double>(pos) / d);
-            if (plays >= 0) wraps = std::min(wraps, static_cast<double>(plays - 1 - r.completedLoops));
+            if (plays >= 0)
+                wraps = std::min(wraps, static_cast<double>(plays - 1 - r.completedLoops));
             if (wraps > 0) {
                 r.completedLoops += static_cast<int>(wraps);
                 pos = static_cast<float>(pos - wraps * d);
@@ -176,8 +180,8 @@ bool TweenManager::Advance(Record& r, float dt) {
         }
     } else if (pos < 0.0f) {
         // Backward: unwind completed loops, then stop at the very start without completing.
-        const double unwinds =
-            std::min(std::ceil(static_cast<double>(-pos) / d), static_cast<double>(r.completedLoops));
+        const double unwinds = std::min(std::ceil(static_cast<double>(-pos) / d),
+                                        static_cast<double>(r.completedLoops));
         if (unwinds > 0) {
             r.completedLoops -= static_cast<int>(unwinds);
             pos = static_cast<float>(pos + unwinds * d);

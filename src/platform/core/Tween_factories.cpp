@@ -13,9 +13,15 @@
 
 namespace eng {
 
-float ChangeSize(float change) { return std::fabs(change); }
-float ChangeSize(const Vector2& change) { return glm::length(change); }
-float ChangeSize(const Vector3& change) { return glm::length(change); }
+float ChangeSize(float change) {
+    return std::fabs(change);
+}
+float ChangeSize(const Vector2& change) {
+    return glm::length(change);
+}
+float ChangeSize(const Vector3& change) {
+    return glm::length(change);
+}
 float ChangeSize(const Color& change) {
     return std::sqrt(change.r * change.r + change.g * change.g + change.b * change.b +
                      change.a * change.a);
@@ -171,8 +177,9 @@ void PathTarget::Build(const Vector3& from) {
     if (waypoints.empty() || glm::length(waypoints.front() - from) > 1e-4f) points.push_back(from);
     points.insert(points.end(), waypoints.begin(), waypoints.end());
     if (type == PathType::CubicBezier && (points.size() - 1) % 3 != 0)
-        Log::Warning("Bezier path: waypoints after the start must come in threes (point, two "
-                     "control points); the last incomplete group is ignored");
+        Log::Warning(
+            "Bezier path: waypoints after the start must come in threes (point, two "
+            "control points); the last incomplete group is ignored");
     path = eng::Path(type, std::move(points), resolution);
     built = true;
     builtFrom = from;
@@ -217,7 +224,9 @@ TweenHandle AddToCurrent(std::unique_ptr<TweenTarget> target, float duration, Ob
     return engine->Tweens().Add(std::move(target), duration, owner);
 }
 
-ObjectId OwnerOf(Transform* t) { return t->gameObject() ? t->gameObject()->GetId() : ObjectId{}; }
+ObjectId OwnerOf(Transform* t) {
+    return t->gameObject() ? t->gameObject()->GetId() : ObjectId{};
+}
 
 template <class T>
 TweenHandle AddValue(Transform* t, std::function<T()> get, std::function<void(T)> set, T end,
@@ -253,8 +262,8 @@ int Segments(int vibrato, float duration) {
 TweenHandle AddChain(Transform* t, float duration, OffsetChainTarget::Property property,
                      int vibrato, OffsetChainTarget::Shake shake, bool snapping) {
     if (!t) return {};
-    return AddToCurrent(std::make_unique<OffsetChainTarget>(t, property, Segments(vibrato, duration),
-                                                            shake, snapping),
+    return AddToCurrent(std::make_unique<OffsetChainTarget>(
+                            t, property, Segments(vibrato, duration), shake, snapping),
                         duration, OwnerOf(t));
 }
 
@@ -281,15 +290,15 @@ TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
 TweenHandle To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
                float duration) {
     return AddToCurrent(
-        std::make_unique<ValueTarget<Vector2>>(std::move(getter), std::move(setter), end),
-        duration, {});
+        std::make_unique<ValueTarget<Vector2>>(std::move(getter), std::move(setter), end), duration,
+        {});
 }
 
 TweenHandle To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
                float duration) {
     return AddToCurrent(
-        std::make_unique<ValueTarget<Vector3>>(std::move(getter), std::move(setter), end),
-        duration, {});
+        std::make_unique<ValueTarget<Vector3>>(std::move(getter), std::move(setter), end), duration,
+        {});
 }
 
 TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
@@ -301,13 +310,18 @@ TweenHandle To(std::function<Color()> getter, std::function<void(Color)> setter,
 
 TweenHandle Move(Transform* t, Vector3 end, float duration) {
     return AddValue<Vector3>(
-        t, [t] { return t->GetPosition(); }, [t](Vector3 p) { t->SetPosition(p); }, end,
-        duration);
+        t, [t] { return t->GetPosition(); }, [t](Vector3 p) { t->SetPosition(p); }, end, duration);
 }
 
-TweenHandle MoveX(Transform* t, float end, float duration) { return MoveAxis(t, X, end, duration, false); }
-TweenHandle MoveY(Transform* t, float end, float duration) { return MoveAxis(t, Y, end, duration, false); }
-TweenHandle MoveZ(Transform* t, float end, float duration) { return MoveAxis(t, Z, end, duration, false); }
+TweenHandle MoveX(Transform* t, float end, float duration) {
+    return MoveAxis(t, X, end, duration, false);
+}
+TweenHandle MoveY(Transform* t, float end, float duration) {
+    return MoveAxis(t, Y, end, duration, false);
+}
+TweenHandle MoveZ(Transform* t, float end, float duration) {
+    return MoveAxis(t, Z, end, duration, false);
+}
 
 TweenHandle MoveLocal(Transform* t, Vector3 end, float duration) {
     return AddValue<Vector3>(
@@ -315,9 +329,15 @@ TweenHandle MoveLocal(Transform* t, Vector3 end, float duration) {
         duration);
 }
 
-TweenHandle MoveLocalX(Transform* t, float end, float duration) { return MoveAxis(t, X, end, duration, true); }
-TweenHandle MoveLocalY(Transform* t, float end, float duration) { return MoveAxis(t, Y, end, duration, true); }
-TweenHandle MoveLocalZ(Transform* t, float end, float duration) { return MoveAxis(t, Z, end, duration, true); }
+TweenHandle MoveLocalX(Transform* t, float end, float duration) {
+    return MoveAxis(t, X, end, duration, true);
+}
+TweenHandle MoveLocalY(Transform* t, float end, float duration) {
+    return MoveAxis(t, Y, end, duration, true);
+}
+TweenHandle MoveLocalZ(Transform* t, float end, float duration) {
+    return MoveAxis(t, Z, end, duration, true);
+}
 
 TweenHandle LocalScale(Transform* t, Vector3 end, float duration) {
     return AddValue<Vector3>(
@@ -371,14 +391,13 @@ TweenHandle ShakeRotation(Transform* t, float duration, float strength, int vibr
                     {Vector3(strength), false, randomness, fadeOut}, false);
 }
 
-TweenHandle ShakeScale(Transform* t, float duration, float strength, int vibrato,
-                       float randomness, bool fadeOut) {
+TweenHandle ShakeScale(Transform* t, float duration, float strength, int vibrato, float randomness,
+                       bool fadeOut) {
     return AddChain(t, duration, OffsetChainTarget::Property::LocalScale, vibrato,
                     {Vector3(strength), false, randomness, fadeOut}, false);
 }
 
-TweenHandle PunchScale(Transform* t, Vector3 punch, float duration, int vibrato,
-                       float elasticity) {
+TweenHandle PunchScale(Transform* t, Vector3 punch, float duration, int vibrato, float elasticity) {
     return AddPunch(t, punch, duration, OffsetChainTarget::Property::LocalScale, vibrato,
                     elasticity);
 }

@@ -28,14 +28,16 @@ std::pair<std::string, std::string> SplitCreative(const std::string& creative) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(std::shared_ptr<HouseAdMediation> mediation, std::string bannerAdUnit, std::string mrecAdUnit,
-                     std::shared_ptr<const IFontMetrics> metrics)
+AdOverlay::AdOverlay(std::shared_ptr<HouseAdMediation> mediation, std::string bannerAdUnit,
+                     std::string mrecAdUnit, std::shared_ptr<const IFontMetrics> metrics)
     : adverts(std::move(mediation)),
       bannerUnit(std::move(bannerAdUnit)),
       mrecUnit(std::move(mrecAdUnit)),
       fonts(metrics ? std::move(metrics) : std::make_shared<HeadlessFontMetrics>()) {}
 
-bool AdOverlay::FullScreenUp() const { return adverts && adverts->CurrentFullScreen().showing; }
+bool AdOverlay::FullScreenUp() const {
+    return adverts && adverts->CurrentFullScreen().showing;
+}
 
 void AdOverlay::Panel(const Rect& r, const std::string& sprite, Color color) {
     UiDrawItem item;
@@ -51,7 +53,8 @@ void AdOverlay::Panel(const Rect& r, const std::string& sprite, Color color) {
     list.items.push_back(std::move(item));
 }
 
-void AdOverlay::Label(const std::string& text, const Rect& r, float size, Color color, TextAnchor alignment) {
+void AdOverlay::Label(const std::string& text, const Rect& r, float size, Color color,
+                      TextAnchor alignment) {
     UiDrawItem item;
     item.kind = UiDrawKind::Text;
     item.localRect = r;
@@ -114,26 +117,32 @@ Rect AdOverlay::PlaceView(int width, int height, int position, Vector2 size) con
 void AdOverlay::BuildView(const Rect& r, bool mrec, uint32_t backgroundRgba) {
     Color back = Color::white;
     if (backgroundRgba != 0)
-        back = Color(((backgroundRgba >> 24) & 0xff) / 255.0f, ((backgroundRgba >> 16) & 0xff) / 255.0f,
+        back = Color(((backgroundRgba >> 24) & 0xff) / 255.0f,
+                     ((backgroundRgba >> 16) & 0xff) / 255.0f,
                      ((backgroundRgba >> 8) & 0xff) / 255.0f, 1.0f);
     Panel(r, "white", back);
     const float pad = r.height * (mrec ? 0.06f : 0.12f);
     if (mrec) {
         const Color showcase = ShowcaseColor(mrecUnit);
-        Panel({r.x + pad, r.y + r.height * 0.3f, r.width - 2 * pad, r.height * 0.7f - pad}, "rounded", showcase);
+        Panel({r.x + pad, r.y + r.height * 0.3f, r.width - 2 * pad, r.height * 0.7f - pad},
+              "rounded", showcase);
         const float ball = r.height * 0.32f;
-        Panel({r.Center().x - ball * 0.5f, r.y + r.height * 0.42f, ball, ball}, "circle", Color::white);
-        Label("SUMBALL", {r.x + pad, r.y + pad, r.width - 2 * pad, r.height * 0.14f}, r.height * 0.11f, kInk,
-              TextAnchor::MiddleCenter);
-        Label("Roll, add up, win!", {r.x + pad, r.y + pad + r.height * 0.13f, r.width - 2 * pad, r.height * 0.12f},
+        Panel({r.Center().x - ball * 0.5f, r.y + r.height * 0.42f, ball, ball}, "circle",
+              Color::white);
+        Label("SUMBALL", {r.x + pad, r.y + pad, r.width - 2 * pad, r.height * 0.14f},
+              r.height * 0.11f, kInk, TextAnchor::MiddleCenter);
+        Label("Roll, add up, win!",
+              {r.x + pad, r.y + pad + r.height * 0.13f, r.width - 2 * pad, r.height * 0.12f},
               r.height * 0.07f, kInk, TextAnchor::MiddleCenter);
     } else {
         const float icon = r.height - 2 * pad;
         Panel({r.x + pad, r.y + pad, icon, icon}, "circle", ShowcaseColor(bannerUnit));
-        Label("SUMBALL  Play the next level", {r.x + 2 * pad + icon, r.y, r.width - 3 * pad - icon, r.height},
-              r.height * 0.34f, kInk, TextAnchor::MiddleLeft);
+        Label("SUMBALL  Play the next level",
+              {r.x + 2 * pad + icon, r.y, r.width - 3 * pad - icon, r.height}, r.height * 0.34f,
+              kInk, TextAnchor::MiddleLeft);
     }
-    Panel({r.XMax() - r.height * 0.22f - 2, r.YMax() - r.height * 0.16f - 2, r.height * 0.22f, r.height * 0.16f},
+    Panel({r.XMax() - r.height * 0.22f - 2, r.YMax() - r.height * 0.16f - 2, r.height * 0.22f,
+           r.height * 0.16f},
           "white", Color(0.1f, 0.6f, 0.9f, 1));
 }
 
@@ -154,7 +163,8 @@ void AdOverlay::BuildFullScreen(int width, int height) {
         Label(name, heroRect, hero * 0.8f, showcase, TextAnchor::MiddleCenter);
     } else {
         Panel(heroRect, "circle", Color::white);
-        Panel({heroRect.x + hero * 0.12f, heroRect.y + hero * 0.12f, hero * 0.76f, hero * 0.76f}, "circle", showcase);
+        Panel({heroRect.x + hero * 0.12f, heroRect.y + hero * 0.12f, hero * 0.76f, hero * 0.76f},
+              "circle", showcase);
     }
     Label("SUMBALL", {0, h * 0.8f, w, h * 0.09f}, 44 * unit, kInk, TextAnchor::MiddleCenter);
     std::string caption = "Roll, add up, win!";
@@ -173,14 +183,16 @@ void AdOverlay::BuildFullScreen(int width, int height) {
         closeRect = corner;
         closeShown = true;
         Panel(corner, "circle", Color(0, 0, 0, 0.55f));
-        Panel({corner.x + button * 0.25f, corner.y + button * 0.25f, button * 0.5f, button * 0.5f}, "icon_close",
-              Color::white);
+        Panel({corner.x + button * 0.25f, corner.y + button * 0.25f, button * 0.5f, button * 0.5f},
+              "icon_close", Color::white);
     } else {
         Panel(corner, "circle", Color(0, 0, 0, 0.35f));
         Label(std::to_string(static_cast<int>(std::ceil(left))), corner, 20 * unit, Color::white,
               TextAnchor::MiddleCenter);
     }
-    const float fill = view.length > 0 ? static_cast<float>(std::clamp(view.elapsed / view.length, 0.0, 1.0)) : 1.0f;
+    const float fill = view.length > 0
+                           ? static_cast<float>(std::clamp(view.elapsed / view.length, 0.0, 1.0))
+                           : 1.0f;
     Panel({0, 0, w, 6 * unit}, "white", Color(0, 0, 0, 0.25f));
     if (fill > 0) Panel({0, 0, w * fill, 6 * unit}, "white", Color::white);
 
@@ -188,12 +200,13 @@ void AdOverlay::BuildFullScreen(int width, int height) {
         const Rect note{w * 0.1f, h * 0.08f, w * 0.8f, 44 * unit};
         if (view.rewardGranted) {
             Panel(note, "pill", Color::FromHex("#2FBF71"));
-            Panel({note.x + 10 * unit, note.y + 8 * unit, 28 * unit, 28 * unit}, "icon_check", Color::white);
+            Panel({note.x + 10 * unit, note.y + 8 * unit, 28 * unit, 28 * unit}, "icon_check",
+                  Color::white);
             Label("Reward earned!", note, 22 * unit, Color::white, TextAnchor::MiddleCenter);
         } else {
             Panel(note, "pill", Color(1, 1, 1, 0.85f));
-            Label("Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s", note, 20 * unit, kInk,
-                  TextAnchor::MiddleCenter);
+            Label("Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s", note,
+                  20 * unit, kInk, TextAnchor::MiddleCenter);
         }
     }
 }

@@ -20,8 +20,8 @@ class HouseAdMediation;
 // theirs too. Works in drawable pixels, origin bottom-left, like the game's pointer.
 class AdOverlay {
 public:
-    AdOverlay(std::shared_ptr<HouseAdMediation> adverts, std::string bannerAdUnit, std::string mrecAdUnit,
-              std::shared_ptr<const IFontMetrics> metrics);
+    AdOverlay(std::shared_ptr<HouseAdMediation> adverts, std::string bannerAdUnit,
+              std::string mrecAdUnit, std::shared_ptr<const IFontMetrics> metrics);
 
     // Lays the overlay out for a drawable of that size; empty when nothing is on screen.
     const UiDrawList& Build(int width, int height);
@@ -39,7 +39,8 @@ public:
 
 private:
     void Panel(const Rect& r, const std::string& sprite, Color color);
-    void Label(const std::string& text, const Rect& r, float size, Color color, TextAnchor alignment);
+    void Label(const std::string& text, const Rect& r, float size, Color color,
+               TextAnchor alignment);
     void BuildFullScreen(int width, int height);
     Rect PlaceView(int width, int height, int position, Vector2 size) const;
     void BuildView(const Rect& r, bool mrec, uint32_t backgroundRgba);

@@ -72,7 +72,9 @@ bool CurlHttpClient::IsLoopbackHost(const std::string& host) {
     return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
 }
 
-CurlHttpClient::CurlHttpClient(Options opts) : options(opts) { GlobalInit(); }
+CurlHttpClient::CurlHttpClient(Options opts) : options(opts) {
+    GlobalInit();
+}
 
 HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
     HttpResponse response;
@@ -143,7 +145,8 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
         response.transportOk = true;
         response.body = std::move(transfer.body);
     } else if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
-        response.error = "answer larger than " + std::to_string(request.maxResponseBytes) + " bytes";
+        response.error =
+            "answer larger than " + std::to_string(request.maxResponseBytes) + " bytes";
     } else {
         response.error = errorText[0] ? errorText : curl_easy_strerror(code);
     }

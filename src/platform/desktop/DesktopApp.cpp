@@ -51,8 +51,8 @@ bool DesktopApp::Open(const DesktopOptions& opts, std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -64,7 +64,8 @@ bool DesktopApp::Open(const DesktopOptions& opts, std::string& error) {
     }
     SDL_GL_MakeCurrent(window, context);
     if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, this machine offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+        error = "OpenGL 3.3 is needed, this machine offers " +
+                std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
@@ -89,7 +90,8 @@ bool DesktopApp::Open(const DesktopOptions& opts, std::string& error) {
     engine.SetRenderCallback([this] {
         renderer->Render(engine, drawableWidth, drawableHeight);
         if (adOverlay)
-            renderer->DrawOverlay(engine, adOverlay->Build(drawableWidth, drawableHeight), drawableWidth, drawableHeight);
+            renderer->DrawOverlay(engine, adOverlay->Build(drawableWidth, drawableHeight),
+                                  drawableWidth, drawableHeight);
     });
     return true;
 }
@@ -97,10 +99,10 @@ bool DesktopApp::Open(const DesktopOptions& opts, std::string& error) {
 void DesktopApp::SetAdOverlay(std::shared_ptr<AdOverlay> overlay) {
     adOverlay = std::move(overlay);
     AdOverlay* raw = adOverlay.get();
-    input->SetPointerFilter(raw ? std::function<bool(const PointerEvent&)>([raw](const PointerEvent& e) {
-        return raw->HandlePointer(e);
-    })
-                                : nullptr);
+    input->SetPointerFilter(
+        raw ? std::function<bool(const PointerEvent&)>(
+                  [raw](const PointerEvent& e) { return raw->HandlePointer(e); })
+            : nullptr);
 }
 
 void DesktopApp::UpdateSizes() {
@@ -116,7 +118,8 @@ void DesktopApp::UpdateSizes() {
     screen.width = drawableWidth;
     screen.height = drawableHeight;
     float ddpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, nullptr, nullptr) == 0 &&
+        ddpi > 0)
         screen.dpi = ddpi * drawableWidth / std::max(1, ww);
 }
 
@@ -179,7 +182,8 @@ bool DesktopApp::Frame(float delta) {
     SDL_GL_SwapWindow(window);
     oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (++framesShown == 1)
-        startupSeconds = static_cast<double>(SDL_GetPerformanceCounter() - openedAt) / SDL_GetPerformanceFrequency();
+        startupSeconds = static_cast<double>(SDL_GetPerformanceCounter() - openedAt) /
+                         SDL_GetPerformanceFrequency();
     return !(quit || engine.QuitRequested());
 }
 
@@ -195,7 +199,8 @@ void DesktopApp::Run(int frameLimit, float fixedDelta) {
         running = Frame(delta);
         if (frameLimit > 0 && ++frames >= frameLimit) break;
         if (fixedDelta > 0) continue;
-        int fps = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate : options.maxFramesPerSecond;
+        int fps = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
+                                                       : options.maxFramesPerSecond;
         if (fps > 0) {
             double spent = (SDL_GetPerformanceCounter() - now) / frequency;
             double wait = 1.0 / fps - spent;

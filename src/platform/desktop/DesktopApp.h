@@ -18,15 +18,15 @@ class Engine;
 class AdOverlay;
 
 struct DesktopOptions {
-    int width = 540;   // window size in SDL window units; portrait by default
+    int width = 540;  // window size in SDL window units; portrait by default
     int height = 960;
     std::string title = "Sumball";
     bool vsync = true;
     // Frame cap when the game sets no target frame rate (vsync usually holds frames first).
     int maxFramesPerSecond = 60;
-    bool hidden = false;       // no window on screen (screenshots, tests, benchmarks)
+    bool hidden = false;  // no window on screen (screenshots, tests, benchmarks)
     bool highDpi = true;
-    std::string dataFolder;    // sprites are read from its "sprites" folder
+    std::string dataFolder;  // sprites are read from its "sprites" folder
 };
 
 // The SDL window, its OpenGL 3.3 core context and the loop that drives an engine in real time:
@@ -55,7 +55,9 @@ public:
     bool QuitRequested() const { return quit; }
     bool InBackground() const { return background; }
 
-    void SetEscapeHandler(std::function<void()> handler) { input->SetEscapeHandler(std::move(handler)); }
+    void SetEscapeHandler(std::function<void()> handler) {
+        input->SetEscapeHandler(std::move(handler));
+    }
     // Draws the advert overlay over every frame and hands it the pointer first (call after Open).
     void SetAdOverlay(std::shared_ptr<AdOverlay> overlay);
     bool SaveScreenshot(const std::string& file, std::string& error) const;

@@ -17,9 +17,8 @@ DesktopAppAnalytics::DesktopAppAnalytics(fs::path saveFolder, std::shared_ptr<IH
       lines(std::make_shared<JsonLinesFile>(folder / "analytics.jsonl")),
       worker(std::make_unique<BackgroundWorker>()) {
     if (!collectorUrl.empty() && http)
-        uploader = std::make_unique<JsonLinesUploader>(lines, std::move(http),
-                                                       std::move(collectorUrl), "analytics",
-                                                       uploadOptions);
+        uploader = std::make_unique<JsonLinesUploader>(
+            lines, std::move(http), std::move(collectorUrl), "analytics", uploadOptions);
 }
 
 DesktopAppAnalytics::~DesktopAppAnalytics() {
@@ -30,8 +29,9 @@ DesktopAppAnalytics::~DesktopAppAnalytics() {
 std::string DesktopAppAnalytics::Timestamp() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[64];

@@ -17,12 +17,13 @@ DesktopAttribution::DesktopAttribution(fs::path saveFolder, std::shared_ptr<IHtt
     : lines(std::make_shared<JsonLinesFile>(saveFolder / "attribution.jsonl")),
       deviceId(LoadOrCreateDeviceId(saveFolder)) {
     if (!collectorUrl.empty() && http)
-        uploader = std::make_unique<JsonLinesUploader>(lines, std::move(http),
-                                                       std::move(collectorUrl), "attribution",
-                                                       uploadOptions);
+        uploader = std::make_unique<JsonLinesUploader>(
+            lines, std::move(http), std::move(collectorUrl), "attribution", uploadOptions);
 }
 
-DesktopAttribution::~DesktopAttribution() { uploader.reset(); }
+DesktopAttribution::~DesktopAttribution() {
+    uploader.reset();
+}
 
 std::string DesktopAttribution::LoadOrCreateDeviceId(const fs::path& folder) {
     const fs::path file = folder / "device-id";

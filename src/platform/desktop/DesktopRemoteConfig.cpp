@@ -5,15 +5,16 @@
 namespace eng {
 
 DesktopRemoteConfig::DesktopRemoteConfig(std::shared_ptr<IHttpClient> client, std::string address,
-                                         std::shared_ptr<INetworkReachability> reach,
-                                         Options opts)
+                                         std::shared_ptr<INetworkReachability> reach, Options opts)
     : http(std::move(client)),
       url(std::move(address)),
       reachability(std::move(reach)),
       options(opts),
       worker(std::make_unique<BackgroundWorker>()) {}
 
-DesktopRemoteConfig::~DesktopRemoteConfig() { worker.reset(); }
+DesktopRemoteConfig::~DesktopRemoteConfig() {
+    worker.reset();
+}
 
 RemoteConfigSettings DesktopRemoteConfig::GetConfigSettings() const {
     std::lock_guard<std::mutex> lock(mutex);
@@ -57,8 +58,8 @@ void DesktopRemoteConfig::RunFetch(
     HttpRequest request;
     request.url = url;
     request.headers = {{"Accept", "application/json"}};
-    request.connectTimeoutMs = std::min<long>(options.connectTimeoutMs,
-                                              static_cast<long>(current.fetchTimeoutMs));
+    request.connectTimeoutMs =
+        std::min<long>(options.connectTimeoutMs, static_cast<long>(current.fetchTimeoutMs));
     request.totalTimeoutMs = static_cast<long>(std::max<uint64_t>(1, current.fetchTimeoutMs));
     request.maxResponseBytes = options.maxResponseBytes;
     const HttpResponse response = http->Send(request);

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/JsonSafety.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
-#include "platform/core/JsonSafety.h"
 #include "platform/desktop/CurlHttpClient.h"
 #include "platform/desktop/DesktopAppAnalytics.h"
 #include "platform/desktop/DesktopAttribution.h"

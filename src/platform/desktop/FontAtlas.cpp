@@ -23,7 +23,7 @@ struct FontAtlas::Face {
         if (data) munmap(const_cast<unsigned char*>(data), size);
     }
     stbtt_fontinfo info{};
-    float emScale = 0;  // font units → em
+    float emScale = 0;                           // font units → em
     float ascent = 0, descent = 0, lineGap = 0;  // em
 };
 
@@ -46,7 +46,8 @@ bool FontAtlas::Load(const std::vector<std::string>& files, std::string& error) 
             problems += file + ": cannot be opened; ";
             continue;
         }
-        void* mapped = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        void* mapped =
+            mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         close(fd);
         if (mapped == MAP_FAILED) {
             problems += file + ": cannot be read; ";
@@ -146,8 +147,9 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint) {
                 atlasFullReported = true;
             } else {
                 for (int y = 0; y < h; ++y)
-                    std::copy(sdf + y * w, sdf + (y + 1) * w,
-                              pixels.begin() + static_cast<long>((shelfY + y) * kAtlasSize + shelfX));
+                    std::copy(
+                        sdf + y * w, sdf + (y + 1) * w,
+                        pixels.begin() + static_cast<long>((shelfY + y) * kAtlasSize + shelfX));
                 glyph.visible = true;
                 glyph.x0 = static_cast<float>(xoff) / kBakeEm;
                 glyph.x1 = static_cast<float>(xoff + w) / kBakeEm;

@@ -19,15 +19,15 @@ namespace eng {
 class FontAtlas : public IFontMetrics {
 public:
     struct Glyph {
-        bool visible = false;        // false for spaces and glyphs that did not fit the atlas
-        float x0 = 0, y0 = 0;        // quad corners in em units from the pen, y up
+        bool visible = false;  // false for spaces and glyphs that did not fit the atlas
+        float x0 = 0, y0 = 0;  // quad corners in em units from the pen, y up
         float x1 = 0, y1 = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates (v down the pixel rows)
     };
 
     static constexpr int kAtlasSize = 2048;
-    static constexpr int kBakeEm = 48;   // pixels per em of the baked distance fields
-    static constexpr int kPadding = 6;   // distance field reach in pixels
+    static constexpr int kBakeEm = 48;  // pixels per em of the baked distance fields
+    static constexpr int kPadding = 6;  // distance field reach in pixels
 
     FontAtlas();
     ~FontAtlas() override;

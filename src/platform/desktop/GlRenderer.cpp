@@ -261,7 +261,8 @@ GLuint CompileShader(GLenum kind, const std::string& source, std::string& error)
     return shader;
 }
 
-GLuint MakeTexture(int width, int height, GLenum format, const void* data, bool linear, bool repeat) {
+GLuint MakeTexture(int width, int height, GLenum format, const void* data, bool linear,
+                   bool repeat) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -340,7 +341,8 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Initialize(std::string& error) {
-    auto build = [&](std::unique_ptr<Program>& program, const std::string& vs, const std::string& fs) {
+    auto build = [&](std::unique_ptr<Program>& program, const std::string& vs,
+                     const std::string& fs) {
         program = std::make_unique<Program>();
         program->id = CompileProgram(vs.c_str(), fs.c_str(), error);
         return program->id != 0;
@@ -348,17 +350,21 @@ bool GlRenderer::Initialize(std::string& error) {
     const std::string meshVertex = std::string(kMeshVertexHead) + kFogGlsl + kMeshVertexBody;
     const std::string textured = "#version 330 core\n#define TEXTURED 1\n";
     if (!build(meshProgram, meshVertex, std::string("#version 330 core\n") + kMeshFragment) ||
-        !build(meshTexturedProgram, textured + meshVertex.substr(meshVertex.find('\n') + 1), textured + kMeshFragment) ||
+        !build(meshTexturedProgram, textured + meshVertex.substr(meshVertex.find('\n') + 1),
+               textured + kMeshFragment) ||
         !build(skyProgram, kSkyVertex, kSkyFragment) ||
-        !build(effectProgram, std::string(kEffectVertexHead) + kFogGlsl + kEffectVertexBody, kEffectFragment) ||
-        !build(uiProgram, kUiVertex, kUiFragment) || !build(uiSolidProgram, kUiVertex, kUiSolidFragment) ||
+        !build(effectProgram, std::string(kEffectVertexHead) + kFogGlsl + kEffectVertexBody,
+               kEffectFragment) ||
+        !build(uiProgram, kUiVertex, kUiFragment) ||
+        !build(uiSolidProgram, kUiVertex, kUiSolidFragment) ||
         !build(uiTextProgram, kUiVertex, kUiTextFragment))
         return false;
 
     // Some work is only worth it where the rasteriser is the processor itself: there depth is
     // never thrown away at the swap, a clear costs real time, and drawing waits for a flush.
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    softwareRasteriser = rendererName && (std::strstr(rendererName, "llvmpipe") || std::strstr(rendererName, "softpipe"));
+    softwareRasteriser = rendererName && (std::strstr(rendererName, "llvmpipe") ||
+                                          std::strstr(rendererName, "softpipe"));
 
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false, true);
@@ -442,11 +448,13 @@ void GlRenderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
         Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vec3::up;
         Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2(0.0f);
         Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white;
-        data.insert(data.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        data.insert(data.end(),
+                    {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     const GLsizei stride = 12 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -457,7 +465,8 @@ void GlRenderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     // Instance attributes come from the shared instance buffer, pointed at per draw.
@@ -469,7 +478,8 @@ void GlRenderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
     glBindVertexArray(0);
 }
 
-GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name, const SpriteImage** imageOut) {
+GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name,
+                                               const SpriteImage** imageOut) {
     const SpriteImage* image = sprites.Find(name);
     if (imageOut) *imageOut = image;
     if (!image || image->width <= 0 || image->height <= 0) return nullptr;
@@ -477,7 +487,8 @@ GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name, const Sp
     if (!slot) slot = std::make_unique<Texture>();
     if (slot->version != image->version || !slot->id) {
         if (slot->id) glDeleteTextures(1, &slot->id);
-        slot->id = MakeTexture(image->width, image->height, GL_RGBA, image->rgba.data(), true, false);
+        slot->id =
+            MakeTexture(image->width, image->height, GL_RGBA, image->rgba.data(), true, false);
         slot->version = image->version;
     }
     return slot.get();
@@ -491,8 +502,8 @@ unsigned GlRenderer::FontTexture() {
         } else {
             glBindTexture(GL_TEXTURE_2D, fontTexture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
-                            GL_UNSIGNED_BYTE, fonts.Pixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize,
+                            GL_RED, GL_UNSIGNED_BYTE, fonts.Pixels().data());
         }
         fontVersion = fonts.Version();
     }
@@ -513,7 +524,8 @@ void GlRenderer::UpdateFogRamp(Engine& engine) {
     fogRampPixels = std::move(pixels);
     glBindTexture(GL_TEXTURE_2D, fogRamp);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kFogRampWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, fogRampPixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kFogRampWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    fogRampPixels.data());
 }
 
 void GlRenderer::SetFogUniforms(const Program& program, const FrameView& view) {
@@ -613,8 +625,10 @@ void GlRenderer::DrawSky(const FrameView& view) {
     glUniformMatrix4fv(skyProgram->Uniform("uInverseViewProjection"), 1, GL_FALSE,
                        &glm::inverse(view.viewProjection)[0][0]);
     glUniform3f(skyProgram->Uniform("uTop"), view.sky.top.r, view.sky.top.g, view.sky.top.b);
-    glUniform3f(skyProgram->Uniform("uHorizon"), view.sky.horizon.r, view.sky.horizon.g, view.sky.horizon.b);
-    glUniform3f(skyProgram->Uniform("uBottom"), view.sky.bottom.r, view.sky.bottom.g, view.sky.bottom.b);
+    glUniform3f(skyProgram->Uniform("uHorizon"), view.sky.horizon.r, view.sky.horizon.g,
+                view.sky.horizon.b);
+    glUniform3f(skyProgram->Uniform("uBottom"), view.sky.bottom.r, view.sky.bottom.g,
+                view.sky.bottom.b);
     glUniform1f(skyProgram->Uniform("uBlend"), view.sky.horizonBlend);
     glUniform2i(skyProgram->Uniform("uGrid"), kSkyColumns, kSkyRows);
     glBindVertexArray(emptyVao);
@@ -636,7 +650,8 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     return flipped;
 }
 
-bool GlRenderer::SaveScreenshot(const std::string& file, int width, int height, std::string& error) const {
+bool GlRenderer::SaveScreenshot(const std::string& file, int width, int height,
+                                std::string& error) const {
     std::vector<uint8_t> pixels = ReadPixels(width, height);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     if (!stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4)) {

@@ -23,9 +23,9 @@ struct UiDrawItem;
 struct RenderStats {
     int drawCalls = 0;
     int64_t triangles = 0;
-    int meshBatches = 0;     // instanced draws of opaque and transparent meshes
-    int coarseObjects = 0;   // meshes drawn with a coarser copy because they are small on screen
-    int objectsDrawn = 0;    // mesh renderers drawn
+    int meshBatches = 0;    // instanced draws of opaque and transparent meshes
+    int coarseObjects = 0;  // meshes drawn with a coarser copy because they are small on screen
+    int objectsDrawn = 0;   // mesh renderers drawn
     int particles = 0;
     int uiItems = 0;
 };
@@ -83,16 +83,18 @@ private:
     void DrawBatch(GpuMesh& mesh, const Material& material, size_t first, size_t count,
                    const FrameView& view);
     void DrawEffects(Engine& engine, const FrameView& view);
-    void DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width, int height);
+    void DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width,
+                int height);
     void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
     void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
-    void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, const Matrix4& matrix);
+    void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,
+                 const Matrix4& matrix);
     void SetFogUniforms(const Program& program, const FrameView& view);
 
     FontAtlas& fonts;
     SpriteRegistry& sprites;
-    std::unique_ptr<Program> meshProgram, meshTexturedProgram, skyProgram, effectProgram, uiProgram, uiSolidProgram,
-        uiTextProgram;
+    std::unique_ptr<Program> meshProgram, meshTexturedProgram, skyProgram, effectProgram, uiProgram,
+        uiSolidProgram, uiTextProgram;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     unsigned whiteTexture = 0;
@@ -108,7 +110,7 @@ private:
     RenderStats stats;
     int64_t frame = 0;
     bool softwareRasteriser = false;  // llvmpipe or softpipe
-    bool skyFirst = false;  // this frame's sky stands in for the clear (see Render)
+    bool skyFirst = false;            // this frame's sky stands in for the clear (see Render)
     Vector3 lightDirection{0, -1, 0};
     Color lightColor = Color::white;
 };

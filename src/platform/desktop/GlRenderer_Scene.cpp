@@ -40,7 +40,8 @@ float Unit(uint32_t& state) {
 }
 
 float MaxScale(const Matrix4& m) {
-    return std::max({glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+    return std::max(
+        {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
 }
 
 }  // namespace
@@ -80,10 +81,12 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
     }
     // Opaque: grouped into batches, each batch near to far.
     std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(a.material, a.gpu, a.mirrored, a.depth) < std::tie(b.material, b.gpu, b.mirrored, b.depth);
+        return std::tie(a.material, a.gpu, a.mirrored, a.depth) <
+               std::tie(b.material, b.gpu, b.mirrored, b.depth);
     });
     std::stable_sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
-        if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+        if (a.material->renderQueue != b.material->renderQueue)
+            return a.material->renderQueue < b.material->renderQueue;
         return a.depth > b.depth;
     });
 
@@ -121,8 +124,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
         std::vector<Run> runs;
         for (size_t i = 0; i < list.size();) {
             size_t j = i + 1;
-            while (j < list.size() && list[j].gpu == list[i].gpu && list[j].material == list[i].material &&
-                   list[j].mirrored == list[i].mirrored)
+            while (j < list.size() && list[j].gpu == list[i].gpu &&
+                   list[j].material == list[i].material && list[j].mirrored == list[i].mirrored)
                 ++j;
             runs.push_back({base + i, j - i, list[i].depth});
             i = j;
@@ -152,7 +155,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
             }
             DrawBatch(*e.gpu, *e.material, run.first, run.count, view);
             const int64_t before = submitted;
-            submitted += static_cast<int64_t>(e.gpu->indexCount / 3) * static_cast<int64_t>(run.count);
+            submitted +=
+                static_cast<int64_t>(e.gpu->indexCount / 3) * static_cast<int64_t>(run.count);
             if (&list == &opaque && before <= flushAfter && submitted > flushAfter) glFlush();
         }
     };
@@ -162,7 +166,8 @@ void GlRenderer::DrawMeshes(Engine& engine, const FrameView& view, bool sky) {
     glDisable(GL_BLEND);
     std::vector<Run> opaqueRuns = runsOf(opaque, 0);
     // Nearest batches first: what they cover is never shaded again by the ones behind.
-    std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(), [](const Run& a, const Run& b) { return a.depth < b.depth; });
+    std::stable_sort(opaqueRuns.begin(), opaqueRuns.end(),
+                     [](const Run& a, const Run& b) { return a.depth < b.depth; });
     drawRuns(opaque, 0, opaqueRuns);
     if (sky && !skyFirst) DrawSky(view);
     if (softwareRasteriser) glFlush();
@@ -190,13 +195,15 @@ const GlRenderer::Program& GlRenderer::UseMeshProgram(bool textured, const Frame
     return program;
 }
 
-void GlRenderer::DrawBatch(GpuMesh& mesh, const Material& material, size_t first,
-                           size_t count, const FrameView& view) {
-    Texture* texture = material.texture.empty() ? nullptr : SpriteTexture(material.texture, nullptr);
+void GlRenderer::DrawBatch(GpuMesh& mesh, const Material& material, size_t first, size_t count,
+                           const FrameView& view) {
+    Texture* texture =
+        material.texture.empty() ? nullptr : SpriteTexture(material.texture, nullptr);
     const Program& program = UseMeshProgram(texture != nullptr, view);
     glUniform4f(program.Uniform("uColor"), material.color.r, material.color.g, material.color.b,
                 material.transparent ? material.color.a : 1.0f);
-    glUniform3f(program.Uniform("uEmission"), material.emission.r, material.emission.g, material.emission.b);
+    glUniform3f(program.Uniform("uEmission"), material.emission.r, material.emission.g,
+                material.emission.b);
     glUniform1i(program.Uniform("uLit"), material.unlit ? 0 : 1);
     glUniform1i(program.Uniform("uFog"), view.fog && !material.ignoreFog ? 1 : 0);
     if (texture) glBindTexture(GL_TEXTURE_2D, texture->id);
@@ -206,9 +213,11 @@ void GlRenderer::DrawBatch(GpuMesh& mesh, const Material& material, size_t first
     const GLsizei stride = kInstanceFloats * sizeof(float);
     const size_t base = first * stride;
     for (int col = 0; col < 4; ++col)
-        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + col * 16));
+        glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + col * 16));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
     ++stats.drawCalls;
     ++stats.meshBatches;
     stats.triangles += static_cast<int64_t>(mesh.indexCount / 3) * static_cast<int64_t>(count);
@@ -216,7 +225,8 @@ void GlRenderer::DrawBatch(GpuMesh& mesh, const Material& material, size_t first
 
 void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
     std::vector<UiVertex> vertices;
-    auto quad = [&](const Vector3 p[4], const Color& c, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+    auto quad = [&](const Vector3 p[4], const Color& c, float u0 = 0, float v0 = 0, float u1 = 1,
+                    float v1 = 1) {
         const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         const int order[6] = {0, 1, 2, 0, 2, 3};
         for (int k : order)
@@ -249,7 +259,8 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
                         Vector3(0, -9.81f * main.gravityModifier * 0.5f * age * age, 0);
             float life = std::max(main.startLifetime, 1e-3f);
             float t = Clamp01(age / life);
-            float size = main.startSize * scale * (0.6f + 0.4f * Unit(seed)) * (1.0f - 0.6f * t) * 0.5f;
+            float size =
+                main.startSize * scale * (0.6f + 0.4f * Unit(seed)) * (1.0f - 0.6f * t) * 0.5f;
             Color c = main.startColor;
             c.a *= 1.0f - t * t;
             Vector3 r = view.cameraRight * size, u = view.cameraUp * size;
@@ -266,7 +277,8 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
         Color tint = trail->material ? trail->material->color : Color::white;
         size_t n = pts.size();
         auto side = [&](size_t i) {
-            Vector3 tangent = pts[std::min(i + 1, n - 1)].position - pts[i > 0 ? i - 1 : 0].position;
+            Vector3 tangent =
+                pts[std::min(i + 1, n - 1)].position - pts[i > 0 ? i - 1 : 0].position;
             Vector3 toCamera = view.cameraPosition - pts[i].position;
             Vector3 s = glm::cross(tangent, toCamera);
             float len = glm::length(s);
@@ -294,7 +306,8 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
     if (vertices.empty()) return;
 
     glUseProgram(effectProgram->id);
-    glUniformMatrix4fv(effectProgram->Uniform("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
+    glUniformMatrix4fv(effectProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                       &view.viewProjection[0][0]);
     SetFogUniforms(*effectProgram, view);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -303,8 +316,8 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     ++stats.drawCalls;
     stats.triangles += static_cast<int64_t>(vertices.size() / 3);

@@ -33,7 +33,8 @@ Vector2 RectExit(const Rect& r, Vector2 centre, float angle) {
 
 }  // namespace
 
-void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out) {
+void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut,
+                             std::vector<UiVertex>& out) {
     const Rect& r = item.localRect;
     const Color& c = item.color;
     auto emit = [&](Vector2 p, Vector2 uv) {
@@ -66,7 +67,9 @@ void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::
             const float starts[4] = {-kPi / 2, 0, kPi / 2, kPi};
             start = starts[std::clamp(origin, 0, 3)];
         } else if (item.fillMethod == FillMethod::Radial180) {
-            const Vector2 centres[4] = {{r.Center().x, r.y}, {r.XMax(), r.Center().y}, {r.Center().x, r.YMax()},
+            const Vector2 centres[4] = {{r.Center().x, r.y},
+                                        {r.XMax(), r.Center().y},
+                                        {r.Center().x, r.YMax()},
                                         {r.x, r.Center().y}};
             const float starts[4] = {kPi, kPi / 2, 0, -kPi / 2};
             centre = centres[std::clamp(origin, 0, 3)];
@@ -74,7 +77,8 @@ void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::
             sweep = kPi;
             if (!item.fillClockwise) start += kPi;
         } else {
-            const Vector2 centres[4] = {{r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
+            const Vector2 centres[4] = {
+                {r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
             const float starts[4] = {kPi / 2, 0, -kPi / 2, kPi};
             centre = centres[std::clamp(origin, 0, 3)];
             start = starts[std::clamp(origin, 0, 3)];
@@ -84,7 +88,8 @@ void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::
         float dir = item.fillClockwise ? -1.0f : 1.0f;
         float total = sweep * std::clamp(item.fillAmount, 0.0f, 1.0f);
         std::vector<float> stops = {0, total};
-        const Vector2 corners[4] = {{r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
+        const Vector2 corners[4] = {
+            {r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
         for (const Vector2& k : corners) {
             Vector2 d = k - centre;
             if (glm::length(d) < 1e-5f) continue;
@@ -117,14 +122,16 @@ void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-                quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]});
+                quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                     {us[i + 1], vs[j + 1]});
             }
         return;
     }
     quad(r.Min(), r.Max(), item.uv.Min(), item.uv.Max());
 }
 
-void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out) {
+void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut,
+                            std::vector<UiVertex>& out) {
     const Color& c = item.color;
     const float size = item.fontSize;
     auto emit = [&](Vector2 p, Vector2 uv) {
@@ -136,7 +143,8 @@ void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut, std::v
         for (char32_t cp : DecodeUtf8(line.text)) {
             const FontAtlas::Glyph& g = fonts.GetGlyph(cp);
             if (g.visible) {
-                Vector2 p0 = pen + Vector2(g.x0, g.y0) * size, p1 = pen + Vector2(g.x1, g.y1) * size;
+                Vector2 p0 = pen + Vector2(g.x0, g.y0) * size,
+                        p1 = pen + Vector2(g.x1, g.y1) * size;
                 emit(p0, {g.u0, g.v0});
                 emit({p1.x, p0.y}, {g.u1, g.v0});
                 emit(p1, {g.u1, g.v1});
@@ -149,20 +157,23 @@ void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut, std::v
     }
 }
 
-void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, const Matrix4& matrix) {
+void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,
+                         const Matrix4& matrix) {
     if (vertices.empty()) return;
     // Glyphs baked while the batch was gathered reach the atlas texture before it is drawn; the
     // atlas only ever grows, so earlier glyphs keep their place.
     if (sdf) texture = FontTexture();
-    const Program& program = sdf ? *uiTextProgram : texture == whiteTexture ? *uiSolidProgram : *uiProgram;
+    const Program& program = sdf                       ? *uiTextProgram
+                             : texture == whiteTexture ? *uiSolidProgram
+                                                       : *uiProgram;
     glUseProgram(program.id);
     glUniformMatrix4fv(program.Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
     glUniform1i(program.Uniform("uTexture"), 0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     ++stats.drawCalls;
     stats.triangles += static_cast<int64_t>(vertices.size() / 3);
@@ -175,13 +186,16 @@ void GlRenderer::DrawOverlay(Engine& engine, const UiDrawList& list, int width, 
     DrawUi(engine, list, nullptr, width, height);
 }
 
-void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width, int height) {
+void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width,
+                        int height) {
     (void)engine;
     Matrix4 matrix = view ? view->viewProjection
-                          : glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+                          : glm::ortho(0.0f, static_cast<float>(width), 0.0f,
+                                       static_cast<float>(height), -1.0f, 1.0f);
     if (!view && list.screen.x > 0 && list.screen.y > 0 &&
         (list.screen.x != static_cast<float>(width) || list.screen.y != static_cast<float>(height)))
-        matrix = matrix * glm::scale(Matrix4(1.0f), Vector3(width / list.screen.x, height / list.screen.y, 1));
+        matrix = matrix * glm::scale(Matrix4(1.0f),
+                                     Vector3(width / list.screen.x, height / list.screen.y, 1));
     if (view) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -201,7 +215,8 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
         if (on) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(std::floor(r.x)), static_cast<GLint>(std::floor(r.y)),
-                      static_cast<GLsizei>(std::ceil(r.width)), static_cast<GLsizei>(std::ceil(r.height)));
+                      static_cast<GLsizei>(std::ceil(r.width)),
+                      static_cast<GLsizei>(std::ceil(r.height)));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -221,14 +236,17 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
                 if (face->keepUpright) {
                     Vector3 f = view->cameraForward;
                     f.y = 0;
-                    facing = glm::length(f) > 1e-5f ? LookRotation(glm::normalize(f)) : IdentityRotation();
+                    facing = glm::length(f) > 1e-5f ? LookRotation(glm::normalize(f))
+                                                    : IdentityRotation();
                 }
-                Matrix4 billboard = glm::translate(Matrix4(1.0f), t->GetPosition()) * glm::mat4_cast(facing) *
+                Matrix4 billboard = glm::translate(Matrix4(1.0f), t->GetPosition()) *
+                                    glm::mat4_cast(facing) *
                                     glm::scale(Matrix4(1.0f), t->GetLossyScale());
                 canvasMatrix = billboard * glm::inverse(t->LocalToWorldMatrix()) * canvas.world;
             }
         }
-        for (size_t i = canvas.first; i < canvas.first + canvas.count && i < list.items.size(); ++i) {
+        for (size_t i = canvas.first; i < canvas.first + canvas.count && i < list.items.size();
+             ++i) {
             const UiDrawItem& item = list.items[i];
             if (item.color.a <= 0.001f) continue;
             unsigned texture = whiteTexture;
@@ -246,7 +264,8 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
                 FlushUi(vertices, batchTexture, batchSdf, matrix);
                 batchTexture = texture;
                 batchSdf = sdf;
-                if (clipped != batchClipped || (clipped && !(item.clipRect == batchClip))) setScissor(clipped, item.clipRect);
+                if (clipped != batchClipped || (clipped && !(item.clipRect == batchClip)))
+                    setScissor(clipped, item.clipRect);
                 batchClipped = clipped;
                 batchClip = item.clipRect;
             }

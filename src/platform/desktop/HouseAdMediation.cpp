@@ -42,7 +42,9 @@ std::string CountryFromLocale() {
 
 HouseAdMediation::HouseAdMediation(HouseAdSettings houseSettings,
                                    std::shared_ptr<INetworkReachability> reach, Clock timeSource)
-    : settings(std::move(houseSettings)), reachability(std::move(reach)), clock(std::move(timeSource)) {
+    : settings(std::move(houseSettings)),
+      reachability(std::move(reach)),
+      clock(std::move(timeSource)) {
     if (settings.creatives.empty()) settings.creatives = {"house"};
 }
 
@@ -108,13 +110,21 @@ void HouseAdMediation::InitializeSdk() {
 void HouseAdMediation::LoadInterstitial(const std::string& adUnit) {
     LoadFullScreen(Kind::Interstitial, adUnit);
 }
-void HouseAdMediation::LoadRewardedAd(const std::string& adUnit) { LoadFullScreen(Kind::Rewarded, adUnit); }
-void HouseAdMediation::LoadAppOpenAd(const std::string& adUnit) { LoadFullScreen(Kind::AppOpen, adUnit); }
+void HouseAdMediation::LoadRewardedAd(const std::string& adUnit) {
+    LoadFullScreen(Kind::Rewarded, adUnit);
+}
+void HouseAdMediation::LoadAppOpenAd(const std::string& adUnit) {
+    LoadFullScreen(Kind::AppOpen, adUnit);
+}
 void HouseAdMediation::ShowInterstitial(const std::string& adUnit) {
     ShowFullScreen(Kind::Interstitial, adUnit);
 }
-void HouseAdMediation::ShowRewardedAd(const std::string& adUnit) { ShowFullScreen(Kind::Rewarded, adUnit); }
-void HouseAdMediation::ShowAppOpenAd(const std::string& adUnit) { ShowFullScreen(Kind::AppOpen, adUnit); }
+void HouseAdMediation::ShowRewardedAd(const std::string& adUnit) {
+    ShowFullScreen(Kind::Rewarded, adUnit);
+}
+void HouseAdMediation::ShowAppOpenAd(const std::string& adUnit) {
+    ShowFullScreen(Kind::AppOpen, adUnit);
+}
 
 bool HouseAdMediation::IsInterstitialReady(const std::string& adUnit) const {
     auto it = interstitialSlots.find(adUnit);
@@ -168,8 +178,9 @@ void HouseAdMediation::ShowFullScreen(Kind kind, const std::string& adUnit) {
         return failLater(kErrorDisplay, "The advert could not be displayed");
 
     const bool isRewarded = kind == Kind::Rewarded;
-    session = {nextSession++, kind, adUnit,
-               settings.creatives[nextCreative++ % settings.creatives.size()], Now(), false};
+    session = {nextSession++, kind,
+               adUnit,        settings.creatives[nextCreative++ % settings.creatives.size()],
+               Now(),         false};
     const uint64_t id = session.id;
     At(0.0, [this, kind, adUnit, format] {
         AdFormatEvents& events = Events(kind);
@@ -237,7 +248,8 @@ bool HouseAdMediation::Close() {
 void HouseAdMediation::Click() {
     if (session.id == 0) return;
     const Session s = session;
-    At(0.0, [this, s] { Events(s.kind).clicked.Raise(s.adUnit, Info(s.adUnit, FormatName(s.kind))); });
+    At(0.0,
+       [this, s] { Events(s.kind).clicked.Raise(s.adUnit, Info(s.adUnit, FormatName(s.kind))); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -266,7 +278,8 @@ void HouseAdMediation::LoadView(bool isMrec, const std::string& adUnit) {
 
 void HouseAdMediation::ViewImpression(bool isMrec, const std::string& adUnit) {
     At(0.0, [this, isMrec, adUnit] {
-        (isMrec ? mrec : banner).revenuePaid.Raise(adUnit, Info(adUnit, isMrec ? "MREC" : "BANNER"));
+        (isMrec ? mrec : banner)
+            .revenuePaid.Raise(adUnit, Info(adUnit, isMrec ? "MREC" : "BANNER"));
     });
 }
 

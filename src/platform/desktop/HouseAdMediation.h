@@ -138,7 +138,7 @@ private:
         return kind == Kind::Rewarded ? rewarded : kind == Kind::AppOpen ? appOpen : interstitial;
     }
     std::map<std::string, FullScreenSlot>& Slots(Kind kind) {
-        return kind == Kind::Rewarded ? rewardedSlots
+        return kind == Kind::Rewarded  ? rewardedSlots
                : kind == Kind::AppOpen ? appOpenSlots
                                        : interstitialSlots;
     }

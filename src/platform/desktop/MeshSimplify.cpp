@@ -38,7 +38,8 @@ Mesh SimplifyByClusters(const Mesh& mesh, int cells) {
     Vector3 cellSize;
     for (int a = 0; a < 3; ++a) {
         const float share = size[a] / longest;
-        dims[a] = share < 0.02f || cells == 1 ? 1 : std::max<int64_t>(2, std::lround(share * cells));
+        dims[a] =
+            share < 0.02f || cells == 1 ? 1 : std::max<int64_t>(2, std::lround(share * cells));
         cellSize[a] = dims[a] > 1 ? size[a] / static_cast<float>(dims[a]) : 1.0f;
     }
 
@@ -104,11 +105,13 @@ Mesh SimplifyByClusters(const Mesh& mesh, int cells) {
     std::vector<std::array<uint32_t, 3>> triangles;
     triangles.reserve(mesh.indices.size() / 3);
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        std::array<uint32_t, 3> tri{remap[mesh.indices[t]], remap[mesh.indices[t + 1]], remap[mesh.indices[t + 2]]};
+        std::array<uint32_t, 3> tri{remap[mesh.indices[t]], remap[mesh.indices[t + 1]],
+                                    remap[mesh.indices[t + 2]]};
         if (tri[0] == tri[1] || tri[1] == tri[2] || tri[0] == tri[2]) continue;
         // Merging can fold a triangle over; turned away, it would leave a hole where it is culled.
-        const Vector3 was = glm::cross(mesh.positions[mesh.indices[t + 1]] - mesh.positions[mesh.indices[t]],
-                                       mesh.positions[mesh.indices[t + 2]] - mesh.positions[mesh.indices[t]]);
+        const Vector3 was =
+            glm::cross(mesh.positions[mesh.indices[t + 1]] - mesh.positions[mesh.indices[t]],
+                       mesh.positions[mesh.indices[t + 2]] - mesh.positions[mesh.indices[t]]);
         const Vector3 now = glm::cross(out.positions[tri[1]] - out.positions[tri[0]],
                                        out.positions[tri[2]] - out.positions[tri[0]]);
         if (glm::dot(was, now) <= 0) continue;

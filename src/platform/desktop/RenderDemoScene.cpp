@@ -26,7 +26,9 @@ namespace {
 
 constexpr float kRoadWidth = 6.0f;
 
-Vector3 RoadPoint(float z) { return {std::sin(z * 0.035f) * 4.0f, 0.0f, z}; }
+Vector3 RoadPoint(float z) {
+    return {std::sin(z * 0.035f) * 4.0f, 0.0f, z};
+}
 
 Vector3 RoadSide(float z) {
     Vector3 d = glm::normalize(RoadPoint(z + 0.5f) - RoadPoint(z - 0.5f));
@@ -75,8 +77,8 @@ public:
     }
 };
 
-GameObject* Solid(Engine& engine, const std::string& name, MeshRef mesh, MaterialRef material, Vector3 position,
-                  Vector3 scale = Vec3::one) {
+GameObject* Solid(Engine& engine, const std::string& name, MeshRef mesh, MaterialRef material,
+                  Vector3 position, Vector3 scale = Vec3::one) {
     GameObject* go = engine.CreateGameObject(name);
     go->transform()->SetPosition(position);
     go->transform()->SetLocalScale(scale);
@@ -98,8 +100,8 @@ Text* Label(GameObject* parent, const std::string& text, float size, Color color
     return t;
 }
 
-Image* Panel(GameObject* parent, const std::string& name, const std::string& sprite, Color color, Vector2 position,
-             Vector2 size) {
+Image* Panel(GameObject* parent, const std::string& name, const std::string& sprite, Color color,
+             Vector2 position, Vector2 size) {
     GameObject* go = parent->GetEngine().CreateGameObject(name, parent->transform());
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetSizeDelta(size);
@@ -110,8 +112,8 @@ Image* Panel(GameObject* parent, const std::string& name, const std::string& spr
     return image;
 }
 
-void WorldLabel(Engine& engine, Transform* parent, const std::string& text, Vector3 localPosition, Color color,
-                float scale = 0.01f) {
+void WorldLabel(Engine& engine, Transform* parent, const std::string& text, Vector3 localPosition,
+                Color color, float scale = 0.01f) {
     GameObject* go = engine.CreateGameObject("Label " + text, parent);
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
@@ -129,11 +131,13 @@ void WorldLabel(Engine& engine, Transform* parent, const std::string& text, Vect
 
 void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     RenderSettings& look = RenderSettings::Of(engine);
-    look.skybox = {Color::FromHex("#3F8CF2"), Color::FromHex("#BFE3FF"), Color::FromHex("#E8F4FF"), 0.4f};
+    look.skybox = {Color::FromHex("#3F8CF2"), Color::FromHex("#BFE3FF"), Color::FromHex("#E8F4FF"),
+                   0.4f};
     look.fog = true;
     look.fogStartDistance = 45;
     look.fogEndDistance = 150;
-    look.fogGradient.SetKeys({{Color::FromHex("#D7ECFF"), 0}, {Color::FromHex("#BFE3FF"), 1}}, {{1, 0}, {1, 1}});
+    look.fogGradient.SetKeys({{Color::FromHex("#D7ECFF"), 0}, {Color::FromHex("#BFE3FF"), 1}},
+                             {{1, 0}, {1, 1}});
     look.ambientLight = Color(0.55f, 0.58f, 0.66f);
 
     GameObject* sun = engine.CreateGameObject("Sun");
@@ -162,7 +166,8 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     Solid(engine, "Road", Mesh::StripAlongPath(centre, kRoadWidth), roadMaterial, Vec3::zero);
     Solid(engine, "EdgeL", Mesh::StripAlongPath(left, 0.4f), edgeMaterial, Vec3::zero);
     Solid(engine, "EdgeR", Mesh::StripAlongPath(right, 0.4f), edgeMaterial, Vec3::zero);
-    Solid(engine, "Under", Mesh::StripAlongPath(under, kRoadWidth + 0.4f), underMaterial, Vec3::zero);
+    Solid(engine, "Under", Mesh::StripAlongPath(under, kRoadWidth + 0.4f), underMaterial,
+          Vec3::zero);
 
     // Orbs: one mesh and one material for all of them, drawn as one instanced call.
     auto orbMesh = Mesh::Sphere(0.3f, 12, 8);  // low-poly: hundreds of them are on screen at once
@@ -172,7 +177,8 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     for (int i = 0; i < orbRows; ++i) {
         float z = 12.0f + i * (length - 20) / orbRows;
         for (int k = -1; k <= 1; ++k)
-            Solid(engine, "Orb", orbMesh, orbMaterial, RoadPoint(z) + RoadSide(z) * (k * 1.6f) + Vector3(0, 0.5f, 0));
+            Solid(engine, "Orb", orbMesh, orbMaterial,
+                  RoadPoint(z) + RoadSide(z) * (k * 1.6f) + Vector3(0, 0.5f, 0));
     }
     // Obstacles: rounded red blocks.
     auto blockMesh = Mesh::RoundedBox({1.2f, 1.2f, 1.2f}, 0.2f, 2);
@@ -181,7 +187,8 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     for (int i = 0; i < blocks; ++i) {
         float z = 20.0f + i * (length - 30) / blocks;
         float side = (i % 3 - 1) * 1.8f;
-        Solid(engine, "Block", blockMesh, blockMaterial, RoadPoint(z) + RoadSide(z) * side + Vector3(0, 0.75f, 0));
+        Solid(engine, "Block", blockMesh, blockMaterial,
+              RoadPoint(z) + RoadSide(z) * side + Vector3(0, 0.75f, 0));
     }
     // Gates: two tinted glass halves with their sign labels.
     auto glassMesh = Mesh::Box({kRoadWidth * 0.5f - 0.1f, 2.4f, 0.15f});
@@ -193,24 +200,31 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     for (int i = 0; i < gates; ++i) {
         float z = 30.0f + i * (length - 40) / gates;
         Vector3 p = RoadPoint(z), s = RoadSide(z);
-        GameObject* a = Solid(engine, "GateGood", glassMesh, glass, p - s * (kRoadWidth * 0.25f) + Vector3(0, 1.3f, 0));
-        GameObject* b = Solid(engine, "GateBad", glassMesh, glass, p + s * (kRoadWidth * 0.25f) + Vector3(0, 1.3f, 0));
+        GameObject* a = Solid(engine, "GateGood", glassMesh, glass,
+                              p - s * (kRoadWidth * 0.25f) + Vector3(0, 1.3f, 0));
+        GameObject* b = Solid(engine, "GateBad", glassMesh, glass,
+                              p + s * (kRoadWidth * 0.25f) + Vector3(0, 1.3f, 0));
         a->GetComponent<MeshRenderer>()->color = good;
         b->GetComponent<MeshRenderer>()->color = bad;
-        WorldLabel(engine, a->transform(), "+" + std::to_string(5 + i * 5), {0, 0.2f, 0}, Color::white);
-        WorldLabel(engine, b->transform(), "-" + std::to_string(3 + i * 2), {0, 0.2f, 0}, Color::white);
+        WorldLabel(engine, a->transform(), "+" + std::to_string(5 + i * 5), {0, 0.2f, 0},
+                   Color::white);
+        WorldLabel(engine, b->transform(), "-" + std::to_string(3 + i * 2), {0, 0.2f, 0},
+                   Color::white);
     }
 
     // The ball, its trail, its number and its spark burst.
     auto ballMaterial = Material::Create("Ball", Color::FromHex("#FFB020"));
-    GameObject* ball = Solid(engine, "Ball", Mesh::Sphere(0.6f, 32, 20), ballMaterial, RoadPoint(4) + Vector3(0, 0.6f, 0));
+    GameObject* ball = Solid(engine, "Ball", Mesh::Sphere(0.6f, 32, 20), ballMaterial,
+                             RoadPoint(4) + Vector3(0, 0.6f, 0));
     auto* trail = ball->AddComponent<TrailRenderer>();
     trail->time = 0.6f;
     trail->startWidth = 1.0f;
     trail->endWidth = 0.0f;
-    trail->colorGradient.SetKeys({{Color::FromHex("#FFE08A"), 0}, {Color::FromHex("#FF7A3D"), 1}}, {{0.8f, 0}, {0, 1}});
+    trail->colorGradient.SetKeys({{Color::FromHex("#FFE08A"), 0}, {Color::FromHex("#FF7A3D"), 1}},
+                                 {{0.8f, 0}, {0, 1}});
     GameObject* numberHolder = engine.CreateGameObject("BallLabelHolder");
-    WorldLabel(engine, numberHolder->transform(), "25", {0, 0, 0}, Color::FromHex("#1B2240"), 0.012f);
+    WorldLabel(engine, numberHolder->transform(), "25", {0, 0, 0}, Color::FromHex("#1B2240"),
+               0.012f);
     GameObject* sparkObject = engine.CreateGameObject("Sparks");
     auto* sparks = sparkObject->AddComponent<ParticleSystem>();
     sparks->main.playOnAwake = false;
@@ -233,7 +247,8 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     public:
         Ref<GameObject> target;
         void LateUpdate() override {
-            if (GameObject* t = target.Get()) transform()->SetPosition(t->transform()->GetPosition() + Vector3(0, 1.4f, 0));
+            if (GameObject* t = target.Get())
+                transform()->SetPosition(t->transform()->GetPosition() + Vector3(0, 1.4f, 0));
         }
     };
     numberHolder->AddComponent<Follow>()->target = ball;
@@ -256,7 +271,8 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     panel->GetRectTransform()->SetAnchors({0.5f, 0}, {0.5f, 0});
     panel->GetRectTransform()->SetPivot({0.5f, 0});
     panel->GetRectTransform()->SetAnchoredPosition({0, 140});
-    Panel(panel->gameObject(), "Star", "icon_star", Color::FromHex("#FFC531"), {-330, 0}, {140, 140});
+    Panel(panel->gameObject(), "Star", "icon_star", Color::FromHex("#FFC531"), {-330, 0},
+          {140, 140});
     Label(panel->gameObject(), "Tap to roll", 80, Color::FromHex("#1B2240"), {60, 30}, {600, 100});
     Label(panel->gameObject(), "滚动吧", 64, Color::FromHex("#5B6CF0"), {60, -55}, {600, 90});
 }

@@ -80,7 +80,9 @@ public:
     void SetPlayOnEnable(bool value) override { playOnEnable = value; }
 
 private:
-    static int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+    static int ToMixVolume(float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
     void HaltAll() {
         if (system.silent) return;
         if (channel >= 0) Mix_HaltChannel(channel);
@@ -142,7 +144,9 @@ std::unique_ptr<IAudioPlayer> SdlAudioSystem::CreatePlayer(const std::string& na
     return std::make_unique<SdlAudioPlayer>(*this, name, ReserveChannel());
 }
 
-int SdlAudioSystem::PlayingChannels() const { return silent ? 0 : Mix_Playing(-1); }
+int SdlAudioSystem::PlayingChannels() const {
+    return silent ? 0 : Mix_Playing(-1);
+}
 
 Mix_Chunk* SdlAudioSystem::ChunkFor(const AudioClipRef& clip) {
     if (silent || !clip) return nullptr;
@@ -161,15 +165,17 @@ Mix_Chunk* SdlAudioSystem::ChunkFor(const AudioClipRef& clip) {
         d.chunk = Mix_LoadWAV(file.string().c_str());
         if (!d.chunk && !reportedFailures[file.string()]) {
             reportedFailures[file.string()] = true;
-            Log::Warning("Sound \"" + clip->name + "\" cannot be read from " + file.string() + ": " + Mix_GetError());
+            Log::Warning("Sound \"" + clip->name + "\" cannot be read from " + file.string() +
+                         ": " + Mix_GetError());
         }
-    } else if (clip->samples && !clip->samples->empty() && clip->channels > 0 && clip->sampleRate > 0) {
+    } else if (clip->samples && !clip->samples->empty() && clip->channels > 0 &&
+               clip->sampleRate > 0) {
         int freq = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&freq, &format, &channels);
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, format,
-                              static_cast<Uint8>(channels), freq) >= 0) {
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels),
+                              clip->sampleRate, format, static_cast<Uint8>(channels), freq) >= 0) {
             const size_t bytes = clip->samples->size() * sizeof(float);
             d.buffer.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
             std::memcpy(d.buffer.data(), clip->samples->data(), bytes);
@@ -187,13 +193,20 @@ Mix_Chunk* SdlAudioSystem::ChunkFor(const AudioClipRef& clip) {
 
 SdlHaptics::Rumble SdlHaptics::RumbleFor(HapticTypes kind) {
     switch (kind) {
-        case HapticTypes::HeavyImpact: return {0xFFFF, 0xC000, 120};
-        case HapticTypes::MediumImpact: return {0x9000, 0x7000, 70};
-        case HapticTypes::LightImpact: return {0x4000, 0x3000, 40};
-        case HapticTypes::Failure: return {0xE000, 0x3000, 300};
-        case HapticTypes::Warning: return {0xA000, 0x3000, 200};
-        case HapticTypes::Success: return {0x6000, 0x8000, 150};
-        case HapticTypes::Selection: return {0x2000, 0x2000, 25};
+        case HapticTypes::HeavyImpact:
+            return {0xFFFF, 0xC000, 120};
+        case HapticTypes::MediumImpact:
+            return {0x9000, 0x7000, 70};
+        case HapticTypes::LightImpact:
+            return {0x4000, 0x3000, 40};
+        case HapticTypes::Failure:
+            return {0xE000, 0x3000, 300};
+        case HapticTypes::Warning:
+            return {0xA000, 0x3000, 200};
+        case HapticTypes::Success:
+            return {0x6000, 0x8000, 150};
+        case HapticTypes::Selection:
+            return {0x2000, 0x2000, 25};
     }
     return {};
 }

@@ -6,7 +6,8 @@
 
 namespace eng {
 
-SdlInput::SdlInput(Input& inputRef) : input(inputRef), stickOverride(std::numeric_limits<float>::quiet_NaN()) {}
+SdlInput::SdlInput(Input& inputRef)
+    : input(inputRef), stickOverride(std::numeric_limits<float>::quiet_NaN()) {}
 
 SdlInput::~SdlInput() {
     if (pad) SDL_GameControllerClose(pad);
@@ -68,7 +69,8 @@ float SdlInput::StickValue() const {
 bool SdlInput::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return true;
             if (owner == Owner::None) Press(Owner::Mouse, FromWindow(e.button.x, e.button.y));
             return true;
         case SDL_MOUSEMOTION:
@@ -76,7 +78,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
             if (owner == Owner::Mouse) MoveTo(FromWindow(e.motion.x, e.motion.y));
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return true;
             if (owner == Owner::Mouse) {
                 position = FromWindow(e.button.x, e.button.y);
                 Release();
@@ -85,7 +88,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
             if (owner == Owner::None) {
                 finger = e.tfinger.fingerId;
-                Press(Owner::Touch, {e.tfinger.x * drawableWidth, (1.0f - e.tfinger.y) * drawableHeight});
+                Press(Owner::Touch,
+                      {e.tfinger.x * drawableWidth, (1.0f - e.tfinger.y) * drawableHeight});
             }
             return true;
         case SDL_FINGERMOTION:
@@ -106,7 +110,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
                 leftHeld = down;
             } else if (key == SDLK_RIGHT || key == SDLK_d) {
                 rightHeld = down;
-            } else if (down && !e.key.repeat && (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+            } else if (down && !e.key.repeat &&
+                       (key == SDLK_SPACE || key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
                 if (owner == Owner::None) {
                     Press(Owner::Tap, RestPoint());
                     tapFramesLeft = 2;
@@ -136,7 +141,8 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
                     Press(Owner::Tap, RestPoint());
                     tapFramesLeft = 2;
                 }
-            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+            } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
+                       e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
                 if (escapeHandler) escapeHandler();
             }
             return true;

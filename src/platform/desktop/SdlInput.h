@@ -25,8 +25,8 @@ namespace eng {
 class SdlInput {
 public:
     struct Settings {
-        float steerRate = 0.8f;                  // screen widths per second at full deflection
-        Vector2 restPoint{0.5f, 0.3f};           // virtual pointer's press point, screen fraction
+        float steerRate = 0.8f;         // screen widths per second at full deflection
+        Vector2 restPoint{0.5f, 0.3f};  // virtual pointer's press point, screen fraction
         float stickDeadZone = 0.25f;
     };
 
@@ -45,7 +45,9 @@ public:
     void SetEscapeHandler(std::function<void()> handler) { escapeHandler = std::move(handler); }
     // Sees every pointer event before the game; one it returns true for never reaches the game
     // (an advert over the game takes its touches).
-    void SetPointerFilter(std::function<bool(const PointerEvent&)> filter) { pointerFilter = std::move(filter); }
+    void SetPointerFilter(std::function<bool(const PointerEvent&)> filter) {
+        pointerFilter = std::move(filter);
+    }
     Settings& GetSettings() { return settings; }
 
     // The open gamepad (for rumble), or null.

@@ -9,7 +9,9 @@ int MemoryPreferenceStore::GetInt(const std::string& key, int defaultValue) cons
     return v ? *v : defaultValue;
 }
 
-void MemoryPreferenceStore::SetInt(const std::string& key, int value) { values[key] = value; }
+void MemoryPreferenceStore::SetInt(const std::string& key, int value) {
+    values[key] = value;
+}
 
 std::string MemoryPreferenceStore::GetString(const std::string& key,
                                              const std::string& defaultValue) const {
@@ -23,9 +25,15 @@ void MemoryPreferenceStore::SetString(const std::string& key, const std::string&
     values[key] = value;
 }
 
-bool MemoryPreferenceStore::HasKey(const std::string& key) const { return values.count(key) > 0; }
-void MemoryPreferenceStore::DeleteKey(const std::string& key) { values.erase(key); }
-void MemoryPreferenceStore::DeleteAll() { values.clear(); }
+bool MemoryPreferenceStore::HasKey(const std::string& key) const {
+    return values.count(key) > 0;
+}
+void MemoryPreferenceStore::DeleteKey(const std::string& key) {
+    values.erase(key);
+}
+void MemoryPreferenceStore::DeleteAll() {
+    values.clear();
+}
 
 bool MemoryPreferenceStore::Save() {
     ++saves;

@@ -29,7 +29,9 @@ public:
     bool IsRewardedAdReady(const std::string& u) const override { return ready.count(u) > 0; }
     void ShowRewardedAd(const std::string& u) override { Show("ShowRewardedAd " + u, u); }
 
-    void CreateBanner(const std::string& u, AdViewPosition) override { Record("CreateBanner " + u); }
+    void CreateBanner(const std::string& u, AdViewPosition) override {
+        Record("CreateBanner " + u);
+    }
     void SetBannerExtraParameter(const std::string& u, const std::string& k,
                                  const std::string& v) override {
         Record("SetBannerExtraParameter " + u + " " + k + "=" + v);

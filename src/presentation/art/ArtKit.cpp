@@ -20,7 +20,9 @@ ArtCache& ArtCache::Of(eng::Engine& engine) {
     return *made;
 }
 
-ArtCache& ArtCache::Current() { return Of(eng::Engine::Current()); }
+ArtCache& ArtCache::Current() {
+    return Of(eng::Engine::Current());
+}
 
 eng::MeshRef ArtCache::Mesh(const std::string& key, const std::function<eng::MeshRef()>& build) {
     auto it = meshes.find(key);
@@ -63,12 +65,14 @@ eng::MaterialRef ArtCache::Tinted(const std::string& key, eng::Color color) {
 MeshBuilder& MeshBuilder::Add(const eng::MeshRef& shape, eng::Color color, eng::Vector3 position,
                               eng::Vector3 euler, eng::Vector3 scale) {
     if (!shape) return *this;
-    eng::Matrix4 m = glm::translate(eng::Matrix4(1.0f), position) * glm::mat4_cast(eng::EulerToQuaternion(euler)) *
+    eng::Matrix4 m = glm::translate(eng::Matrix4(1.0f), position) *
+                     glm::mat4_cast(eng::EulerToQuaternion(euler)) *
                      glm::scale(eng::Matrix4(1.0f), scale);
     return AddMesh(*shape, color, m);
 }
 
-MeshBuilder& MeshBuilder::AddMesh(const eng::Mesh& shape, eng::Color color, const eng::Matrix4& transform) {
+MeshBuilder& MeshBuilder::AddMesh(const eng::Mesh& shape, eng::Color color,
+                                  const eng::Matrix4& transform) {
     const size_t first = mesh.positions.size();
     mesh.Append(shape, transform);
     // Colours multiply, so a shape that already carries its own vertex colours keeps its pattern
@@ -107,12 +111,24 @@ eng::MeshRef FlatOutline(const std::vector<eng::Vector2>& outline, float depth) 
 
 }  // namespace
 
-eng::MeshRef Cube() { return Cached("cube", [] { return eng::Mesh::Box({1, 1, 1}); }); }
-eng::MeshRef SoftCube() { return Cached("softcube", [] { return eng::Mesh::RoundedBox({1, 1, 1}, 0.18f, 2); }); }
-eng::MeshRef Ball() { return Cached("ball", [] { return eng::Mesh::Sphere(0.5f, 18, 12); }); }
-eng::MeshRef LowBall() { return Cached("lowball", [] { return eng::Mesh::Sphere(0.5f, 7, 5); }); }
-eng::MeshRef Tube() { return Cached("tube", [] { return eng::Mesh::Cylinder(0.5f, 1.0f, 16); }); }
-eng::MeshRef Pill() { return Cached("pill", [] { return eng::Mesh::Capsule(0.5f, 2.0f, 12, 4); }); }
+eng::MeshRef Cube() {
+    return Cached("cube", [] { return eng::Mesh::Box({1, 1, 1}); });
+}
+eng::MeshRef SoftCube() {
+    return Cached("softcube", [] { return eng::Mesh::RoundedBox({1, 1, 1}, 0.18f, 2); });
+}
+eng::MeshRef Ball() {
+    return Cached("ball", [] { return eng::Mesh::Sphere(0.5f, 18, 12); });
+}
+eng::MeshRef LowBall() {
+    return Cached("lowball", [] { return eng::Mesh::Sphere(0.5f, 7, 5); });
+}
+eng::MeshRef Tube() {
+    return Cached("tube", [] { return eng::Mesh::Cylinder(0.5f, 1.0f, 16); });
+}
+eng::MeshRef Pill() {
+    return Cached("pill", [] { return eng::Mesh::Capsule(0.5f, 2.0f, 12, 4); });
+}
 
 eng::MeshRef Cone() {
     return Cached("cone", [] {
@@ -126,11 +142,14 @@ eng::MeshRef Cone() {
             const eng::Vector3 tip(0, 0.5f, 0);
             const auto base = static_cast<uint32_t>(m->positions.size());
             // Side (own vertices, so every facet is flat-lit) and base.
-            m->positions.insert(m->positions.end(), {p0, p1, tip, p1, p0, eng::Vector3(0, -0.5f, 0)});
+            m->positions.insert(m->positions.end(),
+                                {p0, p1, tip, p1, p0, eng::Vector3(0, -0.5f, 0)});
             const eng::Vector3 side = glm::normalize(glm::cross(p1 - p0, tip - p0));
-            m->normals.insert(m->normals.end(), {side, side, side, eng::Vec3::down, eng::Vec3::down, eng::Vec3::down});
+            m->normals.insert(m->normals.end(), {side, side, side, eng::Vec3::down, eng::Vec3::down,
+                                                 eng::Vec3::down});
             // Clockwise seen from outside, like every other mesh of ours.
-            m->indices.insert(m->indices.end(), {base, base + 2, base + 1, base + 3, base + 5, base + 4});
+            m->indices.insert(m->indices.end(),
+                              {base, base + 2, base + 1, base + 3, base + 5, base + 4});
         }
         return m;
     });
@@ -157,7 +176,12 @@ eng::MeshRef Ring() {
 eng::MeshRef Arrow() {
     return Cached("arrow", [] {
         // Counter-clockwise, as the extruder wants its outlines.
-        return FlatOutline({{-0.5f, -0.1f}, {-0.5f, -0.5f}, {0.0f, 0.0f}, {0.5f, -0.5f}, {0.5f, -0.1f}, {0.0f, 0.4f}},
+        return FlatOutline({{-0.5f, -0.1f},
+                            {-0.5f, -0.5f},
+                            {0.0f, 0.0f},
+                            {0.5f, -0.5f},
+                            {0.5f, -0.1f},
+                            {0.0f, 0.4f}},
                            0.1f);
     });
 }
@@ -187,8 +211,12 @@ eng::MeshRef Faceted(const eng::Mesh& mesh) {
     return out;
 }
 
-eng::MeshRef Gem() { return Cached("gem", [] { return Faceted(*eng::Mesh::Sphere(0.5f, 7, 5)); }); }
-eng::MeshRef Block() { return Cached("block", [] { return eng::Mesh::RoundedBox({1, 1, 1}, 0.08f, 1); }); }
+eng::MeshRef Gem() {
+    return Cached("gem", [] { return Faceted(*eng::Mesh::Sphere(0.5f, 7, 5)); });
+}
+eng::MeshRef Block() {
+    return Cached("block", [] { return eng::Mesh::RoundedBox({1, 1, 1}, 0.08f, 1); });
+}
 
 }  // namespace ArtShapes
 
@@ -243,7 +271,8 @@ void ClearArt(eng::GameObject& root) {
     const std::string prefix = kPrefix;
     std::vector<eng::GameObject*> old;
     for (eng::Transform* child : root.transform()->Children())
-        if (child->gameObject()->GetName().rfind(prefix, 0) == 0) old.push_back(child->gameObject());
+        if (child->gameObject()->GetName().rfind(prefix, 0) == 0)
+            old.push_back(child->gameObject());
     for (eng::GameObject* o : old) {
         // Off at once so the old look is never drawn beside the new one; gone at the frame's end.
         o->SetActive(false);

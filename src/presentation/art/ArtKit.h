@@ -24,7 +24,8 @@ public:
     static ArtCache& Current();
 
     eng::MeshRef Mesh(const std::string& key, const std::function<eng::MeshRef()>& build);
-    eng::MaterialRef Material(const std::string& key, const std::function<eng::MaterialRef()>& build);
+    eng::MaterialRef Material(const std::string& key,
+                              const std::function<eng::MaterialRef()>& build);
     bool HasMesh(const std::string& key) const { return meshes.count(key) != 0; }
     size_t MeshCount() const { return meshes.size(); }
 
@@ -44,8 +45,9 @@ private:
 class MeshBuilder {
 public:
     // Adds `shape` painted `color`, scaled, then turned (Euler degrees), then moved.
-    MeshBuilder& Add(const eng::MeshRef& shape, eng::Color color, eng::Vector3 position = eng::Vec3::zero,
-                     eng::Vector3 euler = eng::Vec3::zero, eng::Vector3 scale = eng::Vec3::one);
+    MeshBuilder& Add(const eng::MeshRef& shape, eng::Color color,
+                     eng::Vector3 position = eng::Vec3::zero, eng::Vector3 euler = eng::Vec3::zero,
+                     eng::Vector3 scale = eng::Vec3::one);
     MeshBuilder& AddMesh(const eng::Mesh& shape, eng::Color color, const eng::Matrix4& transform);
     bool Empty() const { return mesh.positions.empty(); }
     eng::MeshRef Build(std::string name);
@@ -56,17 +58,17 @@ private:
 
 // Unit primitives every art builder draws from (low-poly on purpose: flat, readable shapes).
 namespace ArtShapes {
-eng::MeshRef Cube();            // 1 × 1 × 1
-eng::MeshRef SoftCube();        // 1 × 1 × 1, rounded edges
-eng::MeshRef Ball();            // diameter 1
-eng::MeshRef LowBall();         // diameter 1, few faces (gems, rocks)
-eng::MeshRef Tube();            // diameter 1, height 1, along y
-eng::MeshRef Pill();            // diameter 1, height 2, along y
-eng::MeshRef Cone();            // base diameter 1 at y = -0.5, tip at y = +0.5
-eng::MeshRef Ring();            // flat ring in x-z, outer diameter 1, inner 0.7, height 0.1
-eng::MeshRef Arrow();           // flat chevron in x-z pointing +z, 1 × 1, 0.1 thick
-eng::MeshRef Gem();             // LowBall with flat-lit facets
-eng::MeshRef Block();           // Cube with flat-lit facets and bevelled edges
+eng::MeshRef Cube();      // 1 × 1 × 1
+eng::MeshRef SoftCube();  // 1 × 1 × 1, rounded edges
+eng::MeshRef Ball();      // diameter 1
+eng::MeshRef LowBall();   // diameter 1, few faces (gems, rocks)
+eng::MeshRef Tube();      // diameter 1, height 1, along y
+eng::MeshRef Pill();      // diameter 1, height 2, along y
+eng::MeshRef Cone();      // base diameter 1 at y = -0.5, tip at y = +0.5
+eng::MeshRef Ring();      // flat ring in x-z, outer diameter 1, inner 0.7, height 0.1
+eng::MeshRef Arrow();     // flat chevron in x-z pointing +z, 1 × 1, 0.1 thick
+eng::MeshRef Gem();       // LowBall with flat-lit facets
+eng::MeshRef Block();     // Cube with flat-lit facets and bevelled edges
 // A copy whose every triangle has its own vertices and face normal (the flat-shaded look).
 eng::MeshRef Faceted(const eng::Mesh& mesh);
 }  // namespace ArtShapes

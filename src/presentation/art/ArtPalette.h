@@ -10,7 +10,8 @@ namespace ArtPalette {
 using eng::Color;
 
 constexpr Color Rgb(unsigned hex, float alpha = 1.0f) {
-    return Color(static_cast<float>((hex >> 16) & 0xff) / 255.0f, static_cast<float>((hex >> 8) & 0xff) / 255.0f,
+    return Color(static_cast<float>((hex >> 16) & 0xff) / 255.0f,
+                 static_cast<float>((hex >> 8) & 0xff) / 255.0f,
                  static_cast<float>(hex & 0xff) / 255.0f, alpha);
 }
 

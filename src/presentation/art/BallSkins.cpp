@@ -16,10 +16,13 @@ using eng::Color;
 using eng::Vector3;
 
 // Matches the shipped game configuration, so a build without it looks the same.
-constexpr std::array<unsigned, 11> kDefaultColors{0xF24848, 0xF2A548, 0xE2F248, 0x86F248, 0x48F267, 0x48F2C4,
-                                                  0x48C4F2, 0x4867F2, 0x8648F2, 0xE248F2, 0xF248A5};
+constexpr std::array<unsigned, 11> kDefaultColors{0xF24848, 0xF2A548, 0xE2F248, 0x86F248,
+                                                  0x48F267, 0x48F2C4, 0x48C4F2, 0x4867F2,
+                                                  0x8648F2, 0xE248F2, 0xF248A5};
 
-Color Darker(Color c, float k) { return Color(c.r * k, c.g * k, c.b * k, 1.0f); }
+Color Darker(Color c, float k) {
+    return Color(c.r * k, c.g * k, c.b * k, 1.0f);
+}
 Color Lighter(Color c, float k) {
     return Color(c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, 1.0f);
 }
@@ -46,7 +49,8 @@ void Band(MeshBuilder& b, Color c, Vector3 euler, float width = 0.14f, float siz
 
 void Face(MeshBuilder& b, float eyeSize, bool smile) {
     for (float side : {-1.0f, 1.0f}) {
-        b.Add(ArtShapes::Ball(), ArtPalette::eyeWhite, {side * 0.17f, 0.1f, -0.43f}, {}, Vector3(eyeSize, eyeSize, eyeSize * 0.5f));
+        b.Add(ArtShapes::Ball(), ArtPalette::eyeWhite, {side * 0.17f, 0.1f, -0.43f}, {},
+              Vector3(eyeSize, eyeSize, eyeSize * 0.5f));
         b.Add(ArtShapes::Ball(), ArtPalette::pupil, {side * 0.17f, 0.09f, -0.47f}, {},
               Vector3(eyeSize * 0.55f, eyeSize * 0.55f, eyeSize * 0.3f));
     }
@@ -81,7 +85,8 @@ eng::MeshRef BuildSkin(BallId id, Color main) {
             b.Add(ArtShapes::Ball(), main);
             Face(b, 0.2f, true);
             for (float side : {-1.0f, 1.0f})
-                b.Add(ArtShapes::Ball(), ArtPalette::cheek, {side * 0.3f, -0.05f, -0.38f}, {}, {0.1f, 0.07f, 0.05f});
+                b.Add(ArtShapes::Ball(), ArtPalette::cheek, {side * 0.3f, -0.05f, -0.38f}, {},
+                      {0.1f, 0.07f, 0.05f});
             break;
         case BallId::Ball3:  // polka dots
             b.Add(ArtShapes::Ball(), main);
@@ -116,14 +121,17 @@ eng::MeshRef BuildSkin(BallId id, Color main) {
         case BallId::Ball8:  // one big eye and two horns
             b.Add(ArtShapes::Ball(), main);
             b.Add(ArtShapes::Ball(), white, {0, 0.06f, -0.36f}, {}, {0.38f, 0.38f, 0.22f});
-            b.Add(ArtShapes::Ball(), ArtPalette::pupil, {0, 0.06f, -0.46f}, {}, {0.17f, 0.17f, 0.06f});
+            b.Add(ArtShapes::Ball(), ArtPalette::pupil, {0, 0.06f, -0.46f}, {},
+                  {0.17f, 0.17f, 0.06f});
             for (float side : {-1.0f, 1.0f})
-                b.Add(ArtShapes::Cone(), white, {side * 0.24f, 0.45f, 0}, {0, 0, -side * 25.0f}, {0.14f, 0.24f, 0.14f});
+                b.Add(ArtShapes::Cone(), white, {side * 0.24f, 0.45f, 0}, {0, 0, -side * 25.0f},
+                      {0.14f, 0.24f, 0.14f});
             break;
         case BallId::Ball9:  // yarn ball: bands wound at every angle
             b.Add(ArtShapes::Ball(), main);
             for (int i = 0; i < 6; ++i)
-                Band(b, light, {static_cast<float>(i) * 31.0f, static_cast<float>(i) * 57.0f, 90.0f}, 0.045f);
+                Band(b, light,
+                     {static_cast<float>(i) * 31.0f, static_cast<float>(i) * 57.0f, 90.0f}, 0.045f);
             break;
         case BallId::Ball10:  // patchwork: dark patches on a bright ball, a crown star on top
             b.Add(ArtShapes::Ball(), light);
@@ -143,7 +151,8 @@ namespace BallSkins {
 
 Color DefaultColor(BallId id) {
     const int i = ToInt(id);
-    return i >= 0 && i < static_cast<int>(kDefaultColors.size()) ? Rgb(kDefaultColors[i]) : ArtPalette::white;
+    return i >= 0 && i < static_cast<int>(kDefaultColors.size()) ? Rgb(kDefaultColors[i])
+                                                                 : ArtPalette::white;
 }
 
 eng::MeshRef Mesh(BallId id, Color color) {
@@ -156,7 +165,8 @@ eng::MeshRef PlainMesh() {
         MeshBuilder b;
         b.Add(ArtShapes::Ball(), ArtPalette::white);
         // A soft shine so a rolling plain ball still shows that it turns.
-        b.Add(ArtShapes::Tube(), Color(0.85f, 0.85f, 0.9f, 1), {}, {0, 0, 90}, {1.02f, 0.12f, 1.02f});
+        b.Add(ArtShapes::Tube(), Color(0.85f, 0.85f, 0.9f, 1), {}, {0, 0, 90},
+              {1.02f, 0.12f, 1.02f});
         return b.Build("ball_plain");
     });
 }

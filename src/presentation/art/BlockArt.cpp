@@ -17,7 +17,8 @@ namespace P = ArtPalette;
 namespace S = ArtShapes;
 
 std::string Key(const char* what, Vector3 v) {
-    return std::string("block_") + what + std::to_string(v.x) + "_" + std::to_string(v.y) + "_" + std::to_string(v.z);
+    return std::string("block_") + what + std::to_string(v.x) + "_" + std::to_string(v.y) + "_" +
+           std::to_string(v.z);
 }
 
 eng::GameObject* ModelOf(eng::GameObject& root) {
@@ -42,7 +43,8 @@ void DressBlock(eng::GameObject& block, Vector3 size, bool tall) {
         MeshBuilder b;
         const Color shade(0.8f, 0.8f, 0.86f, 1);
         b.Add(S::Block(), P::white, {0, size.y * 0.5f, 0}, {}, size);
-        b.Add(S::Block(), Color(1.08f, 1.08f, 1.08f, 1), {0, size.y - 0.04f, 0}, {}, {size.x - 0.12f, 0.1f, size.z - 0.12f});
+        b.Add(S::Block(), Color(1.08f, 1.08f, 1.08f, 1), {0, size.y - 0.04f, 0}, {},
+              {size.x - 0.12f, 0.1f, size.z - 0.12f});
         b.Add(S::Cube(), shade, {0, 0.06f, 0}, {}, {size.x + 0.02f, 0.12f, size.z + 0.02f});
         if (tall)
             for (float x : {-0.3f, 0.0f, 0.3f})
@@ -58,12 +60,15 @@ void DressEndPlatform(eng::GameObject& platform, float width) {
         MeshBuilder b;
         b.Add(S::SoftCube(), P::platform, {}, {}, size);
         for (int i = 0; i < 5; ++i)
-            b.Add(S::Cube(), P::platformStripe, {0, 0.255f, -2.4f + 1.2f * static_cast<float>(i)}, {}, {size.x - 0.4f, 0.02f, 0.3f});
+            b.Add(S::Cube(), P::platformStripe, {0, 0.255f, -2.4f + 1.2f * static_cast<float>(i)},
+                  {}, {size.x - 0.4f, 0.02f, 0.3f});
         for (float x : {-0.5f, 0.5f})
             for (float z : {-0.5f, 0.5f})
                 for (int k = 0; k < 3; ++k)
-                    b.Add(S::Tube(), P::coin, {x * (size.x - 0.8f), 0.3f + 0.12f * static_cast<float>(k), z * (size.z - 0.8f)}, {},
-                          {0.5f, 0.1f, 0.5f});
+                    b.Add(S::Tube(), P::coin,
+                          {x * (size.x - 0.8f), 0.3f + 0.12f * static_cast<float>(k),
+                           z * (size.z - 0.8f)},
+                          {}, {0.5f, 0.1f, 0.5f});
         return b.Build(Key("platform", size));
     });
     eng::GameObject* model = ModelOf(platform);
@@ -78,11 +83,13 @@ void DressBestDistance(eng::GameObject& marker, float width) {
         for (int i = 0; i < cells; ++i)
             for (int row = 0; row < 2; ++row)
                 b.Add(S::Cube(), (i + row) % 2 ? P::ink : P::white,
-                      {-width * 0.5f + width / cells * (static_cast<float>(i) + 0.5f), 0.03f, (static_cast<float>(row) - 0.5f) * 0.2f}, {},
-                      {width / cells, 0.06f, 0.2f});
+                      {-width * 0.5f + width / cells * (static_cast<float>(i) + 0.5f), 0.03f,
+                       (static_cast<float>(row) - 0.5f) * 0.2f},
+                      {}, {width / cells, 0.06f, 0.2f});
         for (float x : {-width * 0.5f - 0.2f, width * 0.5f + 0.2f}) {
             b.Add(S::Tube(), P::white, {x, 0.9f, 0}, {}, {0.08f, 1.8f, 0.08f});
-            b.Add(S::Cube(), P::hazard, {x + (x < 0 ? 0.3f : -0.3f), 1.55f, 0}, {}, {0.6f, 0.4f, 0.03f});
+            b.Add(S::Cube(), P::hazard, {x + (x < 0 ? 0.3f : -0.3f), 1.55f, 0}, {},
+                  {0.6f, 0.4f, 0.03f});
         }
         return b.Build(Key("best", Vector3(width)));
     });

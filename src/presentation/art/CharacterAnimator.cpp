@@ -19,13 +19,15 @@ eng::GameObject* FindDeep(eng::Transform* t, const std::string& name) {
     return nullptr;
 }
 
-eng::Quaternion Euler(float x, float y, float z) { return eng::EulerToQuaternion({x, y, z}); }
+eng::Quaternion Euler(float x, float y, float z) {
+    return eng::EulerToQuaternion({x, y, z});
+}
 
 }  // namespace
 
 const std::array<const char*, CharacterAnimator::JointCount>& CharacterAnimator::JointNames() {
-    static constexpr std::array<const char*, JointCount> names{"Art Hips",  "Art Torso", "Art Head", "Art Arm L",
-                                                               "Art Arm R", "Art Leg L", "Art Leg R"};
+    static constexpr std::array<const char*, JointCount> names{
+        "Art Hips", "Art Torso", "Art Head", "Art Arm L", "Art Arm R", "Art Leg L", "Art Leg R"};
     return names;
 }
 
@@ -52,7 +54,8 @@ void CharacterAnimator::BindJoints() {
     for (int i = 0; i < JointCount; ++i) {
         eng::GameObject* o = FindDeep(transform(), JointNames()[i]);
         joints[i] = o;
-        if (o != nullptr) rest[i] = {o->transform()->GetLocalPosition(), o->transform()->GetLocalRotation()};
+        if (o != nullptr)
+            rest[i] = {o->transform()->GetLocalPosition(), o->transform()->GetLocalRotation()};
     }
     bound = true;
 }
@@ -100,7 +103,9 @@ CharacterAnimator::Pose CharacterAnimator::Target(int joint) const {
     Pose p = rest[joint];
     const float t = clipTime;
     const float tau = 2.0f * eng::kPi;
-    auto turn = [&](float x, float y, float z) { p.rotation = rest[joint].rotation * Euler(x, y, z); };
+    auto turn = [&](float x, float y, float z) {
+        p.rotation = rest[joint].rotation * Euler(x, y, z);
+    };
     switch (clip) {
         case Clip::Idle: {
             // Breathing: a small bob and a slow sway of the arms; the legs keep still.
@@ -143,7 +148,8 @@ CharacterAnimator::Pose CharacterAnimator::Target(int joint) const {
             // Wind up, swing the right leg through, and hold the follow-through for a moment.
             const float k = eng::Clamp01(t / kKickSeconds);
             const float wind = k < 0.3f ? k / 0.3f : 1.0f;
-            const float swing = k < 0.3f ? 0.0f : std::sin(eng::Clamp01((k - 0.3f) / 0.5f) * eng::kPi * 0.5f);
+            const float swing =
+                k < 0.3f ? 0.0f : std::sin(eng::Clamp01((k - 0.3f) / 0.5f) * eng::kPi * 0.5f);
             const float back = k > 0.85f ? (k - 0.85f) / 0.15f : 0.0f;
             const float leg = (30.0f * wind - 115.0f * swing) * (1.0f - back);
             if (joint == LegR) turn(leg, 0, 0);

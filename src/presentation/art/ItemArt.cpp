@@ -55,10 +55,12 @@ eng::GameObject* Model(eng::GameObject& root, const char* name = "Model") {
 }
 
 // Gives a model node our mesh (and material, when given) at `position`, unscaled.
-eng::MeshRenderer* Use(eng::GameObject& model, const eng::MeshRef& mesh, const eng::MaterialRef& material,
-                       Vector3 position) {
+eng::MeshRenderer* Use(eng::GameObject& model, const eng::MeshRef& mesh,
+                       const eng::MaterialRef& material, Vector3 position) {
     auto* r = model.GetComponent<eng::MeshRenderer>();
-    if (r == nullptr) r = model.AddComponent<eng::MeshRenderer>(mesh, material ? material : ArtCache::Current().Lit());
+    if (r == nullptr)
+        r = model.AddComponent<eng::MeshRenderer>(mesh,
+                                                  material ? material : ArtCache::Current().Lit());
     r->mesh = mesh;
     if (material) r->material = material;
     model.transform()->SetLocalScale(eng::Vec3::one);
@@ -75,7 +77,8 @@ eng::MeshRenderer* UseLit(eng::GameObject& model, const eng::MeshRef& mesh, Vect
 void Stripes(MeshBuilder& b, float height, float radius, Color a, Color c, int bands) {
     const float h = height / static_cast<float>(bands);
     for (int i = 0; i < bands; ++i)
-        b.Add(S::Tube(), i % 2 ? c : a, {0, h * (static_cast<float>(i) + 0.5f), 0}, {}, {radius * 2, h, radius * 2});
+        b.Add(S::Tube(), i % 2 ? c : a, {0, h * (static_cast<float>(i) + 0.5f), 0}, {},
+              {radius * 2, h, radius * 2});
 }
 
 void Post(MeshBuilder& b, Vector3 at, float height, Color c) {
@@ -84,7 +87,8 @@ void Post(MeshBuilder& b, Vector3 at, float height, Color c) {
     b.Add(S::Tube(), P::steelDark, at + Vector3(0, 0.05f, 0), {}, {0.44f, 0.1f, 0.44f});
 }
 
-void Motion(eng::GameObject& model, ItemMotion::Kind kind, float period, float amount, Vector3 axis = {0, 1, 0}) {
+void Motion(eng::GameObject& model, ItemMotion::Kind kind, float period, float amount,
+            Vector3 axis = {0, 1, 0}) {
     auto* m = model.GetComponent<ItemMotion>();
     if (m == nullptr) m = model.AddComponent<ItemMotion>();
     m->kind = kind;
@@ -103,108 +107,154 @@ void DressObstacle(eng::GameObject& root, MapObjectType type) {
     eng::GameObject& model = *Model(root);
     switch (type) {
         case MapObjectType::Dinh:  // a bed of steel spikes
-            UseLit(model, Cached("spikes", [](MeshBuilder& b) {
-                       b.Add(S::SoftCube(), P::steelDark, {0, 0.08f, 0}, {}, {2.4f, 0.16f, 1.2f});
-                       for (int x = 0; x < 5; ++x)
-                           for (int z = 0; z < 2; ++z)
-                               b.Add(S::Cone(), P::steel, {-0.96f + 0.48f * static_cast<float>(x), 0.4f, -0.27f + 0.54f * static_cast<float>(z)}, {},
-                                     {0.34f, 0.5f, 0.34f});
-                       b.Add(S::Cube(), P::hazardStripe, {0, 0.17f, -0.58f}, {}, {2.4f, 0.04f, 0.06f});
-                   }),
-                   {0, 0, 0});
+            UseLit(
+                model,
+                Cached(
+                    "spikes",
+                    [](MeshBuilder& b) {
+                        b.Add(S::SoftCube(), P::steelDark, {0, 0.08f, 0}, {}, {2.4f, 0.16f, 1.2f});
+                        for (int x = 0; x < 5; ++x)
+                            for (int z = 0; z < 2; ++z)
+                                b.Add(S::Cone(), P::steel,
+                                      {-0.96f + 0.48f * static_cast<float>(x), 0.4f,
+                                       -0.27f + 0.54f * static_cast<float>(z)},
+                                      {}, {0.34f, 0.5f, 0.34f});
+                        b.Add(S::Cube(), P::hazardStripe, {0, 0.17f, -0.58f}, {},
+                              {2.4f, 0.04f, 0.06f});
+                    }),
+                {0, 0, 0});
             return;
         case MapObjectType::go_1:  // a log across the road
-            UseLit(model, Cached("log", [](MeshBuilder& b) {
-                       b.Add(S::Tube(), P::wood, {0, 0.4f, 0}, {0, 0, 90}, {0.8f, 3.0f, 0.8f});
-                       for (float x : {-1.51f, 1.51f}) {
-                           b.Add(S::Tube(), Color(0.95f, 0.8f, 0.55f, 1), {x, 0.4f, 0}, {0, 0, 90}, {0.7f, 0.02f, 0.7f});
-                           b.Add(S::Tube(), P::woodDark, {x * 1.003f, 0.4f, 0}, {0, 0, 90}, {0.3f, 0.02f, 0.3f});
-                       }
-                       for (float x : {-0.8f, 0.3f, 1.0f})
-                           b.Add(S::Tube(), P::woodDark, {x, 0.4f, 0}, {0, 0, 90}, {0.82f, 0.08f, 0.82f});
-                       b.Add(S::Pill(), P::leaf, {-0.4f, 0.82f, 0}, {0, 0, 70}, {0.08f, 0.1f, 0.05f});
-                   }),
-                   {0, 0, 0});
+            UseLit(
+                model,
+                Cached("log",
+                       [](MeshBuilder& b) {
+                           b.Add(S::Tube(), P::wood, {0, 0.4f, 0}, {0, 0, 90}, {0.8f, 3.0f, 0.8f});
+                           for (float x : {-1.51f, 1.51f}) {
+                               b.Add(S::Tube(), Color(0.95f, 0.8f, 0.55f, 1), {x, 0.4f, 0},
+                                     {0, 0, 90}, {0.7f, 0.02f, 0.7f});
+                               b.Add(S::Tube(), P::woodDark, {x * 1.003f, 0.4f, 0}, {0, 0, 90},
+                                     {0.3f, 0.02f, 0.3f});
+                           }
+                           for (float x : {-0.8f, 0.3f, 1.0f})
+                               b.Add(S::Tube(), P::woodDark, {x, 0.4f, 0}, {0, 0, 90},
+                                     {0.82f, 0.08f, 0.82f});
+                           b.Add(S::Pill(), P::leaf, {-0.4f, 0.82f, 0}, {0, 0, 70},
+                                 {0.08f, 0.1f, 0.05f});
+                       }),
+                {0, 0, 0});
             return;
         case MapObjectType::Chuy_gai:  // a spiked ball on a post
-            UseLit(model, Cached("mace", [](MeshBuilder& b) {
-                       b.Add(S::Tube(), P::steelDark, {0, -0.45f, 0}, {}, {0.22f, 0.9f, 0.22f});
-                       b.Add(S::Ball(), P::hazard, {}, {}, Vector3(1.1f));
-                       for (int i = 0; i < 14; ++i) {
-                           const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / 14.0f;
-                           const float r = std::sqrt(1.0f - y * y);
-                           const float a = static_cast<float>(i) * 2.39996f;
-                           const Vector3 d(r * std::cos(a), y, r * std::sin(a));
-                           const float pitch = std::acos(d.y) * eng::kRad2Deg;
-                           const float yaw = std::atan2(d.x, d.z) * eng::kRad2Deg;
-                           b.Add(S::Cone(), P::steel, d * 0.62f, {pitch, yaw, 0}, {0.22f, 0.34f, 0.22f});
-                       }
-                   }),
-                   {0, 0.9f, 0});
+            UseLit(
+                model,
+                Cached("mace",
+                       [](MeshBuilder& b) {
+                           b.Add(S::Tube(), P::steelDark, {0, -0.45f, 0}, {}, {0.22f, 0.9f, 0.22f});
+                           b.Add(S::Ball(), P::hazard, {}, {}, Vector3(1.1f));
+                           for (int i = 0; i < 14; ++i) {
+                               const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / 14.0f;
+                               const float r = std::sqrt(1.0f - y * y);
+                               const float a = static_cast<float>(i) * 2.39996f;
+                               const Vector3 d(r * std::cos(a), y, r * std::sin(a));
+                               const float pitch = std::acos(d.y) * eng::kRad2Deg;
+                               const float yaw = std::atan2(d.x, d.z) * eng::kRad2Deg;
+                               b.Add(S::Cone(), P::steel, d * 0.62f, {pitch, yaw, 0},
+                                     {0.22f, 0.34f, 0.22f});
+                           }
+                       }),
+                {0, 0.9f, 0});
             Motion(model, ItemMotion::Kind::Spin, 3.0f, 360.0f);
             return;
         case MapObjectType::tru_can_static:
         case MapObjectType::tru_can_dynamic:  // a striped barrier post
-            UseLit(model, Cached("barrier", [](MeshBuilder& b) {
-                       Stripes(b, 2.2f, 0.45f, P::hazard, P::white, 5);
-                       b.Add(S::Ball(), P::hazardStripe, {0, 2.25f, 0}, {}, {0.9f, 0.5f, 0.9f});
-                       b.Add(S::Tube(), P::steelDark, {0, 0.05f, 0}, {}, {1.1f, 0.1f, 1.1f});
-                   }),
-                   {0, 0, 0});
-            if (type == MapObjectType::tru_can_dynamic) Motion(model, ItemMotion::Kind::Slide, 2.4f, 1.6f, {1, 0, 0});
+            UseLit(
+                model,
+                Cached("barrier",
+                       [](MeshBuilder& b) {
+                           Stripes(b, 2.2f, 0.45f, P::hazard, P::white, 5);
+                           b.Add(S::Ball(), P::hazardStripe, {0, 2.25f, 0}, {}, {0.9f, 0.5f, 0.9f});
+                           b.Add(S::Tube(), P::steelDark, {0, 0.05f, 0}, {}, {1.1f, 0.1f, 1.1f});
+                       }),
+                {0, 0, 0});
+            if (type == MapObjectType::tru_can_dynamic)
+                Motion(model, ItemMotion::Kind::Slide, 2.4f, 1.6f, {1, 0, 0});
             return;
         case MapObjectType::Ban_le:  // a paddle door swinging on its hinge post
-            UseLit(model, Cached("door", [](MeshBuilder& b) {
-                       b.Add(S::Tube(), P::steelDark, {0, 0.8f, 0}, {}, {0.3f, 1.6f, 0.3f});
-                       b.Add(S::SoftCube(), P::hazard, {1.3f, 0.8f, 0}, {}, {2.4f, 1.1f, 0.25f});
-                       b.Add(S::Cube(), P::hazardStripe, {1.3f, 0.8f, 0}, {}, {2.2f, 0.18f, 0.27f});
-                   }),
-                   {-1.3f, 0, 0});
+            UseLit(
+                model,
+                Cached(
+                    "door",
+                    [](MeshBuilder& b) {
+                        b.Add(S::Tube(), P::steelDark, {0, 0.8f, 0}, {}, {0.3f, 1.6f, 0.3f});
+                        b.Add(S::SoftCube(), P::hazard, {1.3f, 0.8f, 0}, {}, {2.4f, 1.1f, 0.25f});
+                        b.Add(S::Cube(), P::hazardStripe, {1.3f, 0.8f, 0}, {},
+                              {2.2f, 0.18f, 0.27f});
+                    }),
+                {-1.3f, 0, 0});
             Motion(model, ItemMotion::Kind::Swing, 2.2f, 75.0f);
             return;
         case MapObjectType::Bay_xoay:  // a low three-bladed spinner
-            UseLit(model, Cached("spinner", [](MeshBuilder& b) {
-                       b.Add(S::Tube(), P::steelDark, {0, 0.35f, 0}, {}, {0.6f, 0.7f, 0.6f});
-                       for (int i = 0; i < 3; ++i) {
-                           const float a = static_cast<float>(i) * 120.0f;
-                           const float r = a * eng::kDeg2Rad;
-                           b.Add(S::SoftCube(), i % 2 ? P::hazard : P::hazardDark, {0.75f * std::sin(r), 0.5f, 0.75f * std::cos(r)}, {0, a, 0},
-                                 {0.3f, 0.35f, 1.3f});
-                       }
-                       b.Add(S::Ball(), P::hazardStripe, {0, 0.75f, 0}, {}, {0.5f, 0.3f, 0.5f});
-                   }),
-                   {0, 0, 0});
+            UseLit(
+                model,
+                Cached("spinner",
+                       [](MeshBuilder& b) {
+                           b.Add(S::Tube(), P::steelDark, {0, 0.35f, 0}, {}, {0.6f, 0.7f, 0.6f});
+                           for (int i = 0; i < 3; ++i) {
+                               const float a = static_cast<float>(i) * 120.0f;
+                               const float r = a * eng::kDeg2Rad;
+                               b.Add(S::SoftCube(), i % 2 ? P::hazard : P::hazardDark,
+                                     {0.75f * std::sin(r), 0.5f, 0.75f * std::cos(r)}, {0, a, 0},
+                                     {0.3f, 0.35f, 1.3f});
+                           }
+                           b.Add(S::Ball(), P::hazardStripe, {0, 0.75f, 0}, {}, {0.5f, 0.3f, 0.5f});
+                       }),
+                {0, 0, 0});
             Motion(model, ItemMotion::Kind::Spin, 1.6f, 360.0f);
             return;
         case MapObjectType::gay_xoay:  // a long bar turning on a short post
-            UseLit(model, Cached("bar", [](MeshBuilder& b) {
-                       b.Add(S::Tube(), P::steelDark, {0, 0.4f, 0}, {}, {0.4f, 0.8f, 0.4f});
-                       b.Add(S::Pill(), P::hazard, {0, 0.8f, 0}, {0, 0, 90}, {0.4f, 1.3f, 0.4f});
-                       for (float x : {-1.1f, 1.1f}) b.Add(S::Tube(), P::white, {x, 0.8f, 0}, {0, 0, 90}, {0.42f, 0.2f, 0.42f});
-                   }),
-                   {0, 0, 0});
+            UseLit(
+                model,
+                Cached(
+                    "bar",
+                    [](MeshBuilder& b) {
+                        b.Add(S::Tube(), P::steelDark, {0, 0.4f, 0}, {}, {0.4f, 0.8f, 0.4f});
+                        b.Add(S::Pill(), P::hazard, {0, 0.8f, 0}, {0, 0, 90}, {0.4f, 1.3f, 0.4f});
+                        for (float x : {-1.1f, 1.1f})
+                            b.Add(S::Tube(), P::white, {x, 0.8f, 0}, {0, 0, 90},
+                                  {0.42f, 0.2f, 0.42f});
+                    }),
+                {0, 0, 0});
             Motion(model, ItemMotion::Kind::Spin, 2.0f, 360.0f);
             return;
         case MapObjectType::tru_bua_quay_clockwise:
         case MapObjectType::tru_bua_quay_counter_clockwise:  // a hammer circling its pillar
-            UseLit(model, Cached("hammer", [](MeshBuilder& b) {
-                       Stripes(b, 1.8f, 0.3f, P::steelDark, P::steel, 4);
-                       b.Add(S::Tube(), P::woodDark, {0.8f, 1.2f, 0}, {0, 0, 90}, {0.14f, 1.6f, 0.14f});
-                       b.Add(S::SoftCube(), P::hazard, {1.6f, 1.2f, 0}, {}, {0.5f, 0.7f, 0.9f});
-                       b.Add(S::Cube(), P::hazardStripe, {1.6f, 1.2f, 0}, {}, {0.52f, 0.12f, 0.92f});
-                   }),
-                   {0, 0, 0});
+            UseLit(
+                model,
+                Cached("hammer",
+                       [](MeshBuilder& b) {
+                           Stripes(b, 1.8f, 0.3f, P::steelDark, P::steel, 4);
+                           b.Add(S::Tube(), P::woodDark, {0.8f, 1.2f, 0}, {0, 0, 90},
+                                 {0.14f, 1.6f, 0.14f});
+                           b.Add(S::SoftCube(), P::hazard, {1.6f, 1.2f, 0}, {}, {0.5f, 0.7f, 0.9f});
+                           b.Add(S::Cube(), P::hazardStripe, {1.6f, 1.2f, 0}, {},
+                                 {0.52f, 0.12f, 0.92f});
+                       }),
+                {0, 0, 0});
             Motion(model, ItemMotion::Kind::Spin, 2.4f,
                    type == MapObjectType::tru_bua_quay_clockwise ? 360.0f : -360.0f);
             return;
         case MapObjectType::Tru_zoay:  // a tall pillar with spiral fins
         default:
-            UseLit(model, Cached("twister", [](MeshBuilder& b) {
-                       b.Add(S::Tube(), P::steel, {0, 1.1f, 0}, {}, {0.5f, 2.2f, 0.5f});
-                       for (int i = 0; i < 8; ++i)
-                           b.Add(S::SoftCube(), i % 2 ? P::hazard : P::hazardStripe, {0, 0.25f + 0.26f * static_cast<float>(i), 0},
-                                 {0, 45.0f * static_cast<float>(i), 0}, {2.2f, 0.18f, 0.26f});
-                   }),
+            UseLit(model,
+                   Cached("twister",
+                          [](MeshBuilder& b) {
+                              b.Add(S::Tube(), P::steel, {0, 1.1f, 0}, {}, {0.5f, 2.2f, 0.5f});
+                              for (int i = 0; i < 8; ++i)
+                                  b.Add(S::SoftCube(), i % 2 ? P::hazard : P::hazardStripe,
+                                        {0, 0.25f + 0.26f * static_cast<float>(i), 0},
+                                        {0, 45.0f * static_cast<float>(i), 0},
+                                        {2.2f, 0.18f, 0.26f});
+                          }),
                    {0, 0, 0});
             Motion(model, ItemMotion::Kind::Spin, 1.8f, 360.0f);
             return;
@@ -214,17 +264,19 @@ void DressObstacle(eng::GameObject& root, MapObjectType type) {
 // A low sign standing beside the road: two posts and a bar, with arrows when `arrows`.
 void LaneSign(eng::GameObject& root, const std::string& key, Color bar, bool arrows) {
     ArtParts::ClearArt(root);
-    ArtParts::Add(root, "Lane Sign", Cached("lanes_" + key, [&](MeshBuilder& b) {
-                      for (float x : {-kSpan * 0.5f, kSpan * 0.5f}) Post(b, {x, 0, 0}, 2.6f, P::white);
-                      b.Add(S::SoftCube(), bar, {0, 2.5f, 0}, {}, {kSpan, 0.36f, 0.2f});
-                      if (arrows)
-                          for (float x : {-2.3f, 0.0f, 2.3f})
-                              b.Add(S::Arrow(), P::laneArrow, {x, 0.03f, -1.2f}, {}, {1.0f, 1.0f, 1.2f});
-                      // Lane marks where the road splits into three.
-                      for (float x : {-1.15f, 1.15f})
-                          for (int k = 0; k < 4; ++k)
-                              b.Add(S::Cube(), P::lane, {x, 0.02f, 1.0f + 2.0f * static_cast<float>(k)}, {}, {0.14f, 0.03f, 1.2f});
-                  }));
+    ArtParts::Add(
+        root, "Lane Sign", Cached("lanes_" + key, [&](MeshBuilder& b) {
+            for (float x : {-kSpan * 0.5f, kSpan * 0.5f}) Post(b, {x, 0, 0}, 2.6f, P::white);
+            b.Add(S::SoftCube(), bar, {0, 2.5f, 0}, {}, {kSpan, 0.36f, 0.2f});
+            if (arrows)
+                for (float x : {-2.3f, 0.0f, 2.3f})
+                    b.Add(S::Arrow(), P::laneArrow, {x, 0.03f, -1.2f}, {}, {1.0f, 1.0f, 1.2f});
+            // Lane marks where the road splits into three.
+            for (float x : {-1.15f, 1.15f})
+                for (int k = 0; k < 4; ++k)
+                    b.Add(S::Cube(), P::lane, {x, 0.02f, 1.0f + 2.0f * static_cast<float>(k)}, {},
+                          {0.14f, 0.03f, 1.2f});
+        }));
 }
 
 // A dark rounded plate behind a gate half's sign: white numbers on light tinted glass in front of
@@ -243,7 +295,8 @@ public:
         image->color.a = text->text.empty() ? 0.0f : kAlpha * text->color.a;
         if (text->text != sized) {
             sized = text->text;
-            const float width = std::max(text->GetPreferredWidth(), text->fontSize * 0.8f) + text->fontSize * 0.5f;
+            const float width =
+                std::max(text->GetPreferredWidth(), text->fontSize * 0.8f) + text->fontSize * 0.5f;
             GetComponent<eng::RectTransform>()->SetSizeDelta({width, text->fontSize * 1.15f});
         }
     }
@@ -285,7 +338,8 @@ void DressOrb(eng::GameObject& orb, MapObjectType orbKind) {
     if (r != nullptr) eng::Destroy(r);
     eng::GameObject* gem = Model(orb, "Gem");
     auto* shown = gem->GetComponent<eng::MeshRenderer>();
-    if (shown == nullptr) shown = gem->AddComponent<eng::MeshRenderer>(mesh, ArtCache::Current().Lit());
+    if (shown == nullptr)
+        shown = gem->AddComponent<eng::MeshRenderer>(mesh, ArtCache::Current().Lit());
     shown->mesh = mesh;
     shown->material = ArtCache::Current().Glow();
     shown->color = Color::white;
@@ -323,43 +377,62 @@ bool DressMapObject(eng::GameObject& root, MapObjectType type) {
             return any;
         }
         case MapObjectType::Bumper:
-            UseLit(*Model(root), Cached("bumper", [](MeshBuilder& b) {
-                       for (int i = 0; i < 8; ++i)
-                           b.Add(S::Pill(), i % 2 ? P::white : P::bumper, {-kSpan * 0.5f + kSpan / 8.0f * (static_cast<float>(i) + 0.5f), 0, 0},
-                                 {0, 0, 90}, {0.42f, kSpan / 16.0f, 0.6f});
-                       for (float x : {-kSpan * 0.5f, kSpan * 0.5f}) b.Add(S::Ball(), P::bumper, {x, 0, 0}, {}, Vector3(0.5f));
-                   }),
-                   {0, 0.22f, 0});
+            UseLit(
+                *Model(root),
+                Cached("bumper",
+                       [](MeshBuilder& b) {
+                           for (int i = 0; i < 8; ++i)
+                               b.Add(S::Pill(), i % 2 ? P::white : P::bumper,
+                                     {-kSpan * 0.5f + kSpan / 8.0f * (static_cast<float>(i) + 0.5f),
+                                      0, 0},
+                                     {0, 0, 90}, {0.42f, kSpan / 16.0f, 0.6f});
+                           for (float x : {-kSpan * 0.5f, kSpan * 0.5f})
+                               b.Add(S::Ball(), P::bumper, {x, 0, 0}, {}, Vector3(0.5f));
+                       }),
+                {0, 0.22f, 0});
             return true;
         case MapObjectType::jump:
-            UseLit(*Model(root), Cached("jump", [](MeshBuilder& b) {
-                       b.Add(S::SoftCube(), P::gold, {0, -0.02f, 0}, {}, {2.7f, 0.2f, 2.7f});
-                       b.Add(S::SoftCube(), P::jumpPad, {0, 0.06f, 0}, {}, {2.4f, 0.2f, 2.4f});
-                       for (int k = 0; k < 3; ++k)
-                           b.Add(S::Arrow(), P::jumpArrow, {0, 0.17f, -0.75f + 0.7f * static_cast<float>(k)}, {}, {1.2f, 1.0f, 0.8f});
-                   }),
-                   {0, 0.1f, 0});
+            UseLit(
+                *Model(root),
+                Cached("jump",
+                       [](MeshBuilder& b) {
+                           b.Add(S::SoftCube(), P::gold, {0, -0.02f, 0}, {}, {2.7f, 0.2f, 2.7f});
+                           b.Add(S::SoftCube(), P::jumpPad, {0, 0.06f, 0}, {}, {2.4f, 0.2f, 2.4f});
+                           for (int k = 0; k < 3; ++k)
+                               b.Add(S::Arrow(), P::jumpArrow,
+                                     {0, 0.17f, -0.75f + 0.7f * static_cast<float>(k)}, {},
+                                     {1.2f, 1.0f, 0.8f});
+                       }),
+                {0, 0.1f, 0});
             return true;
         case MapObjectType::khung_kinh: {
             // The behaviour fades and breaks the pane; the frame around it is ours.
-            Use(*Model(root), Cached("glass_pane", [](MeshBuilder& b) {
-                    b.Add(S::Cube(), P::white, {}, {}, {kSpan - 0.3f, 2.9f, 0.1f});
-                    for (float x : {-2.2f, -1.6f, 1.9f})
-                        b.Add(S::Cube(), P::white, {x, 0.5f, -0.06f}, {0, 0, 35}, {0.12f, 1.6f, 0.01f});
-                }),
+            Use(*Model(root),
+                Cached("glass_pane",
+                       [](MeshBuilder& b) {
+                           b.Add(S::Cube(), P::white, {}, {}, {kSpan - 0.3f, 2.9f, 0.1f});
+                           for (float x : {-2.2f, -1.6f, 1.9f})
+                               b.Add(S::Cube(), P::white, {x, 0.5f, -0.06f}, {0, 0, 35},
+                                     {0.12f, 1.6f, 0.01f});
+                       }),
                 nullptr, {0, 1.5f, 0});
             ArtParts::ClearArt(root);
             ArtParts::Add(root, "Glass Frame", Cached("glass_frame", [](MeshBuilder& b) {
-                              for (float x : {-kSpan * 0.5f, kSpan * 0.5f}) Post(b, {x, 0, 0}, 3.1f, P::glassFrame);
+                              for (float x : {-kSpan * 0.5f, kSpan * 0.5f})
+                                  Post(b, {x, 0, 0}, 3.1f, P::glassFrame);
                           }));
             return true;
         }
         case MapObjectType::speed:
-            Use(*Model(root), Cached("speed", [](MeshBuilder& b) {
-                    b.Add(S::Cube(), P::speedZone, {0, 0, 0}, {}, {3.4f, 0.02f, 5.0f});
-                    for (int k = 0; k < 4; ++k)
-                        b.Add(S::Arrow(), P::speedArrow, {0, 0.03f, -1.8f + 1.2f * static_cast<float>(k)}, {}, {2.0f, 0.5f, 1.0f});
-                }),
+            Use(*Model(root),
+                Cached("speed",
+                       [](MeshBuilder& b) {
+                           b.Add(S::Cube(), P::speedZone, {0, 0, 0}, {}, {3.4f, 0.02f, 5.0f});
+                           for (int k = 0; k < 4; ++k)
+                               b.Add(S::Arrow(), P::speedArrow,
+                                     {0, 0.03f, -1.8f + 1.2f * static_cast<float>(k)}, {},
+                                     {2.0f, 0.5f, 1.0f});
+                       }),
                 ArtCache::Current().Glow(), {0, 0.03f, 0})
                 ->color = Color::white;
             return true;
@@ -393,32 +466,44 @@ void DressScoreGate(eng::GameObject& root) {
             AddSignPlate(*g);
         }
     ArtParts::ClearArt(root);
-    ArtParts::Add(root, "Gate Frame", Cached("gate_frame", [](MeshBuilder& b) {
-                      for (float x : {-kSpan * 0.5f, 0.0f, kSpan * 0.5f}) Post(b, {x, 0, 0}, 3.1f, P::gatePost);
-                      b.Add(S::SoftCube(), P::gatePost, {0, 3.1f, 0}, {}, {kSpan + 0.3f, 0.22f, 0.3f});
-                  }));
+    ArtParts::Add(
+        root, "Gate Frame", Cached("gate_frame", [](MeshBuilder& b) {
+            for (float x : {-kSpan * 0.5f, 0.0f, kSpan * 0.5f})
+                Post(b, {x, 0, 0}, 3.1f, P::gatePost);
+            b.Add(S::SoftCube(), P::gatePost, {0, 3.1f, 0}, {}, {kSpan + 0.3f, 0.22f, 0.3f});
+        }));
 }
 
 void DressEnemyGate(eng::GameObject& root) {
-    Use(*Model(root), Cached("enemy_gate", [](MeshBuilder& b) {
-            b.Add(S::Cube(), P::white, {}, {}, {kSpan - 0.3f, 2.9f, 0.1f});
-            for (int i = 0; i < 6; ++i)
-                b.Add(S::Cube(), P::white, {-2.9f + 1.16f * static_cast<float>(i), 0, -0.06f}, {}, {0.08f, 2.9f, 0.01f});
-        }),
+    Use(*Model(root),
+        Cached("enemy_gate",
+               [](MeshBuilder& b) {
+                   b.Add(S::Cube(), P::white, {}, {}, {kSpan - 0.3f, 2.9f, 0.1f});
+                   for (int i = 0; i < 6; ++i)
+                       b.Add(S::Cube(), P::white,
+                             {-2.9f + 1.16f * static_cast<float>(i), 0, -0.06f}, {},
+                             {0.08f, 2.9f, 0.01f});
+               }),
         nullptr, {0, 1.5f, 0});
     ArtParts::ClearArt(root);
-    ArtParts::Add(root, "Enemy Gate Frame", Cached("enemy_gate_frame", [](MeshBuilder& b) {
-                      for (float x : {-kSpan * 0.5f, kSpan * 0.5f}) Post(b, {x, 0, 0}, 3.1f, P::enemyGatePost);
-                      b.Add(S::SoftCube(), P::enemyGatePost, {0, 3.1f, 0}, {}, {kSpan + 0.3f, 0.26f, 0.3f});
-                      for (float x : {-1.2f, 0.0f, 1.2f}) b.Add(S::Gem(), P::enemyRed, {x, 3.1f, -0.18f}, {}, Vector3(0.3f));
-                  }));
+    ArtParts::Add(
+        root, "Enemy Gate Frame", Cached("enemy_gate_frame", [](MeshBuilder& b) {
+            for (float x : {-kSpan * 0.5f, kSpan * 0.5f})
+                Post(b, {x, 0, 0}, 3.1f, P::enemyGatePost);
+            b.Add(S::SoftCube(), P::enemyGatePost, {0, 3.1f, 0}, {}, {kSpan + 0.3f, 0.26f, 0.3f});
+            for (float x : {-1.2f, 0.0f, 1.2f})
+                b.Add(S::Gem(), P::enemyRed, {x, 3.1f, -0.18f}, {}, Vector3(0.3f));
+        }));
 }
 
-void DressEnemyBall(eng::GameObject& model, const eng::MaterialRef& greenMat, const eng::MaterialRef& redMat) {
+void DressEnemyBall(eng::GameObject& model, const eng::MaterialRef& greenMat,
+                    const eng::MaterialRef& redMat) {
     if (greenMat) greenMat->color = P::enemyGreen;
     if (redMat) redMat->color = P::enemyRed;
     auto* r = model.GetComponent<eng::MeshRenderer>();
-    if (r == nullptr) r = model.AddComponent<eng::MeshRenderer>(BallSkins::PlainMesh(), redMat ? redMat : ArtCache::Current().Lit());
+    if (r == nullptr)
+        r = model.AddComponent<eng::MeshRenderer>(BallSkins::PlainMesh(),
+                                                  redMat ? redMat : ArtCache::Current().Lit());
     r->mesh = ArtCache::Current().Mesh("enemy_ball", [] {
         MeshBuilder b;
         b.Add(S::Ball(), P::white, {}, {}, Vector3(1.0f));
@@ -426,7 +511,8 @@ void DressEnemyBall(eng::GameObject& model, const eng::MaterialRef& greenMat, co
         for (float s : {-1.0f, 1.0f}) {
             b.Add(S::Ball(), P::eyeWhite, {s * 0.16f, 0.08f, -0.42f}, {}, {0.16f, 0.18f, 0.08f});
             b.Add(S::Ball(), P::pupil, {s * 0.16f, 0.06f, -0.47f}, {}, {0.08f, 0.09f, 0.04f});
-            b.Add(S::Cube(), P::pupil, {s * 0.16f, 0.2f, -0.44f}, {0, 0, s * 20.0f}, {0.18f, 0.04f, 0.04f});
+            b.Add(S::Cube(), P::pupil, {s * 0.16f, 0.2f, -0.44f}, {0, 0, s * 20.0f},
+                  {0.18f, 0.04f, 0.04f});
         }
         return b.Build("enemy_ball");
     });
@@ -440,7 +526,8 @@ void ItemMotion::Start() {
     eng::Transform* t = transform();
     restPosition = t->GetLocalPosition();
     restRotation = t->GetLocalRotation();
-    if (const eng::Animator* a = gameObject()->GetComponentInParent<eng::Animator>()) phase = a->GetFloat("cycle");
+    if (const eng::Animator* a = gameObject()->GetComponentInParent<eng::Animator>())
+        phase = a->GetFloat("cycle");
     started = true;
     // The clock counts this frame too, as the first Update does.
     startTime = eng::Time::TimeAsDouble() - eng::Time::DeltaTime();
@@ -479,10 +566,13 @@ void ItemMotion::Pose(float t) {
     eng::Transform* tr = transform();
     switch (kind) {
         case Kind::Spin:
-            tr->SetLocalRotation(restRotation * glm::angleAxis(eng::Repeat(cycle, 1.0f) * amount * eng::kDeg2Rad, unit));
+            tr->SetLocalRotation(
+                restRotation *
+                glm::angleAxis(eng::Repeat(cycle, 1.0f) * amount * eng::kDeg2Rad, unit));
             break;
         case Kind::Swing:
-            tr->SetLocalRotation(restRotation * glm::angleAxis(wave * amount * eng::kDeg2Rad, unit));
+            tr->SetLocalRotation(restRotation *
+                                 glm::angleAxis(wave * amount * eng::kDeg2Rad, unit));
             break;
         case Kind::Slide:
             tr->SetLocalPosition(restPosition + unit * (wave * amount));

@@ -29,7 +29,8 @@ void DressScoreGate(eng::GameObject& root);
 void DressEnemyGate(eng::GameObject& root);
 // An enemy ball's model node (holding its renderer): our ball mesh, and the beatable / unbeatable
 // looks painted green and red.
-void DressEnemyBall(eng::GameObject& model, const eng::MaterialRef& greenMat, const eng::MaterialRef& redMat);
+void DressEnemyBall(eng::GameObject& model, const eng::MaterialRef& greenMat,
+                    const eng::MaterialRef& redMat);
 
 }  // namespace ItemArt
 
@@ -41,8 +42,8 @@ public:
     static constexpr bool kPresentationOnly = true;  // moves models; the volumes stay on the item
     enum class Kind { Spin, Swing, Slide, Bob };
     Kind kind = Kind::Spin;
-    float period = 2.0f;      // seconds per cycle
-    float amount = 360.0f;    // degrees for spin / swing, units for slide / bob
+    float period = 2.0f;    // seconds per cycle
+    float amount = 360.0f;  // degrees for spin / swing, units for slide / bob
     eng::Vector3 axis{0, 1, 0};
 
     void Start() override;

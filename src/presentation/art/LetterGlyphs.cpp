@@ -15,34 +15,33 @@ using Contour = std::vector<Vector2>;
 
 // Drawn so that no two filled cells meet only at a corner: every outline is then a simple
 // polygon, and holes never touch their outer edge.
-const std::array<std::array<const char*, 7>, 26> kGrids{{
-    {{".XXX.", "XX.XX", "X...X", "XXXXX", "X...X", "X...X", "X...X"}},
-    {{"XXXX.", "X..XX", "X..XX", "XXXX.", "X..XX", "X..XX", "XXXX."}},
-    {{".XXXX", "XX...", "X....", "X....", "X....", "XX...", ".XXXX"}},
-    {{"XXXX.", "X..XX", "X...X", "X...X", "X...X", "X..XX", "XXXX."}},
-    {{"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"}},
-    {{"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "X...."}},
-    {{".XXXX", "XX...", "X....", "X.XXX", "X...X", "XX..X", ".XXXX"}},
-    {{"X...X", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X"}},
-    {{"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "XXXXX"}},
-    {{"..XXX", "....X", "....X", "....X", "X...X", "XX.XX", ".XXX."}},
-    {{"X...X", "X..XX", "X.XX.", "XXX..", "X.XX.", "X..XX", "X...X"}},
-    {{"X....", "X....", "X....", "X....", "X....", "X....", "XXXXX"}},
-    {{"X...X", "XX.XX", "XXXXX", "X.X.X", "X...X", "X...X", "X...X"}},
-    {{"X...X", "XX..X", "XXX.X", "X.XXX", "X..XX", "X...X", "X...X"}},
-    {{".XXX.", "XX.XX", "X...X", "X...X", "X...X", "XX.XX", ".XXX."}},
-    {{"XXXX.", "X..XX", "X..XX", "XXXX.", "X....", "X....", "X...."}},
-    {{".XXX.", "XX.XX", "X...X", "X...X", "X..XX", "XX.XX", ".XXXX"}},
-    {{"XXXX.", "X..XX", "X..XX", "XXXX.", "X.XX.", "X..XX", "X...X"}},
-    {{".XXXX", "XX...", "XX...", ".XXX.", "...XX", "...XX", "XXXX."}},
-    {{"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."}},
-    {{"X...X", "X...X", "X...X", "X...X", "X...X", "XX.XX", ".XXX."}},
-    {{"X...X", "X...X", "X...X", "XX.XX", ".X.X.", ".XXX.", "..X.."}},
-    {{"X...X", "X...X", "X.X.X", "X.X.X", "XXXXX", "XX.XX", ".X.X."}},
-    {{"X...X", "XX.XX", ".XXX.", "..X..", ".XXX.", "XX.XX", "X...X"}},
-    {{"X...X", "XX.XX", ".XXX.", "..X..", "..X..", "..X..", "..X.."}},
-    {{"XXXXX", "...XX", "..XX.", ".XX..", "XX...", "XX...", "XXXXX"}}
-}};
+const std::array<std::array<const char*, 7>, 26> kGrids{
+    {{{".XXX.", "XX.XX", "X...X", "XXXXX", "X...X", "X...X", "X...X"}},
+     {{"XXXX.", "X..XX", "X..XX", "XXXX.", "X..XX", "X..XX", "XXXX."}},
+     {{".XXXX", "XX...", "X....", "X....", "X....", "XX...", ".XXXX"}},
+     {{"XXXX.", "X..XX", "X...X", "X...X", "X...X", "X..XX", "XXXX."}},
+     {{"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "XXXXX"}},
+     {{"XXXXX", "X....", "X....", "XXXX.", "X....", "X....", "X...."}},
+     {{".XXXX", "XX...", "X....", "X.XXX", "X...X", "XX..X", ".XXXX"}},
+     {{"X...X", "X...X", "X...X", "XXXXX", "X...X", "X...X", "X...X"}},
+     {{"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "XXXXX"}},
+     {{"..XXX", "....X", "....X", "....X", "X...X", "XX.XX", ".XXX."}},
+     {{"X...X", "X..XX", "X.XX.", "XXX..", "X.XX.", "X..XX", "X...X"}},
+     {{"X....", "X....", "X....", "X....", "X....", "X....", "XXXXX"}},
+     {{"X...X", "XX.XX", "XXXXX", "X.X.X", "X...X", "X...X", "X...X"}},
+     {{"X...X", "XX..X", "XXX.X", "X.XXX", "X..XX", "X...X", "X...X"}},
+     {{".XXX.", "XX.XX", "X...X", "X...X", "X...X", "XX.XX", ".XXX."}},
+     {{"XXXX.", "X..XX", "X..XX", "XXXX.", "X....", "X....", "X...."}},
+     {{".XXX.", "XX.XX", "X...X", "X...X", "X..XX", "XX.XX", ".XXXX"}},
+     {{"XXXX.", "X..XX", "X..XX", "XXXX.", "X.XX.", "X..XX", "X...X"}},
+     {{".XXXX", "XX...", "XX...", ".XXX.", "...XX", "...XX", "XXXX."}},
+     {{"XXXXX", "..X..", "..X..", "..X..", "..X..", "..X..", "..X.."}},
+     {{"X...X", "X...X", "X...X", "X...X", "X...X", "XX.XX", ".XXX."}},
+     {{"X...X", "X...X", "X...X", "XX.XX", ".X.X.", ".XXX.", "..X.."}},
+     {{"X...X", "X...X", "X.X.X", "X.X.X", "XXXXX", "XX.XX", ".X.X."}},
+     {{"X...X", "XX.XX", ".XXX.", "..X..", ".XXX.", "XX.XX", "X...X"}},
+     {{"X...X", "XX.XX", ".XXX.", "..X..", "..X..", "..X..", "..X.."}},
+     {{"XXXXX", "...XX", "..XX.", ".XX..", "XX...", "XX...", "XXXXX"}}}};
 
 float SignedArea(const Contour& c) {
     float a = 0.0f;
@@ -59,7 +58,8 @@ bool Inside(const Contour& c, Vector2 p) {
     for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++) {
         const Vector2& a = c[i];
         const Vector2& b = c[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
     }
     return in;
 }
@@ -68,7 +68,8 @@ bool Inside(const Contour& c, Vector2 p) {
 std::vector<Contour> Trace(const std::vector<std::string>& grid) {
     const int rows = static_cast<int>(grid.size());
     auto filled = [&](int r, int c) {
-        return r >= 0 && r < rows && c >= 0 && c < static_cast<int>(grid[r].size()) && grid[r][c] == 'X';
+        return r >= 0 && r < rows && c >= 0 && c < static_cast<int>(grid[r].size()) &&
+               grid[r][c] == 'X';
     };
     std::map<std::pair<int, int>, std::pair<int, int>> next;
     for (int r = 0; r < rows; ++r)
@@ -101,8 +102,10 @@ std::vector<Contour> Trace(const std::vector<std::string>& grid) {
             const auto& a = points[(i + n - 1) % n];
             const auto& b = points[i];
             const auto& c = points[(i + 1) % n];
-            const int cross = (b.first - a.first) * (c.second - b.second) - (b.second - a.second) * (c.first - b.first);
-            if (cross != 0) loop.emplace_back(static_cast<float>(b.first), static_cast<float>(b.second));
+            const int cross = (b.first - a.first) * (c.second - b.second) -
+                              (b.second - a.second) * (c.first - b.first);
+            if (cross != 0)
+                loop.emplace_back(static_cast<float>(b.first), static_cast<float>(b.second));
         }
         if (loop.size() >= 3) loops.push_back(std::move(loop));
     }
@@ -145,8 +148,10 @@ std::vector<std::vector<Contour>> Outlines(char letter, float chamfer) {
     std::vector<std::vector<Contour>> pieces;
     std::vector<Contour> holes;
     for (Contour& loop : loops) {
-        if (SignedArea(loop) > 0.0f) pieces.push_back({loop});
-        else holes.push_back(loop);
+        if (SignedArea(loop) > 0.0f)
+            pieces.push_back({loop});
+        else
+            holes.push_back(loop);
     }
     for (const Contour& hole : holes) {
         // A point just inside the hole: the corner nudged towards the hole's middle.
@@ -171,8 +176,9 @@ eng::MeshRef Mesh(char letter, float height, float depth, eng::Color color) {
                             std::to_string(depth) + color.ToHex();
     return ArtCache::Current().Mesh(key, [&] {
         const float cell = height / static_cast<float>(kRows);
-        const eng::Matrix4 place = glm::translate(eng::Matrix4(1.0f), eng::Vector3(-kColumns * cell * 0.5f, 0, 0)) *
-                                   glm::scale(eng::Matrix4(1.0f), eng::Vector3(cell, cell, 1.0f));
+        const eng::Matrix4 place =
+            glm::translate(eng::Matrix4(1.0f), eng::Vector3(-kColumns * cell * 0.5f, 0, 0)) *
+            glm::scale(eng::Matrix4(1.0f), eng::Vector3(cell, cell, 1.0f));
         MeshBuilder b;
         for (const auto& piece : Outlines(upper)) {
             eng::MeshRef solid = eng::Mesh::ExtrudeOutline(piece, depth);

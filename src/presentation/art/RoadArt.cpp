@@ -32,8 +32,10 @@ void Quad(eng::Mesh& m, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color,
         m.colors.push_back(color);
     }
     m.uvs.insert(m.uvs.end(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    if (flip) m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-    else m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (flip)
+        m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    else
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 }  // namespace
@@ -90,7 +92,8 @@ eng::MeshRef BuildRoadMesh(const std::vector<Vector3>& path, const Style& style)
     // Each point's right, from the directions of travel on both sides of it.
     std::vector<Vector3> right(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
-        const Vector3 ahead = points[std::min(i + 1, points.size() - 1)] - points[i > 0 ? i - 1 : 0];
+        const Vector3 ahead =
+            points[std::min(i + 1, points.size() - 1)] - points[i > 0 ? i - 1 : 0];
         right[i] = RightOf(ahead);
     }
     const float half = style.width * 0.5f;
@@ -101,7 +104,8 @@ eng::MeshRef BuildRoadMesh(const std::vector<Vector3>& path, const Style& style)
         const Vector3 p0 = points[i], p1 = points[i + 1];
         const Vector3 r0 = right[i], r1 = right[i + 1];
         const float len = glm::length(p1 - p0);
-        const bool band = static_cast<int>(std::floor((travelled + len * 0.5f) / style.bandLength)) % 2 == 1;
+        const bool band =
+            static_cast<int>(std::floor((travelled + len * 0.5f) / style.bandLength)) % 2 == 1;
         travelled += len;
         const Color top = band ? style.topAlt : style.top;
         const Color curb = band ? style.curbAlt : style.curb;
@@ -119,7 +123,8 @@ eng::MeshRef BuildRoadMesh(const std::vector<Vector3>& path, const Style& style)
         }
         // Underside, seen from the camera on a raised stretch or a jump.
         Quad(*m, p0 + r0 * half - up * style.thickness, p0 - r0 * half - up * style.thickness,
-             p1 - r1 * half - up * style.thickness, p1 + r1 * half - up * style.thickness, style.under, -up);
+             p1 - r1 * half - up * style.thickness, p1 + r1 * half - up * style.thickness,
+             style.under, -up);
     }
     m->MarkChanged();
     return m;
@@ -131,8 +136,8 @@ eng::MeshRef BuildRoadMesh(const std::vector<Vector3>& path, float width) {
     return BuildRoadMesh(path, s);
 }
 
-int DressRoad(eng::GameObject& parent, const std::vector<Vector3>& path, const Style& style, float chunkLength,
-              const std::string& name) {
+int DressRoad(eng::GameObject& parent, const std::vector<Vector3>& path, const Style& style,
+              float chunkLength, const std::string& name) {
     const std::vector<Vector3> points = Resample(path, 1.0f);
     if (points.size() < 2) return 0;
     const size_t per = std::max<size_t>(2, static_cast<size_t>(chunkLength));
@@ -140,7 +145,8 @@ int DressRoad(eng::GameObject& parent, const std::vector<Vector3>& path, const S
     for (size_t first = 0; first + 1 < points.size(); first += per) {
         const size_t last = std::min(points.size() - 1, first + per);
         // One point of overlap on each side keeps the kerbs' corners continuous between pieces.
-        std::vector<Vector3> part(points.begin() + static_cast<long>(first), points.begin() + static_cast<long>(last) + 1);
+        std::vector<Vector3> part(points.begin() + static_cast<long>(first),
+                                  points.begin() + static_cast<long>(last) + 1);
         ArtParts::Add(parent, name + " " + std::to_string(pieces), BuildRoadMesh(part, style));
         ++pieces;
     }

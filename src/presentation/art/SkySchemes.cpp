@@ -12,12 +12,13 @@ namespace {
 
 using ArtPalette::Rgb;
 
-SkyScheme Scheme(BackgroundColor id, unsigned top, unsigned horizon, unsigned bottom, float blend, unsigned fogNear,
-                 unsigned fogFar, unsigned ambient) {
+SkyScheme Scheme(BackgroundColor id, unsigned top, unsigned horizon, unsigned bottom, float blend,
+                 unsigned fogNear, unsigned fogFar, unsigned ambient) {
     SkyScheme s;
     s.id = id;
     s.sky = {Rgb(top), Rgb(horizon), Rgb(bottom), blend};
-    s.fog = eng::Gradient({{Rgb(fogNear), 0.0f}, {Rgb(fogFar), 1.0f}}, {{1.0f, 0.0f}, {1.0f, 1.0f}});
+    s.fog =
+        eng::Gradient({{Rgb(fogNear), 0.0f}, {Rgb(fogFar), 1.0f}}, {{1.0f, 0.0f}, {1.0f, 1.0f}});
     s.ambient = Rgb(ambient);
     return s;
 }
@@ -33,7 +34,9 @@ bool ReadColor(const nlohmann::ordered_json& node, const std::string& path, eng:
             out = *c;
             return true;
         }
-    if (errors) errors->push_back(std::string(SkySchemes::kFile) + ": " + path + ": expected a colour \"#RRGGBB\"");
+    if (errors)
+        errors->push_back(std::string(SkySchemes::kFile) + ": " + path +
+                          ": expected a colour \"#RRGGBB\"");
     return false;
 }
 
@@ -44,15 +47,20 @@ namespace SkySchemes {
 std::vector<SkyScheme> Defaults() {
     return {
         // Clear day: deep blue overhead, a pale horizon the road fades into.
-        Scheme(BackgroundColor::Bright, 0x3f8cf2, 0xbfe3ff, 0xeaf5ff, 0.40f, 0xd7ecff, 0xc4e4ff, 0x8c94a8),
+        Scheme(BackgroundColor::Bright, 0x3f8cf2, 0xbfe3ff, 0xeaf5ff, 0.40f, 0xd7ecff, 0xc4e4ff,
+               0x8c94a8),
         // Night: navy with a violet glow low down.
-        Scheme(BackgroundColor::Dark, 0x0d1433, 0x3a3f7a, 0x5a4f8f, 0.45f, 0x2c3166, 0x3a3f7a, 0x5c6088),
+        Scheme(BackgroundColor::Dark, 0x0d1433, 0x3a3f7a, 0x5a4f8f, 0.45f, 0x2c3166, 0x3a3f7a,
+               0x5c6088),
         // Overcast: soft greys with a hint of blue.
-        Scheme(BackgroundColor::Gray, 0x76808f, 0xc3c9d2, 0xe2e5ea, 0.35f, 0xc9ced6, 0xd5d9df, 0x8a8e98),
+        Scheme(BackgroundColor::Gray, 0x76808f, 0xc3c9d2, 0xe2e5ea, 0.35f, 0xc9ced6, 0xd5d9df,
+               0x8a8e98),
         // Dusk: plum above, pink at the horizon.
-        Scheme(BackgroundColor::Purple, 0x4e2483, 0xd08ae6, 0xf6d9fb, 0.45f, 0xe0a8ee, 0xe9c0f3, 0x8e7aa6),
+        Scheme(BackgroundColor::Purple, 0x4e2483, 0xd08ae6, 0xf6d9fb, 0.45f, 0xe0a8ee, 0xe9c0f3,
+               0x8e7aa6),
         // Sunset: orange sky with a peach haze.
-        Scheme(BackgroundColor::Orange, 0xee5a24, 0xffb36b, 0xffe3c0, 0.40f, 0xffc08f, 0xffd3a8, 0xa08878),
+        Scheme(BackgroundColor::Orange, 0xee5a24, 0xffb36b, 0xffe3c0, 0.40f, 0xffc08f, 0xffd3a8,
+               0xa08878),
     };
 }
 
@@ -73,8 +81,8 @@ std::vector<SkyScheme> Parse(const std::string& text, std::vector<std::string>* 
     }
     const auto& list = (*root)["schemes"];
     if (list.size() != out.size())
-        fail("$.schemes: expected " + std::to_string(out.size()) + " schemes (one per background colour), got " +
-             std::to_string(list.size()));
+        fail("$.schemes: expected " + std::to_string(out.size()) +
+             " schemes (one per background colour), got " + std::to_string(list.size()));
     for (size_t i = 0; i < list.size() && i < out.size(); ++i) {
         const auto& e = list[i];
         const std::string at = "$.schemes[" + std::to_string(i) + "]";
@@ -99,7 +107,8 @@ std::vector<SkyScheme> Parse(const std::string& text, std::vector<std::string>* 
         ok = ReadColor(e["fogFar"], at + ".fogFar", fogFar, errors) && ok;
         ok = ReadColor(e["ambient"], at + ".ambient", s.ambient, errors) && ok;
         if (e.contains("horizonBlend")) {
-            if (e["horizonBlend"].is_number() && e["horizonBlend"].get<float>() >= 0.0f && e["horizonBlend"].get<float>() <= 1.0f)
+            if (e["horizonBlend"].is_number() && e["horizonBlend"].get<float>() >= 0.0f &&
+                e["horizonBlend"].get<float>() <= 1.0f)
                 s.sky.horizonBlend = e["horizonBlend"].get<float>();
             else {
                 fail(at + ".horizonBlend: expected a number from 0 to 1");
@@ -132,7 +141,8 @@ const std::vector<SkyScheme>& Current(eng::Engine& engine) {
 void Apply(eng::Engine& engine, BackgroundColor id) {
     const std::vector<SkyScheme>& schemes = Current(engine);
     const int i = ToInt(id);
-    const SkyScheme& s = schemes.at(i >= 0 && i < static_cast<int>(schemes.size()) ? static_cast<size_t>(i) : 0);
+    const SkyScheme& s =
+        schemes.at(i >= 0 && i < static_cast<int>(schemes.size()) ? static_cast<size_t>(i) : 0);
     eng::RenderSettings& look = eng::RenderSettings::Of(engine);
     look.skybox = s.sky;
     look.fog = true;

@@ -55,7 +55,8 @@ TEST_F(FrameHooks, InheritedAndOwnOverridesRunAndEmptyHooksAreSkippedInCreationO
     go->AddComponent<LateOnly>(&journal);
     go->AddComponent<Mover>(&journal);
     Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"Mover:Update", "Mover:Update", "LateOnly:LateUpdate"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"Mover:Update", "Mover:Update", "LateOnly:LateUpdate"}));
 }
 
 TEST_F(FrameHooks, ComponentsLeftAfterADestroyKeepTheirHooks) {
@@ -91,7 +92,8 @@ TEST_F(FrameHooks, ADormantComponentMissesOnlyItsFrameHooksAndKeepsTheStateThrou
     auto* sleeper = go->AddComponent<Sleeper>(&journal);
     go->AddComponent<Still>();
     int steps = 0;
-    sleeper->StartRoutine(RoutineBuilder().Do([&steps] { ++steps; }).WaitFrame().Do([&steps] { ++steps; }));
+    sleeper->StartRoutine(
+        RoutineBuilder().Do([&steps] { ++steps; }).WaitFrame().Do([&steps] { ++steps; }));
     EXPECT_FALSE(go->AddComponent<Still>()->HasFrameHooks());
     EXPECT_TRUE(sleeper->HasFrameHooks());
 
@@ -113,7 +115,9 @@ TEST_F(FrameHooks, ADormantComponentMissesOnlyItsFrameHooksAndKeepsTheStateThrou
     // Put to sleep while its template copy is being built, before its first frame.
     sleeper->SetDormant(true);
     journal.clear();
-    Prefab sleepyTemplate("sleepy", [this](GameObject& root) { root.AddComponent<Sleeper>(&journal)->SetDormant(true); });
+    Prefab sleepyTemplate("sleepy", [this](GameObject& root) {
+        root.AddComponent<Sleeper>(&journal)->SetDormant(true);
+    });
     GameObject* copy = sleepyTemplate.Instantiate();
     Step();
     EXPECT_TRUE(copy->GetComponent<Sleeper>()->IsDormant());

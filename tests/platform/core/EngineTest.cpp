@@ -267,9 +267,12 @@ TEST_F(EngineRoutines, UntilIsCheckedInLaterFrames) {
     int frames = 0;
     bool flag = false;
     bool done = false;
-    Host()->StartRoutine(Routines::Sequence().WaitUntil([&] { ++frames; return flag; }).Do([&] {
-        done = true;
-    }));
+    Host()->StartRoutine(Routines::Sequence()
+                             .WaitUntil([&] {
+                                 ++frames;
+                                 return flag;
+                             })
+                             .Do([&] { done = true; }));
     Step(3);
     EXPECT_FALSE(done);
     flag = true;

@@ -19,10 +19,10 @@ TEST(JsonNestingDepth, CountsBracketsOutsideStrings) {
         {"[[1],[2,[3]]]", 3},
         {R"({"a":{"b":[]}})", 3},
         {R"(["[[[[", "{{{"])", 1},
-        {R"(["a\"[[[", "b\\"])", 1},   // escaped quote stays inside, escaped backslash closes
+        {R"(["a\"[[[", "b\\"])", 1},  // escaped quote stays inside, escaped backslash closes
         {R"(["\\\"[[[]"])", 1},
-        {"[[[", 3},                     // truncated text still reports how deep it went
-        {"]]][[", 2},                   // stray closers do not hide openers
+        {"[[[", 3},    // truncated text still reports how deep it went
+        {"]]][[", 2},  // stray closers do not hide openers
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -201,7 +201,8 @@ TEST_F(JsonFileStore, CorruptFileFallsBackToTheBackup) {
     JsonFilePreferenceStore store(File());
     EXPECT_FALSE(store.HasKey("level"));
     ASSERT_EQ(log.sink().Lines().size(), 1u);
-    EXPECT_NE(log.sink().Lines()[0].text.find("starting with empty preferences"), std::string::npos);
+    EXPECT_NE(log.sink().Lines()[0].text.find("starting with empty preferences"),
+              std::string::npos);
 }
 
 TEST_F(JsonFileStore, MissingFileBesideABackupIsRestored) {

@@ -37,7 +37,8 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
         items.push_back({go, c, dynamic});
     };
     for (int i = 0; i < 12; ++i) add(true);
-    items.back().collider->SetRadius(12.0f);  // a wide reach around a mover, wider than the statics' layer
+    items.back().collider->SetRadius(
+        12.0f);  // a wide reach around a mover, wider than the statics' layer
     for (int i = 0; i < 40; ++i) add(false);
     // Still volumes carried by a parent that moves now and then.
     std::vector<GameObject*> holders;
@@ -55,8 +56,9 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
         for (int i = 0; i < 5 && frame < 80; ++i) add(false);
         for (GameObject* holder : holders)
             if (unit(rng) < 0.08f)
-                holder->transform()->SetPositionAndRotation({coord(rng), height(rng), coord(rng)},
-                                                            EulerToQuaternion({0, unit(rng) * 360.0f, 0}));
+                holder->transform()->SetPositionAndRotation(
+                    {coord(rng), height(rng), coord(rng)},
+                    EulerToQuaternion({0, unit(rng) * 360.0f, 0}));
         const bool lineUp = frame >= 40 && frame < 60;
         for (Item& it : items) {
             if (it.dynamic) {
@@ -64,8 +66,10 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
                 // in a frame, so contacts kept from an earlier pass are checked too.
                 if (unit(rng) < 0.5f) continue;
                 Vector3 p = it.go->transform()->GetPosition();
-                if (unit(rng) < 0.1f) p = {coord(rng), height(rng), coord(rng)};
-                else p += Vector3(unit(rng) - 0.5f, 0, unit(rng) - 0.5f) * 3.0f;
+                if (unit(rng) < 0.1f)
+                    p = {coord(rng), height(rng), coord(rng)};
+                else
+                    p += Vector3(unit(rng) - 0.5f, 0, unit(rng) - 0.5f) * 3.0f;
                 if (lineUp) p.x = 1.5f;
                 it.go->transform()->SetPosition(p);
             } else if (unit(rng) < 0.02f) {
@@ -84,7 +88,8 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
                 const Item& b = items[j];
                 bool expected = false;
                 if ((a.dynamic || b.dynamic) && a.go->IsActiveSelf() && b.go->IsActiveSelf()) {
-                    const Vector3 d = a.go->transform()->GetPosition() - b.go->transform()->GetPosition();
+                    const Vector3 d =
+                        a.go->transform()->GetPosition() - b.go->transform()->GetPosition();
                     const float r = a.collider->GetRadius() + b.collider->GetRadius();
                     expected = glm::dot(d, d) <= r * r;
                 }
@@ -98,7 +103,7 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
             }
         }
     }
-    EXPECT_GT(contactsSeen, 500);  // the scene really has contacts to find
+    EXPECT_GT(contactsSeen, 500);                      // the scene really has contacts to find
     EXPECT_GT(engine.Triggers().StaticCount(), 150u);  // the grid was rebuilt as it grew
 }
 

@@ -6,9 +6,9 @@
 
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneFixture.h"
 #include "platform/core/Time.h"
 #include "platform/core/TriggerWorld.h"
-#include "platform/core/SceneFixture.h"
 
 namespace eng {
 namespace {
@@ -19,12 +19,15 @@ using Journal = std::vector<std::string>;
 // Writes "<name> enter <other's tag>" / "<name> exit <other's tag>".
 class ContactLog : public Component {
 public:
-    ContactLog(Journal* journalRef, std::string logName) : journal(journalRef), name(std::move(logName)) {}
+    ContactLog(Journal* journalRef, std::string logName)
+        : journal(journalRef), name(std::move(logName)) {}
     void OnTriggerEnter(Collider& other) override {
         journal->push_back(name + " enter " + other.GetTag());
         if (onEnter) onEnter(other);
     }
-    void OnTriggerExit(Collider& other) override { journal->push_back(name + " exit " + other.GetTag()); }
+    void OnTriggerExit(Collider& other) override {
+        journal->push_back(name + " exit " + other.GetTag());
+    }
     std::function<void(Collider&)> onEnter;
 
 private:
@@ -42,7 +45,8 @@ protected:
         go->AddComponent<SphereCollider>()->SetRadius(radius);
         return go;
     }
-    GameObject* Box(const std::string& tag, const Vector3& at, const Vector3& size, bool dynamic = false) {
+    GameObject* Box(const std::string& tag, const Vector3& at, const Vector3& size,
+                    bool dynamic = false) {
         GameObject* go = engine.CreateGameObject(tag);
         go->SetTag(tag);
         go->transform()->SetPosition(at);
@@ -50,14 +54,17 @@ protected:
         go->AddComponent<BoxCollider>()->SetSize(size);
         return go;
     }
-    ContactLog* Log(GameObject* go, const std::string& name) { return go->AddComponent<ContactLog>(&journal, name); }
+    ContactLog* Log(GameObject* go, const std::string& name) {
+        return go->AddComponent<ContactLog>(&journal, name);
+    }
     Journal Take() {
         Journal out;
         out.swap(journal);
         return out;
     }
     bool Touching(GameObject* a, GameObject* b) {
-        return engine.Triggers().AreTouching(*a->GetComponent<Collider>(), *b->GetComponent<Collider>());
+        return engine.Triggers().AreTouching(*a->GetComponent<Collider>(),
+                                             *b->GetComponent<Collider>());
     }
 };
 
@@ -73,14 +80,16 @@ TEST_F(Triggers, EnterAndExitReachEveryComponentOfBothSidesOnce) {
 
     ball->transform()->SetPosition({0, 0, -0.9f});
     Step();
-    EXPECT_EQ(Take(), (Journal{"ball enter Orb blue", "orb enter Player Ball", "orb-off enter Player Ball"}));
+    EXPECT_EQ(Take(), (Journal{"ball enter Orb blue", "orb enter Player Ball",
+                               "orb-off enter Player Ball"}));
     ball->transform()->SetPosition({0, 0, 0.2f});
     Step(3);  // staying inside says nothing more
     EXPECT_TRUE(Take().empty());
 
     ball->transform()->SetPosition({0, 0, 1.5f});
     Step();
-    EXPECT_EQ(Take(), (Journal{"ball exit Orb blue", "orb exit Player Ball", "orb-off exit Player Ball"}));
+    EXPECT_EQ(Take(),
+              (Journal{"ball exit Orb blue", "orb exit Player Ball", "orb-off exit Player Ball"}));
 }
 
 TEST_F(Triggers, ComponentsOnTheRigidbodyObjectHearContactsOfItsChildVolumes) {
@@ -104,10 +113,12 @@ TEST_F(Triggers, SwitchingOffEndsContactsSilentlyAndComingBackEntersAgain) {
     const Case cases[] = {
         {"ball object", [](GameObject* ball, GameObject*, bool on) { ball->SetActive(on); }},
         {"orb object", [](GameObject*, GameObject* orb, bool on) { orb->SetActive(on); }},
-        {"orb parent",
-         [](GameObject*, GameObject* orb, bool on) { orb->transform()->GetParent()->gameObject()->SetActive(on); }},
+        {"orb parent", [](GameObject*, GameObject* orb,
+                          bool on) { orb->transform()->GetParent()->gameObject()->SetActive(on); }},
         {"ball collider component",
-         [](GameObject* ball, GameObject*, bool on) { ball->GetComponent<Collider>()->SetEnabled(on); }},
+         [](GameObject* ball, GameObject*, bool on) {
+             ball->GetComponent<Collider>()->SetEnabled(on);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +161,8 @@ TEST_F(Triggers, DestroyedVolumesLeaveWithoutExitAndHearNothingMore) {
     ball->transform()->SetPosition({0, 0, 0});
     Step();
     // The orb, destroyed by the ball's handler, hears nothing; the gate contact goes on as usual.
-    EXPECT_EQ(Take(), (Journal{"ball enter Orb blue", "ball enter Gate", "gate enter Player Ball"}));
+    EXPECT_EQ(Take(),
+              (Journal{"ball enter Orb blue", "ball enter Gate", "gate enter Player Ball"}));
 
     Step();
     EXPECT_TRUE(Take().empty());
@@ -313,64 +325,86 @@ TEST_F(Triggers, ShapesFollowPositionRotationAndScale) {
     };
     const Quaternion turn45 = EulerToQuaternion({0, 45, 0});
     const Case cases[] = {
-        {"spheres apart", [this](GameObject*& a, GameObject*& b) {
+        {"spheres apart",
+         [this](GameObject*& a, GameObject*& b) {
              a = Sphere("a", {0, 0, 0}, 0.5f, true);
              b = Sphere("b", {1.01f, 0, 0}, 0.5f, false);
-         }, false},
-        {"spheres just touching", [this](GameObject*& a, GameObject*& b) {
+         },
+         false},
+        {"spheres just touching",
+         [this](GameObject*& a, GameObject*& b) {
              a = Sphere("a", {0, 0, 0}, 0.5f, true);
              b = Sphere("b", {0.99f, 0, 0}, 0.5f, false);
-         }, true},
-        {"sphere off a box corner", [this](GameObject*& a, GameObject*& b) {
+         },
+         true},
+        {"sphere off a box corner",
+         [this](GameObject*& a, GameObject*& b) {
              a = Sphere("a", {0.9f, 0.9f, 0.9f}, 0.5f, true);
              b = Box("b", {0, 0, 0}, {1, 1, 1});
-         }, false},
-        {"sphere on a box face", [this](GameObject*& a, GameObject*& b) {
+         },
+         false},
+        {"sphere on a box face",
+         [this](GameObject*& a, GameObject*& b) {
              a = Sphere("a", {0.95f, 0.2f, 0}, 0.5f, true);
              b = Box("b", {0, 0, 0}, {1, 1, 1});
-         }, true},
-        {"sphere beside a turned box", [this, turn45](GameObject*& a, GameObject*& b) {
+         },
+         true},
+        {"sphere beside a turned box",
+         [this, turn45](GameObject*& a, GameObject*& b) {
              // Inside the turned box's bounds but off its rotated face.
              a = Sphere("a", {1.0f, 0, 1.0f}, 0.2f, true);
              b = Box("b", {0, 0, 0}, {2, 2, 2});
              b->transform()->SetRotation(turn45);
-         }, false},
-        {"sphere at a turned box's tip", [this, turn45](GameObject*& a, GameObject*& b) {
+         },
+         false},
+        {"sphere at a turned box's tip",
+         [this, turn45](GameObject*& a, GameObject*& b) {
              a = Sphere("a", {1.5f, 0, 0}, 0.2f, true);
              b = Box("b", {0, 0, 0}, {2, 2, 2});
              b->transform()->SetRotation(turn45);
-         }, true},
-        {"boxes edge to edge, turned", [this, turn45](GameObject*& a, GameObject*& b) {
+         },
+         true},
+        {"boxes edge to edge, turned",
+         [this, turn45](GameObject*& a, GameObject*& b) {
              // Bounds overlap, only an edge-axis separates them.
              a = Box("a", {0, 0, 0}, {1, 1, 1}, true);
              a->transform()->SetRotation(turn45);
              b = Box("b", {1.3f, 0, 1.3f}, {1, 1, 1});
              b->transform()->SetRotation(turn45);
-         }, false},
-        {"boxes crossing, turned", [this, turn45](GameObject*& a, GameObject*& b) {
+         },
+         false},
+        {"boxes crossing, turned",
+         [this, turn45](GameObject*& a, GameObject*& b) {
              a = Box("a", {0, 0, 0}, {1, 1, 1}, true);
              a->transform()->SetRotation(turn45);
              b = Box("b", {1.2f, 0, 0}, {1, 1, 1});
-         }, true},
-        {"sphere radius grows with the largest scale", [this](GameObject*& a, GameObject*& b) {
+         },
+         true},
+        {"sphere radius grows with the largest scale",
+         [this](GameObject*& a, GameObject*& b) {
              GameObject* parent = engine.CreateGameObject("parent");
              parent->transform()->SetLocalScale({1, 3, 1});
              a = Sphere("a", {0, 0, 0}, 0.5f, true);
              a->transform()->SetParent(parent->transform(), false);
              b = Sphere("b", {1.9f, 0, 0}, 0.5f, false);
-         }, true},
-        {"box scaled by its parent", [this](GameObject*& a, GameObject*& b) {
+         },
+         true},
+        {"box scaled by its parent",
+         [this](GameObject*& a, GameObject*& b) {
              GameObject* parent = engine.CreateGameObject("parent");
              parent->transform()->SetLocalScale({4, 1, 1});
              b = Box("b", {0, 0, 0}, {1, 1, 1});
              b->transform()->SetParent(parent->transform(), false);
              a = Sphere("a", {2.3f, 0, 0}, 0.5f, true);
-         }, true},
-        {"centre offset in local space", [this](GameObject*& a, GameObject*& b) {
+         },
+         true},
+        {"centre offset in local space",
+         [this](GameObject*& a, GameObject*& b) {
              a = Sphere("a", {0, 0, 0}, 0.5f, true);
              a->GetComponent<Collider>()->SetCenter({0, 0, 5});
              b = Sphere("b", {0, 0, 5.5f}, 0.5f, false);
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,7 +10,9 @@
 namespace eng {
 namespace {
 
-float Gap(const Vector3& a, const Vector3& b) { return glm::distance(a, b); }
+float Gap(const Vector3& a, const Vector3& b) {
+    return glm::distance(a, b);
+}
 
 // Gaps from 2 to 10 units with turns and a climb: the curve's own parameter runs several times
 // faster through the long segments than through the short ones.

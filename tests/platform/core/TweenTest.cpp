@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "SceneFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Tween.h"
 #include "platform/core/TweenManager.h"
-#include "SceneFixture.h"
 
 namespace eng {
 namespace {
@@ -150,8 +150,8 @@ TEST_F(TweenFixture, KillInsideCallbackIsDeferredToEndOfPass) {
     });
     Recorded("b", &b, 1, 1.0f);
     Step(1);
-    EXPECT_EQ(journal, (Journal{"a:start", "a:value", "a:step", "b:start", "b:value", "b:step",
-                                "a:kill"}));
+    EXPECT_EQ(journal,
+              (Journal{"a:start", "a:value", "a:step", "b:start", "b:value", "b:step", "a:kill"}));
 }
 
 TEST_F(TweenFixture, CompleteFromOwnStepRunsOnce) {
@@ -163,8 +163,8 @@ TEST_F(TweenFixture, CompleteFromOwnStepRunsOnce) {
         h.Complete();
     });
     Step(1);
-    EXPECT_EQ(journal, (Journal{"t:start", "t:value", "t:step", "t:value", "t:step",
-                                "t:complete", "t:kill"}));
+    EXPECT_EQ(journal, (Journal{"t:start", "t:value", "t:step", "t:value", "t:step", "t:complete",
+                                "t:kill"}));
     EXPECT_EQ(x, 10.0f);
 }
 
@@ -348,10 +348,10 @@ TEST_F(TweenFixture, TweenOnADestroyedTargetRunsNothing) {
     int calls = 0;
     // Created and destroyed after this frame's tween pass: the node is gone before any update.
     go->AddComponent<LateHook>()->late = [&] {
-        handles = {Tweens::Move(t, {1, 2, 3}, 1.0f), Tweens::LocalRotate(t, {0, 90, 0}, 1.0f),
-                   Tweens::Jump(t, {0, 0, 5}, 2, 2, 1.0f), Tweens::ShakePosition(t, 1.0f, 2.0f),
-                   Tweens::PunchScale(t, {1, 1, 1}, 1.0f),
-                   Tweens::Path(t, {{0, 0, 5}, {5, 0, 10}}, 1.0f)};
+        handles = {
+            Tweens::Move(t, {1, 2, 3}, 1.0f),       Tweens::LocalRotate(t, {0, 90, 0}, 1.0f),
+            Tweens::Jump(t, {0, 0, 5}, 2, 2, 1.0f), Tweens::ShakePosition(t, 1.0f, 2.0f),
+            Tweens::PunchScale(t, {1, 1, 1}, 1.0f), Tweens::Path(t, {{0, 0, 5}, {5, 0, 10}}, 1.0f)};
         for (const TweenHandle& h : handles)
             h.OnStart([&] { ++calls; }).OnUpdate([&] { ++calls; }).OnKill([&] { ++calls; });
         engine.Destroy(go);
@@ -437,10 +437,10 @@ TEST_F(TweenFixture, RotationWrapsTheShortWayOrTurnsBeyond360) {
         float atQuarter;  // expected yaw a quarter of the way, in [0, 360)
     };
     const Case cases[] = {
-        {350, 10, RotateMode::Fast, 355},          // +20, not -340
-        {10, 350, RotateMode::Fast, 5},            // -20
-        {0, -360, RotateMode::FastBeyond360, 270}, // one full turn backwards
-        {0, 720, RotateMode::FastBeyond360, 180},  // two full turns
+        {350, 10, RotateMode::Fast, 355},           // +20, not -340
+        {10, 350, RotateMode::Fast, 5},             // -20
+        {0, -360, RotateMode::FastBeyond360, 270},  // one full turn backwards
+        {0, 720, RotateMode::FastBeyond360, 180},   // two full turns
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
@@ -547,8 +547,7 @@ TEST_F(TweenFixture, UiStyleTweensThroughToWithOwner) {
     Tweens::To([&] { return tint; }, [&](Color c) { tint = c; }, Color::clear, 0.5f)
         .SetOwner(widget)
         .SetEase(Ease::Linear);
-    Tweens::To([&] { return anchored; }, [&](Vector2 p) { anchored = p; }, Vector2(100, -40),
-               0.5f)
+    Tweens::To([&] { return anchored; }, [&](Vector2 p) { anchored = p; }, Vector2(100, -40), 0.5f)
         .SetOwner(widget);
     Vector3 offset(1, 1, 1);
     Tweens::To([&] { return offset; }, [&](Vector3 v) { offset = v; }, Vector3(0, 2, 4), 0.5f)

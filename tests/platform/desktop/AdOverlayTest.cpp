@@ -24,8 +24,8 @@ protected:
         settings.interstitialClosableAfterSeconds = 3;
         settings.rewardedWatchSeconds = 4;
         settings.creatives = {"letter:S"};
-        ads = std::make_shared<HouseAdMediation>(settings, std::make_shared<NullNetworkReachability>(),
-                                                 [this] { return now; });
+        ads = std::make_shared<HouseAdMediation>(
+            settings, std::make_shared<NullNetworkReachability>(), [this] { return now; });
         ads->interstitial.hidden.Subscribe([this](auto&, auto&) { ++hidden; });
         ads->interstitial.clicked.Subscribe([this](auto&, auto&) { ++clicks; });
         ads->InitializeSdk();
@@ -45,7 +45,9 @@ protected:
         Run(0.1);
     }
     const UiDrawList& Build() { return overlay->Build(kW, kH); }
-    bool Press(PointerEvent::Type type, Vector2 at) { return overlay->HandlePointer({type, at, 0}); }
+    bool Press(PointerEvent::Type type, Vector2 at) {
+        return overlay->HandlePointer({type, at, 0});
+    }
     bool Tap(Vector2 at) {
         bool down = Press(PointerEvent::Type::Down, at);
         bool up = Press(PointerEvent::Type::Up, at);

@@ -46,9 +46,9 @@ eng::AnalyticsDependencyStatus CheckNow(eng::IAppAnalytics& analytics) {
 TEST(DesktopAnalyticsSink, EachEventIsOneTimestampedLineWithOrderedTypedParameters) {
     TempFolder folder;
     eng::DesktopAppAnalytics analytics(folder.path, nullptr, "");
-    analytics.LogEvent("ad_revenue_pain", {{"ad_platform", std::string("applovin")},
-                                           {"value", 0.25},
-                                           {"count", int64_t{7}}});
+    analytics.LogEvent(
+        "ad_revenue_pain",
+        {{"ad_platform", std::string("applovin")}, {"value", 0.25}, {"count", int64_t{7}}});
     analytics.LogEvent("ads_inter_load", {});
     analytics.SetUserProperty("days_played", "3");
 
@@ -163,12 +163,13 @@ TEST(DesktopAnalyticsUpload, ABatchDeliveredWhileTheGameClosesIsNotSentAgainNext
     auto file = std::make_shared<eng::JsonLinesFile>(folder.path / "analytics.jsonl");
     file->Append(json{{"name", "last"}});
     auto collector = std::make_shared<HeldCollector>();
-    auto uploader = std::make_unique<eng::JsonLinesUploader>(file, collector, "http://127.0.0.1:9/collect",
-                                                              "analytics", FastRetries());
+    auto uploader = std::make_unique<eng::JsonLinesUploader>(
+        file, collector, "http://127.0.0.1:9/collect", "analytics", FastRetries());
     uploader->Notify();
     {
         std::unique_lock<std::mutex> lock(collector->mutex);
-        ASSERT_TRUE(collector->arrived.wait_for(lock, std::chrono::seconds(10), [&] { return collector->received > 0; }));
+        ASSERT_TRUE(collector->arrived.wait_for(lock, std::chrono::seconds(10),
+                                                [&] { return collector->received > 0; }));
     }
     // Closing starts while the collector's answer is on its way; the answer is a yes.
     std::thread closing([&uploader] { uploader.reset(); });

@@ -38,8 +38,10 @@ protected:
         GameManager::ResetStatics();
         CanvasHome::isShow = false;
         PlayerInput::isInputLock = false;
-        engine.Services().Set<eng::IPreferenceStore>(std::make_shared<eng::MemoryPreferenceStore>());
-        engine.Services().Set<eng::INetworkReachability>(std::make_shared<eng::NullNetworkReachability>());
+        engine.Services().Set<eng::IPreferenceStore>(
+            std::make_shared<eng::MemoryPreferenceStore>());
+        engine.Services().Set<eng::INetworkReachability>(
+            std::make_shared<eng::NullNetworkReachability>());
         engine.Services().Set<eng::IStoreReview>(std::make_shared<eng::NullStoreReview>());
         app = std::make_unique<eng::DesktopApp>(engine);
         eng::DesktopOptions options;
@@ -54,13 +56,16 @@ protected:
         ASSERT_TRUE(GameScene::LoadConfig(engine));
         GameScene::Register(engine);
         engine.LoadScene(GameScene::kStartupIndex);
-        for (int i = 0; i < 60 * 12 && engine.ActiveSceneIndex() != GameScene::kGameIndex; ++i) engine.Tick(1.0f / 60);
+        for (int i = 0; i < 60 * 12 && engine.ActiveSceneIndex() != GameScene::kGameIndex; ++i)
+            engine.Tick(1.0f / 60);
         ASSERT_EQ(engine.ActiveSceneIndex(), GameScene::kGameIndex);
         Frames(60);
     }
 
     void Frames(int n) {
-        app->SetBeforeSwap([this] { pixels = app->Renderer().ReadPixels(app->DrawableWidth(), app->DrawableHeight()); });
+        app->SetBeforeSwap([this] {
+            pixels = app->Renderer().ReadPixels(app->DrawableWidth(), app->DrawableHeight());
+        });
         for (int i = 0; i < n; ++i) app->Frame(1.0f / 60);
     }
     void Keep(const std::string& name) const {
@@ -85,7 +90,9 @@ protected:
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
                 Rgb c = At(x, y);
                 ++total;
-                hits += std::fabs(c.r - first.r) + std::fabs(c.g - first.g) + std::fabs(c.b - first.b) > 0.3f;
+                hits +=
+                    std::fabs(c.r - first.r) + std::fabs(c.g - first.g) + std::fabs(c.b - first.b) >
+                    0.3f;
             }
         return total ? static_cast<float>(hits) / total : 0.0f;
     }
@@ -122,7 +129,8 @@ TEST_F(GameRender, RunFrameShowsTheSkyOfTheSchemeAndTheBallsNumber) {
     Frames(90);
     Keep("run");
     ASSERT_TRUE(PlayerCon::ins && PlayerCon::ins->playerBall.Get());
-    const eng::UiDrawItem* number = Drawn(std::to_string(PlayerCon::ins->playerBall.Get()->Score()));
+    const eng::UiDrawItem* number =
+        Drawn(std::to_string(PlayerCon::ins->playerBall.Get()->Score()));
     ASSERT_NE(number, nullptr) << "the ball's number is not in the draw list";
     // The sky at the top of the screen lies within the scheme's colours.
     const eng::SkyMaterial& sky = eng::RenderSettings::Of(engine).skybox;
@@ -131,7 +139,8 @@ TEST_F(GameRender, RunFrameShowsTheSkyOfTheSchemeAndTheBallsNumber) {
         auto within = [](float v, float a, float b, float c3) {
             return v >= std::min({a, b, c3}) - 0.08f && v <= std::max({a, b, c3}) + 0.08f;
         };
-        EXPECT_TRUE(within(c.r, sky.top.r, sky.horizon.r, sky.bottom.r) && within(c.g, sky.top.g, sky.horizon.g, sky.bottom.g) &&
+        EXPECT_TRUE(within(c.r, sky.top.r, sky.horizon.r, sky.bottom.r) &&
+                    within(c.g, sky.top.g, sky.horizon.g, sky.bottom.g) &&
                     within(c.b, sky.top.b, sky.horizon.b, sky.bottom.b))
             << "x " << x << ": " << c.r << " " << c.g << " " << c.b;
     }

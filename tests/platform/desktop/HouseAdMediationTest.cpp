@@ -23,21 +23,23 @@ protected:
         settings.countryCode = "VN";
         ads = std::make_unique<HouseAdMediation>(settings, net, [this] { return now; });
         for (auto* f : {&ads->interstitial, &ads->rewarded, &ads->banner, &ads->mrec}) {
-            const std::string p = f == &ads->interstitial ? "I." : f == &ads->rewarded ? "R." :
-                                  f == &ads->banner       ? "B." : "M.";
+            const std::string p = f == &ads->interstitial ? "I."
+                                  : f == &ads->rewarded   ? "R."
+                                  : f == &ads->banner     ? "B."
+                                                          : "M.";
             f->loaded.Subscribe([this, p](auto&, auto&) { Note(p + "loaded"); });
             f->loadFailed.Subscribe(
                 [this, p](auto&, const eng::AdError& e) { Note(p + "loadFailed " + e.message); });
-            f->displayFailed.Subscribe([this, p](auto&, auto&, auto&) { Note(p + "displayFailed"); });
+            f->displayFailed.Subscribe(
+                [this, p](auto&, auto&, auto&) { Note(p + "displayFailed"); });
             f->displayed.Subscribe([this, p](auto&, auto&) { Note(p + "displayed"); });
             f->clicked.Subscribe([this, p](auto&, auto&) { Note(p + "clicked"); });
             f->hidden.Subscribe([this, p](auto&, auto&) { Note(p + "hidden"); });
             f->rewardReceived.Subscribe([this, p](auto&, auto&, auto&) { Note(p + "reward"); });
             f->revenuePaid.Subscribe([this, p](auto&, auto&) { Note(p + "revenue"); });
         }
-        ads->initialized.Subscribe([this](const eng::MediationConfiguration& c) {
-            Note("initialized " + c.countryCode);
-        });
+        ads->initialized.Subscribe(
+            [this](const eng::MediationConfiguration& c) { Note("initialized " + c.countryCode); });
         ads->InitializeSdk();
         Run(1.0);
         log.clear();
@@ -72,7 +74,8 @@ TEST_F(HouseAds, RewardedAdvertUnderEachViewerPolicy) {
         AdViewerPolicy policy;
         V events;
     } cases[] = {
-        {AdViewerPolicy::WatchToEnd, V{"R.loaded", "R.displayed", "R.revenue", "R.reward", "R.hidden"}},
+        {AdViewerPolicy::WatchToEnd,
+         V{"R.loaded", "R.displayed", "R.revenue", "R.reward", "R.hidden"}},
         {AdViewerPolicy::CloseEarly, V{"R.loaded", "R.displayed", "R.revenue", "R.hidden"}},
         {AdViewerPolicy::FailToDisplay, V{"R.loaded", "R.displayFailed"}},
         {AdViewerPolicy::NoFill, V{"R.loadFailed No fill", "R.displayFailed"}},
@@ -171,7 +174,8 @@ TEST_F(HouseAds, BannerAndMediumRectanglePayOncePerShowAndMove) {
     ads->UpdateMRecPosition("m1", eng::AdViewPosition::BottomCenter);
     ads->ShowMRec("m1");
     Run(0.1);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"B.loaded", "B.revenue", "M.loaded", "M.revenue"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"B.loaded", "B.revenue", "M.loaded", "M.revenue"}));
     EXPECT_EQ(ads->MRecState("m1").position, eng::AdViewPosition::BottomCenter);
     EXPECT_TRUE(ads->MRecState("m1").visible);
     EXPECT_EQ(ads->BannerState("b1").extras.at("adaptive_banner"), "true");

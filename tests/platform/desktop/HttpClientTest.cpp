@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/desktop/CurlHttpClient.h"
 #include "LoopbackServer.h"
+#include "platform/desktop/CurlHttpClient.h"
 
 using eng::CurlHttpClient;
 using eng::HttpRequest;

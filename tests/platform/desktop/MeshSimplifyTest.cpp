@@ -13,7 +13,8 @@ namespace {
 float SignedVolume(const Mesh& m) {
     double v = 0;
     for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
-        v += glm::dot(m.positions[m.indices[t]], glm::cross(m.positions[m.indices[t + 1]], m.positions[m.indices[t + 2]]));
+        v += glm::dot(m.positions[m.indices[t]],
+                      glm::cross(m.positions[m.indices[t + 1]], m.positions[m.indices[t + 2]]));
     return static_cast<float>(v / 6.0);
 }
 
@@ -58,7 +59,8 @@ TEST(MeshSimplify, ConvexShapesGetCoarserAndStayClosedAndOutward) {
         EXPECT_EQ(coarse.normals.size(), coarse.positions.size());
         EXPECT_EQ(coarse.colors.size(), coarse.positions.size());
         // Still about as big: far objects must not shrink or swell when they switch.
-        Vector3 size = coarse.BoundsMax() - coarse.BoundsMin(), was = c.mesh->BoundsMax() - c.mesh->BoundsMin();
+        Vector3 size = coarse.BoundsMax() - coarse.BoundsMin(),
+                was = c.mesh->BoundsMax() - c.mesh->BoundsMin();
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(size[a], was[a], was[a] * 0.35f);
     }
 }
@@ -72,7 +74,8 @@ TEST(MeshSimplify, SharpEdgedBoxesKeepEveryFaceEvenWhenFlat) {
         Mesh coarse = SimplifyByClusters(*box, 2);
         EXPECT_EQ(coarse.TriangleCount(), 12u);
         ExpectSoundCopy(coarse, *box, 1e-4f);
-        for (const Vector3& n : coarse.normals) EXPECT_NEAR(std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)}), 1.0f, 1e-4f);
+        for (const Vector3& n : coarse.normals)
+            EXPECT_NEAR(std::max({std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)}), 1.0f, 1e-4f);
     }
 }
 

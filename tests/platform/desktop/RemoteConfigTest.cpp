@@ -25,11 +25,21 @@ TEST(RemoteConfigValues, ReadsFlagsAndNumbersFromTheirJsonForms) {
         bool flag;
         int64_t number;
     } cases[] = {
-        {"t", true, 1},          {"f", false, 0},        {"one", true, 1},
-        {"zero", false, 0},      {"big", true, 9007199254740993}, {"neg", true, -42},
-        {"real", true, 2},       {"hugeReal", true, 0},  {"textTrue", true, 0},
-        {"textOne", true, 1},    {"textNo", false, 0},   {"textNum", false, 30},
-        {"textJunk", false, 0},  {"obj", false, 0},      {"arr", false, 0},
+        {"t", true, 1},
+        {"f", false, 0},
+        {"one", true, 1},
+        {"zero", false, 0},
+        {"big", true, 9007199254740993},
+        {"neg", true, -42},
+        {"real", true, 2},
+        {"hugeReal", true, 0},
+        {"textTrue", true, 0},
+        {"textOne", true, 1},
+        {"textNo", false, 0},
+        {"textNum", false, 30},
+        {"textJunk", false, 0},
+        {"obj", false, 0},
+        {"arr", false, 0},
         {"absent", false, 0},
     };
     for (const auto& c : cases) {

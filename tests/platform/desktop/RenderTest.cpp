@@ -49,7 +49,9 @@ protected:
 
     // Renders `frames` frames and keeps the last one's pixels.
     void Render(int frames = 1) {
-        app->SetBeforeSwap([this] { pixels = app->Renderer().ReadPixels(app->DrawableWidth(), app->DrawableHeight()); });
+        app->SetBeforeSwap([this] {
+            pixels = app->Renderer().ReadPixels(app->DrawableWidth(), app->DrawableHeight());
+        });
         for (int i = 0; i < frames; ++i) app->Frame(1.0f / 60);
     }
     Rgb At(int x, int y) const {
@@ -110,16 +112,19 @@ TEST_F(RenderTest, DemoSceneShowsSkyRoadBallTitleAndBallNumber) {
     const UiDrawItem* title = UiSystem::Of(engine).BuildDrawList().FindText("LEVEL 1");
     ASSERT_NE(title, nullptr);
     Rect b = title->bounds;
-    EXPECT_GT(Share(static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.XMax()), static_cast<int>(b.YMax()), Dark), 0.02f);
+    EXPECT_GT(Share(static_cast<int>(b.x), static_cast<int>(b.y), static_cast<int>(b.XMax()),
+                    static_cast<int>(b.YMax()), Dark),
+              0.02f);
     // The ball is orange where it is projected.
     Vector2 ball = ScreenOf(engine.Find("Ball")->transform()->GetPosition());
-    EXPECT_GT(Share(static_cast<int>(ball.x) - 6, static_cast<int>(ball.y) - 6, static_cast<int>(ball.x) + 6,
-                    static_cast<int>(ball.y) + 6, [](Rgb c) { return c.r > 0.7f && c.b < 0.35f; }),
+    EXPECT_GT(Share(static_cast<int>(ball.x) - 6, static_cast<int>(ball.y) - 6,
+                    static_cast<int>(ball.x) + 6, static_cast<int>(ball.y) + 6,
+                    [](Rgb c) { return c.r > 0.7f && c.b < 0.35f; }),
               0.8f);
     // Its number label floats above it in dark glyphs.
     Vector2 label = ScreenOf(engine.Find("Ball")->transform()->GetPosition() + Vector3(0, 1.4f, 0));
-    EXPECT_GT(Share(static_cast<int>(label.x) - 50, static_cast<int>(label.y) - 35, static_cast<int>(label.x) + 50,
-                    static_cast<int>(label.y) + 35, Dark),
+    EXPECT_GT(Share(static_cast<int>(label.x) - 50, static_cast<int>(label.y) - 35,
+                    static_cast<int>(label.x) + 50, static_cast<int>(label.y) + 35, Dark),
               0.1f);
     // The road below the ball is its light colour.
     EXPECT_GT(Share(200, 300, 340, 320, [](Rgb c) { return c.r > 0.8f && c.g > 0.8f; }), 0.5f);
@@ -150,8 +155,8 @@ TEST_F(RenderTest, FogFadesFarObjectsIntoTheGradientColour) {
     camera->clearFlags = Camera::ClearFlags::SolidColor;
     camera->backgroundColor = Color::black;
     auto unlitWhite = Material::Create("w", Color::white, false, true);
-    MakeSolid(Mesh::Box({3, 3, 1}), unlitWhite, {-2, 0, 12});   // near: fog amount ~0.1
-    MakeSolid(Mesh::Box({6, 6, 1}), unlitWhite, {4, 0, 90});    // far: fog amount ~0.9
+    MakeSolid(Mesh::Box({3, 3, 1}), unlitWhite, {-2, 0, 12});  // near: fog amount ~0.1
+    MakeSolid(Mesh::Box({6, 6, 1}), unlitWhite, {4, 0, 90});   // far: fog amount ~0.9
     RenderSettings& look = RenderSettings::Of(engine);
     look.fog = true;
     look.fogStartDistance = 10;
@@ -162,7 +167,7 @@ TEST_F(RenderTest, FogFadesFarObjectsIntoTheGradientColour) {
     Vector2 nearPx = ScreenOf({-2, 0, 11.5f}), farPx = ScreenOf({4, 0, 89.5f});
     Rgb nearC = At(static_cast<int>(nearPx.x), static_cast<int>(nearPx.y));
     Rgb farC = At(static_cast<int>(farPx.x), static_cast<int>(farPx.y));
-    EXPECT_GT(nearC.g, 0.8f);                // almost untouched white
+    EXPECT_GT(nearC.g, 0.8f);  // almost untouched white
     EXPECT_TRUE(Near(farC, Color::Lerp(Color::white, fogColor, 0.88f), 0.1f));
 }
 
@@ -170,7 +175,9 @@ TEST_F(RenderTest, OneMaterialOnManyObjectsDrawsInOneCall) {
     MakeCamera({0, 30, -40}, {0, 0, 0})->clearFlags = Camera::ClearFlags::SolidColor;
     auto mesh = Mesh::Box({0.5f, 0.5f, 0.5f});
     auto material = Material::Create("shared", Color::FromHex("#29C5FF"));
-    for (int i = 0; i < 400; ++i) MakeSolid(mesh, material, {static_cast<float>(i % 20) - 10, 0, static_cast<float>(i / 20) - 10});
+    for (int i = 0; i < 400; ++i)
+        MakeSolid(mesh, material,
+                  {static_cast<float>(i % 20) - 10, 0, static_cast<float>(i / 20) - 10});
     Render();
     const RenderStats& s = app->Renderer().Stats();
     EXPECT_EQ(s.objectsDrawn, 400);
@@ -186,7 +193,8 @@ TEST_F(RenderTest, FarMeshesDrawCoarserCopiesAndTexturedOnesNever) {
     auto textured = Material::Create("striped", Color::white);
     textured->texture = "gradient_v";
     MakeSolid(orb, plain, {0, 1, -3});  // a big orb in front of the camera
-    for (int i = 0; i < 20; ++i) MakeSolid(orb, plain, {static_cast<float>(i % 5) - 2, 1, 60.0f + i});
+    for (int i = 0; i < 20; ++i)
+        MakeSolid(orb, plain, {static_cast<float>(i % 5) - 2, 1, 60.0f + i});
     for (int i = 0; i < 5; ++i) MakeSolid(orb, textured, {static_cast<float>(i) - 2, 2, 60.0f});
     Render();
     const RenderStats& s = app->Renderer().Stats();
@@ -234,11 +242,11 @@ TEST_F(RenderTest, UiPanelsIconsAndRadialFillsLandWhereTheDrawListSays) {
     Render();
     // No camera: the UI still draws over black. Scale 0.5: reference (x, y) is pixel
     // (270 + x / 2, 480 + y / 2).
-    EXPECT_TRUE(Near(At(145, 730), Color::green));          // panel centre
-    EXPECT_FALSE(Near(At(47, 657), Color::green, 0.3f));    // its rounded-off corner
-    EXPECT_TRUE(Near(At(55, 790), Color::green));            // inside, near that corner
-    EXPECT_TRUE(Near(At(395 + 40, 730), Color::red));       // right half of the timer filled
-    EXPECT_TRUE(Near(At(395 - 40, 730), Color::black));     // left half empty
+    EXPECT_TRUE(Near(At(145, 730), Color::green));        // panel centre
+    EXPECT_FALSE(Near(At(47, 657), Color::green, 0.3f));  // its rounded-off corner
+    EXPECT_TRUE(Near(At(55, 790), Color::green));         // inside, near that corner
+    EXPECT_TRUE(Near(At(395 + 40, 730), Color::red));     // right half of the timer filled
+    EXPECT_TRUE(Near(At(395 - 40, 730), Color::black));   // left half empty
 }
 
 TEST_F(RenderTest, ParticleBurstsAndTrailsAreDrawn) {
@@ -269,7 +277,9 @@ TEST_F(RenderTest, ParticleBurstsAndTrailsAreDrawn) {
     EXPECT_GT(Share(0, 0, 540, 960, yellow), 0.002f);
     Vector2 mid = ScreenOf({-1.5f, -1, 0});
     Rgb trailColor = At(static_cast<int>(mid.x), static_cast<int>(mid.y));
-    EXPECT_TRUE(cyan(trailColor)) << trail->Points().size() << " pts at " << mid.x << "," << mid.y << ": " << trailColor.r << " " << trailColor.g << " " << trailColor.b;
+    EXPECT_TRUE(cyan(trailColor)) << trail->Points().size() << " pts at " << mid.x << "," << mid.y
+                                  << ": " << trailColor.r << " " << trailColor.g << " "
+                                  << trailColor.b;
 }
 
 // Under a sky the depth buffer is not cleared on a software rasteriser (the sky drawn first
@@ -322,7 +332,8 @@ TEST_F(RenderTest, DepthOfTheFrameBeforeNeverHidesWhatMovedIntoView) {
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheDrawableSize) {
     BuildRenderDemoScene(engine, {.busy = false, .animate = false});
-    const std::string file = (std::filesystem::temp_directory_path() / "sumball_render_test.png").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "sumball_render_test.png").string();
     std::string error;
     app->SetBeforeSwap([&] { ASSERT_TRUE(app->SaveScreenshot(file, error)) << error; });
     app->Frame(1.0f / 60);
@@ -372,13 +383,17 @@ TEST_F(RenderTest, AdvertOverlayCoversTheGameAndShowsItsCloseButton) {
     const Rect close = overlay->CloseButton();
     ASSERT_GT(close.width, 0.0f);
     auto sum = [](Rgb c) { return c.r + c.g + c.b; };
-    Rgb disc = At(static_cast<int>(close.x + close.width * 0.15f), static_cast<int>(close.Center().y));
+    Rgb disc =
+        At(static_cast<int>(close.x + close.width * 0.15f), static_cast<int>(close.Center().y));
     Rgb beside = At(static_cast<int>(close.x - 10), static_cast<int>(close.Center().y));
     EXPECT_LT(sum(disc), sum(beside) - 0.6f);
-    EXPECT_GT(sum(At(static_cast<int>(close.Center().x), static_cast<int>(close.Center().y))), 2.6f);  // the cross
+    EXPECT_GT(sum(At(static_cast<int>(close.Center().x), static_cast<int>(close.Center().y))),
+              2.6f);  // the cross
     Rgb hero = At(270, 470);
-    EXPECT_GT(std::max({hero.r, hero.g, hero.b}) - std::min({hero.r, hero.g, hero.b}), 0.3f);  // saturated
-    EXPECT_EQ(Share(0, 0, 540, 960, [](Rgb c) { return c.r > 0.95f && c.g > 0.65f && c.g < 0.75f && c.b < 0.2f; }),
+    EXPECT_GT(std::max({hero.r, hero.g, hero.b}) - std::min({hero.r, hero.g, hero.b}),
+              0.3f);  // saturated
+    EXPECT_EQ(Share(0, 0, 540, 960,
+                    [](Rgb c) { return c.r > 0.95f && c.g > 0.65f && c.g < 0.75f && c.b < 0.2f; }),
               0.0f);  // no orange of the game's ball shows through
 }
 

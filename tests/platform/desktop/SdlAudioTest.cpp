@@ -39,7 +39,8 @@ private:
 
 AudioClipRef Beep(double seconds = 0.2) {
     std::vector<float> s(static_cast<size_t>(44100 * seconds));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.8f * static_cast<float>(std::sin(2 * 3.14159265 * 440 * i / 44100.0));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.8f * static_cast<float>(std::sin(2 * 3.14159265 * 440 * i / 44100.0));
     return AudioClip::FromSamples("beep", std::move(s));
 }
 
@@ -49,7 +50,8 @@ int PeakOf(const fs::path& file) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int peak = 0;
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8));
+        int16_t v = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                         (static_cast<uint8_t>(bytes[i + 1]) << 8));
         peak = std::max(peak, std::abs(static_cast<int>(v)));
     }
     return peak;
@@ -98,10 +100,11 @@ TEST(SdlAudio, EveryShippedClipLoads) {
     AudioDriver driver("disk", (fs::temp_directory_path() / "sumball_audio_load.raw").string());
     SdlAudioSystem audio(SUMBALL_TEST_DATA_DIR);
     if (audio.IsSilent()) GTEST_SKIP() << audio.SilentReason();
-    const char* files[] = {"glass_break", "bonus_wall", "collect_orb", "crash", "eat_enemy", "fall",
-                           "glass_shatter", "jump", "landing", "obstacle_bump", "select_item", "speed_boost",
-                           "purchase", "store_click", "new_item_unlock", "store_item_click", "winning",
-                           "music_casual"};
+    const char* files[] = {"glass_break", "bonus_wall",    "collect_orb",     "crash",
+                           "eat_enemy",   "fall",          "glass_shatter",   "jump",
+                           "landing",     "obstacle_bump", "select_item",     "speed_boost",
+                           "purchase",    "store_click",   "new_item_unlock", "store_item_click",
+                           "winning",     "music_casual"};
     for (const char* name : files) {
         AudioClipRef clip = AudioClip::FromFile(name, std::string("audio/") + name + ".wav");
         EXPECT_NE(audio.ChunkFor(clip), nullptr) << name;

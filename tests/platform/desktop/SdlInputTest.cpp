@@ -141,7 +141,8 @@ TEST_F(SdlInputTest, ThePointerBelongsToTheDeviceThatPressedIt) {
     Frame();
     Frame();
     EXPECT_EQ(Count(PointerEvent::Type::Down), 1);
-    EXPECT_EQ(Count(PointerEvent::Type::Move), 0);  // the held key does not drag the mouse's pointer
+    EXPECT_EQ(Count(PointerEvent::Type::Move),
+              0);  // the held key does not drag the mouse's pointer
     Send(Mouse(SDL_MOUSEBUTTONUP, 100, 100));
     Frame();
     // The key still held now takes the pointer over.

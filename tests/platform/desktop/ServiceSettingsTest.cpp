@@ -25,9 +25,9 @@ TEST(ServiceSettingsFile, ShippedFileHasEveryAccountSettingInItsForm) {
     const auto s = eng::LoadServiceSettings(SUMBALL_TEST_DATA_DIR, "", problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(s.sdkKey.size(), 86u);
-    for (const auto* unit : {&s.interstitialAdUnitId, &s.rewardedAdUnitId, &s.bannerAdUnitId,
-                             &s.mrecAdUnitId, &s.interstitialAdUnitIdIos, &s.rewardedAdUnitIdIos,
-                             &s.bannerAdUnitIdIos})
+    for (const auto* unit :
+         {&s.interstitialAdUnitId, &s.rewardedAdUnitId, &s.bannerAdUnitId, &s.mrecAdUnitId,
+          &s.interstitialAdUnitIdIos, &s.rewardedAdUnitIdIos, &s.bannerAdUnitIdIos})
         EXPECT_EQ(unit->size(), 16u);
     EXPECT_EQ(s.appOpenAdUnitId.size(), 38u);
     EXPECT_EQ(s.collectorUrl, "");  // nothing leaves the machine unless a collector is set
@@ -46,7 +46,7 @@ TEST(ServiceSettingsFile, SaveFolderFileOverridesAndBadMembersAreNamed) {
     const auto s = eng::LoadServiceSettings(SUMBALL_TEST_DATA_DIR, save.path, problems);
     EXPECT_EQ(s.collectorUrl, "https://collector.example/v1");
     EXPECT_EQ(s.remoteConfigUrl.rfind("https://", 0), 0u);  // wrong kind: shipped value kept
-    EXPECT_EQ(s.bannerAdUnitId, "NOT-HEX");                  // wrong form: kept, but reported
+    EXPECT_EQ(s.bannerAdUnitId, "NOT-HEX");                 // wrong form: kept, but reported
     EXPECT_EQ(s.houseAds.rewardedWatchSeconds, 5.0);
     EXPECT_EQ(s.houseAds.loadDelaySeconds, 0.1);
     ASSERT_EQ(problems.size(), 3u);
@@ -85,9 +85,8 @@ TEST(DesktopReachability, ForcedOfflineWinsAndAProbeDecidesOtherwise) {
     EXPECT_FALSE(noProbe.IsReachable());
 
     LoopbackServer server;
-    server.server.Get("/probe", [](const httplib::Request&, httplib::Response& res) {
-        res.status = 204;
-    });
+    server.server.Get("/probe",
+                      [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     server.Start();
     eng::DesktopNetworkReachability up(http, server.Url("/probe"), 0.05, false);
     ASSERT_TRUE(up.WaitForProbes(1, 10.0));

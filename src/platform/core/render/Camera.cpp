@@ -10,8 +10,12 @@
 
 namespace eng {
 
-void Camera::OnEnable() { RenderWorld::Of(gameObject()->GetEngine()).Add(this); }
-void Camera::OnDisable() { RenderWorld::Of(gameObject()->GetEngine()).Remove(this); }
+void Camera::OnEnable() {
+    RenderWorld::Of(gameObject()->GetEngine()).Add(this);
+}
+void Camera::OnDisable() {
+    RenderWorld::Of(gameObject()->GetEngine()).Remove(this);
+}
 
 Camera* Camera::Main(Engine& engine) {
     const auto& cameras = RenderWorld::Of(engine).Cameras();
@@ -22,7 +26,9 @@ Camera* Camera::Main(Engine& engine) {
     return nullptr;
 }
 
-Camera* Camera::Main() { return Main(Engine::Current()); }
+Camera* Camera::Main() {
+    return Main(Engine::Current());
+}
 
 Camera* Camera::Main(Ref<Camera>& kept) {
     Camera* c = kept.Get();
@@ -54,8 +60,10 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world, Vector2 screen) const {
 }
 
 Ray Camera::ScreenPointToRay(Vector2 point, Vector2 screen) const {
-    Matrix4 inv = glm::inverse(ProjectionMatrix(screen.x / std::max(screen.y, 1.0f)) * ViewMatrix());
-    Vector2 ndc(point.x / std::max(screen.x, 1.0f) * 2 - 1, point.y / std::max(screen.y, 1.0f) * 2 - 1);
+    Matrix4 inv =
+        glm::inverse(ProjectionMatrix(screen.x / std::max(screen.y, 1.0f)) * ViewMatrix());
+    Vector2 ndc(point.x / std::max(screen.x, 1.0f) * 2 - 1,
+                point.y / std::max(screen.y, 1.0f) * 2 - 1);
     Vector4 nearP = inv * Vector4(ndc, -1, 1), farP = inv * Vector4(ndc, 1, 1);
     Vector3 a = Vector3(nearP) / nearP.w, b = Vector3(farP) / farP.w;
     return {a, glm::normalize(b - a)};

@@ -5,7 +5,11 @@
 
 namespace eng {
 
-void Light::OnEnable() { RenderWorld::Of(gameObject()->GetEngine()).Add(this); }
-void Light::OnDisable() { RenderWorld::Of(gameObject()->GetEngine()).Remove(this); }
+void Light::OnEnable() {
+    RenderWorld::Of(gameObject()->GetEngine()).Add(this);
+}
+void Light::OnDisable() {
+    RenderWorld::Of(gameObject()->GetEngine()).Remove(this);
+}
 
 }  // namespace eng

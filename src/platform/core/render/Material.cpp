@@ -2,7 +2,8 @@
 
 namespace eng {
 
-std::shared_ptr<Material> Material::Create(std::string name, Color color, bool transparent, bool unlit) {
+std::shared_ptr<Material> Material::Create(std::string name, Color color, bool transparent,
+                                           bool unlit) {
     auto m = std::make_shared<Material>();
     m->name = std::move(name);
     m->color = color;

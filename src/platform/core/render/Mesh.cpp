@@ -23,10 +23,13 @@ uint32_t AddVertex(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
 // triangles so that outer faces wind counter-clockwise as seen by the renderer's camera, the
 // convention the box and rounded box follow and the one back-face culling keeps.
 void FlipWinding(Mesh& m) {
-    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) std::swap(m.indices[t + 1], m.indices[t + 2]);
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        std::swap(m.indices[t + 1], m.indices[t + 2]);
 }
 
-float Cross2(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
+float Cross2(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 float SignedArea(const std::vector<Vector2>& c) {
     float area = 0;
@@ -174,8 +177,10 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
         float phi = kPi * r / rings;
         for (int s = 0; s <= segments; ++s) {
             float theta = 2 * kPi * s / segments;
-            Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
-            AddVertex(*m, n * radius, n, {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
+            Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                      std::sin(phi) * std::sin(theta));
+            AddVertex(*m, n * radius, n,
+                      {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings});
         }
     }
     int row = segments + 1;
@@ -239,15 +244,18 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     // straight part.
     std::vector<std::pair<float, float>> ringList;  // (phi, y offset)
     for (int r = 0; r <= capRings; ++r) ringList.push_back({kPi * 0.5f * r / capRings, straight});
-    for (int r = 0; r <= capRings; ++r) ringList.push_back({kPi * 0.5f + kPi * 0.5f * r / capRings, -straight});
+    for (int r = 0; r <= capRings; ++r)
+        ringList.push_back({kPi * 0.5f + kPi * 0.5f * r / capRings, -straight});
     int row = segments + 1;
     for (size_t r = 0; r < ringList.size(); ++r) {
         auto [phi, offset] = ringList[r];
         for (int s = 0; s <= segments; ++s) {
             float theta = 2 * kPi * s / segments;
-            Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            Vector3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                      std::sin(phi) * std::sin(theta));
             AddVertex(*m, n * radius + Vector3(0, offset, 0), n,
-                      {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / (ringList.size() - 1)});
+                      {static_cast<float>(s) / segments,
+                       1.0f - static_cast<float>(r) / (ringList.size() - 1)});
         }
     }
     for (size_t r = 0; r + 1 < ringList.size(); ++r)
@@ -281,7 +289,8 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int divisionsX, int 
     return m;
 }
 
-std::shared_ptr<Mesh> Mesh::StripAlongPath(const std::vector<Vector3>& points, float width, Vector3 up) {
+std::shared_ptr<Mesh> Mesh::StripAlongPath(const std::vector<Vector3>& points, float width,
+                                           Vector3 up) {
     auto m = std::make_shared<Mesh>();
     m->name = "Strip";
     std::vector<Vector3> pts;
@@ -292,7 +301,8 @@ std::shared_ptr<Mesh> Mesh::StripAlongPath(const std::vector<Vector3>& points, f
     float travelled = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
         Vector3 dir = i + 1 < pts.size() ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
-        if (i > 0 && i + 1 < pts.size()) dir = glm::normalize(pts[i] - pts[i - 1]) + glm::normalize(pts[i + 1] - pts[i]);
+        if (i > 0 && i + 1 < pts.size())
+            dir = glm::normalize(pts[i] - pts[i - 1]) + glm::normalize(pts[i + 1] - pts[i]);
         Vector3 side = glm::cross(n, dir);
         side = glm::length(side) > 1e-6f ? glm::normalize(side) : Vec3::right;
         if (i > 0) travelled += glm::length(pts[i] - pts[i - 1]);
@@ -355,7 +365,8 @@ std::vector<uint32_t> TriangulatePolygon(const std::vector<std::vector<Vector2>>
         auto blocked = [&](Vector2 a, Vector2 b) {
             auto crossesLoop = [&](const std::vector<uint32_t>& loop) {
                 for (size_t i = 0; i < loop.size(); ++i)
-                    if (SegmentsCross(a, b, all[loop[i]], all[loop[(i + 1) % loop.size()]])) return true;
+                    if (SegmentsCross(a, b, all[loop[i]], all[loop[(i + 1) % loop.size()]]))
+                        return true;
                 return false;
             };
             if (crossesLoop(poly)) return true;
@@ -406,7 +417,8 @@ std::vector<uint32_t> TriangulatePolygon(const std::vector<std::vector<Vector2>>
             // Degenerate remainder (collinear runs): drop a flat vertex and go on.
             bool dropped = false;
             for (size_t i = 0; i < v.size(); ++i) {
-                Vector2 pa = all[v[(i + v.size() - 1) % v.size()]], pb = all[v[i]], pc = all[v[(i + 1) % v.size()]];
+                Vector2 pa = all[v[(i + v.size() - 1) % v.size()]], pb = all[v[i]],
+                        pc = all[v[(i + 1) % v.size()]];
                 if (std::fabs(Cross2(pb - pa, pc - pb)) <= 1e-12f) {
                     v.erase(v.begin() + static_cast<long>(i));
                     dropped = true;
@@ -421,7 +433,8 @@ std::vector<uint32_t> TriangulatePolygon(const std::vector<std::vector<Vector2>>
     return out;
 }
 
-std::shared_ptr<Mesh> Mesh::ExtrudeOutline(const std::vector<std::vector<Vector2>>& contours, float depth) {
+std::shared_ptr<Mesh> Mesh::ExtrudeOutline(const std::vector<std::vector<Vector2>>& contours,
+                                           float depth) {
     auto m = std::make_shared<Mesh>();
     m->name = "Extruded";
     std::vector<Vector2> all;
@@ -444,8 +457,10 @@ std::shared_ptr<Mesh> Mesh::ExtrudeOutline(const std::vector<std::vector<Vector2
     uint32_t back = static_cast<uint32_t>(m->positions.size());
     for (const Vector2& p : all) AddVertex(*m, {p.x, p.y, h}, {0, 0, 1}, (p - lo) / span);
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
-        m->indices.insert(m->indices.end(), {front + tris[t], front + tris[t + 2], front + tris[t + 1]});
-        m->indices.insert(m->indices.end(), {back + tris[t], back + tris[t + 1], back + tris[t + 2]});
+        m->indices.insert(m->indices.end(),
+                          {front + tris[t], front + tris[t + 2], front + tris[t + 1]});
+        m->indices.insert(m->indices.end(),
+                          {back + tris[t], back + tris[t + 1], back + tris[t + 2]});
     }
     for (const auto& c : used) {
         bool ccw = SignedArea(c) > 0;

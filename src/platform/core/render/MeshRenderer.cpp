@@ -5,7 +5,11 @@
 
 namespace eng {
 
-void MeshRenderer::OnEnable() { RenderWorld::Of(gameObject()->GetEngine()).Add(this); }
-void MeshRenderer::OnDisable() { RenderWorld::Of(gameObject()->GetEngine()).Remove(this); }
+void MeshRenderer::OnEnable() {
+    RenderWorld::Of(gameObject()->GetEngine()).Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderWorld::Of(gameObject()->GetEngine()).Remove(this);
+}
 
 }  // namespace eng

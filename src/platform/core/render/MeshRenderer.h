@@ -24,7 +24,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    bool IsVisible() const { return mesh && material && !mesh->indices.empty() && IsActiveAndEnabled(); }
+    bool IsVisible() const {
+        return mesh && material && !mesh->indices.empty() && IsActiveAndEnabled();
+    }
 
 private:
     friend class RenderWorld;

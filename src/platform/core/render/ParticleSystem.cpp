@@ -31,7 +31,9 @@ void ParticleSystem::OnEnable() {
     if (main.playOnAwake && !startedOnce) Play();
 }
 
-void ParticleSystem::OnDisable() { RenderWorld::Of(gameObject()->GetEngine()).Remove(this); }
+void ParticleSystem::OnDisable() {
+    RenderWorld::Of(gameObject()->GetEngine()).Remove(this);
+}
 
 void ParticleSystem::Emit(int count) {
     const int room = main.maxParticles - static_cast<int>(ages.size());

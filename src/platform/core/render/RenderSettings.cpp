@@ -15,7 +15,9 @@ RenderSettings& RenderSettings::Of(Engine& engine) {
     return *created;
 }
 
-RenderSettings& RenderSettings::Current() { return Of(Engine::Current()); }
+RenderSettings& RenderSettings::Current() {
+    return Of(Engine::Current());
+}
 
 float RenderSettings::FogAmount(float distance) const {
     if (!fog) return 0.0f;

@@ -44,13 +44,29 @@ TEST(Triangulation, CoversExactlyTheShapeMinusItsHoles) {
     const std::vector<Case> cases = {
         {"L", {{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}}, 5},
         {"one hole", {Square(0, 0, 4, false), Square(1, 1, 2, false)}, 12},
-        {"two holes", {Square(0, 0, 6, true), Square(1, 1, 1.5f, false), Square(3.5f, 3.5f, 1.5f, true)}, 31.5f},
-        {"comb", {{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 3}, {1, 3}, {1, 4}, {3, 4}, {3, 5}, {0, 5}}}, 11},
+        {"two holes",
+         {Square(0, 0, 6, true), Square(1, 1, 1.5f, false), Square(3.5f, 3.5f, 1.5f, true)},
+         31.5f},
+        {"comb",
+         {{{0, 0},
+           {3, 0},
+           {3, 1},
+           {1, 1},
+           {1, 2},
+           {3, 2},
+           {3, 3},
+           {1, 3},
+           {1, 4},
+           {3, 4},
+           {3, 5},
+           {0, 5}}},
+         11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Vector2> all;
-        for (const auto& contour : c.contours) all.insert(all.end(), contour.begin(), contour.end());
+        for (const auto& contour : c.contours)
+            all.insert(all.end(), contour.begin(), contour.end());
         std::vector<uint32_t> tris = TriangulatePolygon(c.contours);
         ASSERT_EQ(tris.size() % 3, 0u);
         for (uint32_t i : tris) ASSERT_LT(i, all.size());
@@ -65,13 +81,26 @@ TEST(MeshBuilders, ProduceValidClosedGeometry) {
         Vector3 extent;
     };
     const std::vector<Case> cases = {
-        {"box", [] { return Mesh::Box({2, 4, 6}); }, {2, 4, 6}},
-        {"rounded box", [] { return Mesh::RoundedBox({2, 4, 6}, 0.5f); }, {2, 4, 6}},
+        {"box",
+         [] {
+             return Mesh::Box({2, 4, 6});
+         },
+         {2, 4, 6}},
+        {"rounded box",
+         [] {
+             return Mesh::RoundedBox({2, 4, 6}, 0.5f);
+         },
+         {2, 4, 6}},
         {"sphere", [] { return Mesh::Sphere(1.5f); }, {3, 3, 3}},
         {"cylinder", [] { return Mesh::Cylinder(1, 3); }, {2, 3, 2}},
         {"capsule", [] { return Mesh::Capsule(0.5f, 3); }, {1, 3, 1}},
         {"plane", [] { return Mesh::Plane(4, 8, 3, 5); }, {4, 0, 8}},
-        {"extruded ring", [] { return Mesh::ExtrudeOutline({Square(-1, -1, 2, false), Square(-0.5f, -0.5f, 1, false)}, 0.4f); }, {2, 2, 0.4f}},
+        {"extruded ring",
+         [] {
+             return Mesh::ExtrudeOutline({Square(-1, -1, 2, false), Square(-0.5f, -0.5f, 1, false)},
+                                         0.4f);
+         },
+         {2, 2, 0.4f}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,7 +122,8 @@ TEST(MeshBuilders, StripFollowsThePathAtItsWidthAndSkipsRepeatedPoints) {
     MeshRef strip = Mesh::StripAlongPath({{0, 0, 0}, {0, 0, 0}, {0, 0, 10}, {10, 0, 20}}, 4);
     ASSERT_EQ(strip->positions.size(), 6u);  // the repeated point adds nothing
     EXPECT_EQ(strip->TriangleCount(), 4u);
-    // Across the first point, the road is 4 wide, with the left edge at -x (the world's right is +x).
+    // Across the first point, the road is 4 wide, with the left edge at -x (the world's right is
+    // +x).
     EXPECT_NEAR(glm::distance(strip->positions[0], strip->positions[1]), 4.0f, 1e-4f);
     EXPECT_LT(strip->positions[0].x, strip->positions[1].x);
     EXPECT_TRUE(Mesh::StripAlongPath({{1, 2, 3}, {1, 2, 3}}, 2)->indices.empty());
@@ -139,11 +169,14 @@ TEST(RenderWorldRegistry, KeepsEnableOrderThroughManyRemovals) {
     auto look = Material::Create("m", Color::white);
     std::vector<MeshRenderer*> all;
     for (int i = 0; i < 300; ++i)
-        all.push_back(engine.CreateGameObject("Part")->AddComponent<MeshRenderer>(Mesh::Box({1, 1, 1}), look));
+        all.push_back(engine.CreateGameObject("Part")->AddComponent<MeshRenderer>(
+            Mesh::Box({1, 1, 1}), look));
     std::vector<MeshRenderer*> kept;
     for (size_t i = 0; i < all.size(); ++i) {
-        if (i % 3 == 0) all[i]->SetEnabled(false);  // enough holes to compact on the way
-        else kept.push_back(all[i]);
+        if (i % 3 == 0)
+            all[i]->SetEnabled(false);  // enough holes to compact on the way
+        else
+            kept.push_back(all[i]);
     }
     EXPECT_EQ(RenderWorld::Of(engine).MeshRenderers(), kept);
     all[0]->SetEnabled(true);  // back at the end of the order
@@ -190,13 +223,16 @@ TEST(FogAmount, FollowsItsMode) {
         float distance, expected;
     };
     const Case cases[] = {
-        {FogMode::Linear, 5, 0},   {FogMode::Linear, 20, 0.5f},
-        {FogMode::Linear, 40, 1},  {FogMode::Exponential, 10, 1 - std::exp(-1.0f)},
+        {FogMode::Linear, 5, 0},
+        {FogMode::Linear, 20, 0.5f},
+        {FogMode::Linear, 40, 1},
+        {FogMode::Exponential, 10, 1 - std::exp(-1.0f)},
         {FogMode::ExponentialSquared, 10, 1 - std::exp(-1.0f)},
     };
     for (const Case& c : cases) {
         s.fogMode = c.mode;
-        EXPECT_NEAR(s.FogAmount(c.distance), c.expected, 1e-5f) << static_cast<int>(c.mode) << " at " << c.distance;
+        EXPECT_NEAR(s.FogAmount(c.distance), c.expected, 1e-5f)
+            << static_cast<int>(c.mode) << " at " << c.distance;
     }
     s.fog = false;
     EXPECT_EQ(s.FogAmount(100), 0.0f);
