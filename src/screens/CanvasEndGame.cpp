@@ -170,20 +170,10 @@ void CanvasEndGame::CalculatePercent() {
             CanvasEndGame* s = self.Get();
             if (s == nullptr) return;
             if (per >= kUnlockPercent) {
-                // The popup screen belongs to a later screen set: until its template exists the
-                // unlock is still made and the ball shop's notice tells the player.
                 ScreenOutside::Schedule(
                     kPopupDelay,
                     [] {
-                        UIManager* ui = UIManager::ins.Get();
-                        if (ui == nullptr) return;
-                        bool registered = false;
-                        for (const auto& entry : ui->UICanvasReferenceDict)
-                            registered = registered || entry.first == UICanvasID::Popup;
-                        if (registered)
-                            ui->OpenUI(UICanvasID::Popup);
-                        else
-                            eng::Log::Debug("Unlock popup screen is not available yet");
+                        if (UIManager* ui = UIManager::ins.Get()) ui->OpenUI(UICanvasID::Popup);
                     },
                     s);
             }

@@ -6,7 +6,9 @@
 #include "screens/CanvasHome.h"
 #include "screens/CanvasInet.h"
 #include "screens/CanvasLose.h"
+#include "screens/CanvasPopup.h"
 #include "screens/CanvasSetting.h"
+#include "screens/CanvasUpgradePopup.h"
 
 std::vector<UICanvasRef> CoreScreenTemplates() {
     return {
@@ -17,5 +19,7 @@ std::vector<UICanvasRef> CoreScreenTemplates() {
         {UICanvasID::Lose, CanvasLose::Template()},
         {UICanvasID::FlashScreen, CanvasFlashScreen::Template()},
         {UICanvasID::Inet, CanvasInet::Template()},
+        {UICanvasID::UpgradePopup, CanvasUpgradePopup::Template()},
+        {UICanvasID::Popup, CanvasPopup::Template()},
     };
 }

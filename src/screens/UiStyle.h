@@ -59,6 +59,8 @@ inline constexpr eng::Vector2 kSmallIcon{56, 56};
 inline constexpr int kOrderGameplay = 0;
 inline constexpr int kOrderHome = 10;
 inline constexpr int kOrderEndScreens = 20;
+inline constexpr int kOrderShops = 25;
+inline constexpr int kOrderPopups = 30;
 inline constexpr int kOrderSetting = 40;
 inline constexpr int kOrderInet = 80;
 inline constexpr int kOrderFlash = 100;

@@ -128,7 +128,7 @@ TEST_F(EndScreens, FirstBallProgressOverThreeLevels) {
     EXPECT_TRUE(gm->isSpecialOffer);
     EXPECT_EQ(gm->targetUnlockBall, BallId::Ball1);
     StepSeconds(2.3f);
-    EXPECT_TRUE(log.Contains("Unlock popup screen is not available yet"));
+    EXPECT_TRUE(IsOpen(UICanvasID::Popup));
 }
 
 // Later balls need their gap plus the remote extra: gap 2 + 3 = five levels of 20 %.

@@ -170,8 +170,11 @@ int main(int argc, char** argv) {
     auto back = std::make_shared<eng::BackButton>();
     engine.Services().Set<eng::BackButton>(back);
     // Escape closes an advert on screen first, as the back key does on a phone.
-    app.SetEscapeHandler([back, adverts] {
-        if (!adverts->HandleBack()) back->Press();
+    // Then the screen on top sees it as a key (a shop leaves, a popup declines).
+    app.SetEscapeHandler([back, adverts, &engine] {
+        if (adverts->HandleBack()) return;
+        engine.GetInput().QueueKey(eng::KeyCode::Escape);
+        back->Press();
     });
 
 #ifdef SUMBALL_HAVE_GAME_SCENE

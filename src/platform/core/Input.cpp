@@ -6,6 +6,10 @@ void Input::Poll() {
     downThisFrame = false;
     upThisFrame = false;
     frameEvents.clear();
+    frameKeys.swap(queuedKeys);
+    queuedKeys.clear();
+    frameScroll = queuedScroll;
+    queuedScroll = 0.0f;
     for (const PointerEvent& e : queued) {
         if (e.pointerId != 0 && !multiTouchEnabled) continue;
         if (e.pointerId != 0) continue;  // only the first pointer drives the game

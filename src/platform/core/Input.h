@@ -15,10 +15,16 @@ struct PointerEvent {
     int pointerId = 0;  // 0: mouse / first finger
 };
 
+// The keys screens react to themselves (the desktop's keyboard; a phone has none of them).
+enum class KeyCode { Escape, LeftArrow, RightArrow };
+
 // Pointer state for the frame, applied from the queued events at the start of each frame.
 class Input {
 public:
     void Queue(const PointerEvent& e) { queued.push_back(e); }
+    // A key press, and the mouse wheel (positive: away from the player, in notches).
+    void QueueKey(KeyCode key) { queuedKeys.push_back(key); }
+    void QueueScroll(float notches) { queuedScroll += notches; }
     void Poll();
 
     // Button 0 is the first mouse button or the first touch.
@@ -29,9 +35,25 @@ public:
     // Every event applied this frame, in order (the UI event system replays them).
     const std::vector<PointerEvent>& FrameEvents() const { return frameEvents; }
 
+    // The key was pressed in this frame.
+    bool GetKeyDown(KeyCode key) const {
+        for (KeyCode k : frameKeys)
+            if (k == key) return true;
+        return false;
+    }
+    // Wheel notches turned in this frame.
+    float ScrollDelta() const { return frameScroll; }
+
     bool multiTouchEnabled = true;
+    // While false the keyboard's steering keys only report themselves and no longer move the
+    // pointer: a screen that pages with them (a shop) must not have them drag and tap it too.
+    bool keysMovePointer = true;
 
 private:
+    std::vector<KeyCode> queuedKeys;
+    std::vector<KeyCode> frameKeys;
+    float queuedScroll = 0.0f;
+    float frameScroll = 0.0f;
     std::vector<PointerEvent> queued;
     std::vector<PointerEvent> frameEvents;
     bool downThisFrame = false;

@@ -85,6 +85,11 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
                 Release();
             }
             return true;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return true;
+            input.QueueScroll(static_cast<float>(
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+            return true;
         case SDL_FINGERDOWN:
             if (owner == Owner::None) {
                 finger = e.tfinger.fingerId;
@@ -106,6 +111,14 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
         case SDL_KEYUP: {
             bool down = e.type == SDL_KEYDOWN;
             SDL_Keycode key = e.key.keysym.sym;
+            if (down && !e.key.repeat && (key == SDLK_LEFT || key == SDLK_RIGHT))
+                input.QueueKey(key == SDLK_LEFT ? KeyCode::LeftArrow : KeyCode::RightArrow);
+            if (!input.keysMovePointer &&
+                (key == SDLK_LEFT || key == SDLK_a || key == SDLK_RIGHT || key == SDLK_d)) {
+                leftHeld = rightHeld = false;
+                if (owner == Owner::Keys) Release();
+                return true;
+            }
             if (key == SDLK_LEFT || key == SDLK_a) {
                 leftHeld = down;
             } else if (key == SDLK_RIGHT || key == SDLK_d) {

@@ -18,7 +18,9 @@ namespace eng {
 // - Touch: the first finger down is the pointer until it lifts; other fingers are ignored.
 // - Keyboard: left / right arrows and A / D press a virtual pointer at a resting point and drag
 //   it sideways at a fixed rate while held; Space and Enter tap there; Escape calls the
-//   escape handler (the game opens its settings).
+//   escape handler (the game opens its settings). The arrows also report themselves as keys
+//   (screens page with them), and while the input's keysMovePointer is off that is all they do.
+// - Mouse wheel: reported as scroll notches.
 // - Gamepad: the left stick drags like the keys, scaled by how far it is pushed; A taps;
 //   Start and Back call the escape handler.
 // Whichever device pressed the pointer owns it until it lets go; the others wait.
