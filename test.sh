@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/deps.sh
-sumball_ensure_packages
+sumball_ensure_packages test
 
 jobs=$(sumball_jobs)
 werror=OFF

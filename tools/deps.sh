@@ -1,21 +1,44 @@
 #!/usr/bin/env bash
-# Shared by run.sh and test.sh: make sure the Debian packages the build needs are present.
+# Shared by run.sh and test.sh: make sure the Debian packages a command needs are present.
 # As root we install what is missing; otherwise we print the one command to run and stop.
-SUMBALL_PACKAGES=(
-    build-essential cmake ninja-build pkg-config git
+#
+# Two lists: what building and playing the game needs (./run.sh), and what testing adds on top
+# (./test.sh: GoogleTest, the loopback HTTP server, the benchmark library and what the benchmarks
+# compare against, an X server for the windowed checks, and clang for the fuzz pass). A player
+# never installs a fuzzing toolchain.
+SUMBALL_PLAY_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
     libglm-dev nlohmann-json3-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    libtweeny-dev libbullet-dev
     libcurl4-openssl-dev ca-certificates
     libsdl2-dev libsdl2-mixer-dev libepoxy-dev libstb-dev
-    libgl1-mesa-dri libegl-mesa0 libegl1 xvfb xauth
+    libgl1-mesa-dri libegl-mesa0 libegl1
     fonts-wqy-microhei fonts-dejavu-core
+)
+SUMBALL_TEST_PACKAGES=(
+    git
+    libgtest-dev libgmock-dev libcpp-httplib-dev
+    libbenchmark-dev libtweeny-dev libbullet-dev
+    xvfb xauth
     clang libclang-rt-14-dev
 )
 
+# The packages a purpose needs: "play" for ./run.sh, "test" for ./test.sh (play and test lists).
+sumball_packages_for() {
+    case "$1" in
+        play) echo "${SUMBALL_PLAY_PACKAGES[@]}" ;;
+        test) echo "${SUMBALL_PLAY_PACKAGES[@]}" "${SUMBALL_TEST_PACKAGES[@]}" ;;
+        *)
+            echo "sumball_packages_for: unknown purpose '$1' (play or test)" >&2
+            return 2
+            ;;
+    esac
+}
+
+# Prints the packages of a purpose that are not installed, space separated.
 sumball_missing_packages() {
-    local missing=()
-    for p in "${SUMBALL_PACKAGES[@]}"; do
+    local wanted missing=()
+    wanted=$(sumball_packages_for "$1") || return 2
+    for p in $wanted; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
         fi
@@ -23,9 +46,10 @@ sumball_missing_packages() {
     echo "${missing[@]}"
 }
 
+# sumball_ensure_packages play|test
 sumball_ensure_packages() {
-    local missing
-    missing=$(sumball_missing_packages)
+    local purpose=${1:?sumball_ensure_packages needs play or test} missing
+    missing=$(sumball_missing_packages "$purpose") || return 2
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" -ne 0 ]; then
         echo "Sumball needs these Debian packages. Run:" >&2

@@ -1,0 +1,32 @@
+# Run by the LaunchHeadless test: what ./run.sh starts for a player without a display. tools/
+# launch.sh (run.sh's last step) must pick the simulator from BUILD_DIR/bin, and what comes out
+# must be the simulator's summary of a won first level, not an error or some other program.
+set(ENV{DISPLAY} "")
+set(ENV{WAYLAND_DISPLAY} "")
+set(ENV{SUMBALL_SAVE_DIR} "")
+execute_process(COMMAND ${LAUNCH} ${BUILD_DIR} RESULT_VARIABLE result OUTPUT_VARIABLE out
+                ERROR_VARIABLE err TIMEOUT 240)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "tools/launch.sh failed (${result}):\n${out}\n${err}")
+endif()
+string(STRIP "${out}" out)
+string(REPLACE "\n" ";" lines "${out}")
+list(LENGTH lines count)
+if(NOT count EQUAL 1)
+    message(FATAL_ERROR "expected one summary line for one level, got ${count}:\n${out}")
+endif()
+string(JSON result ERROR_VARIABLE bad GET "${out}" result)
+if(bad)
+    message(FATAL_ERROR "the output is not the simulator's JSON summary (${bad}):\n${out}")
+endif()
+foreach(key level map map_name score_end_of_road frames simulated_seconds blocks_broken
+            money_earned best_dist)
+    string(JSON value ERROR_VARIABLE bad GET "${out}" ${key})
+    if(bad)
+        message(FATAL_ERROR "the summary has no ${key}:\n${out}")
+    endif()
+endforeach()
+string(JSON level GET "${out}" level)
+if(NOT result STREQUAL "win" OR NOT level EQUAL 0)
+    message(FATAL_ERROR "expected a won first level (level 0), got:\n${out}")
+endif()
