@@ -6,6 +6,7 @@ include(GNUInstallDirs)
 
 add_executable(sumball-icon ${CMAKE_SOURCE_DIR}/src/app/sumball/IconMain.cpp)
 target_link_libraries(sumball-icon PRIVATE PkgConfig::SUMBALL_STB)
+target_include_directories(sumball-icon PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(sumball-icon PRIVATE ${SUMBALL_WARNINGS})
 
 set(SUMBALL_ICON_SIZES 48 128 256)

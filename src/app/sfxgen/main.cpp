@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Usage.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -203,10 +205,12 @@ Samples Music() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: sfxgen OUTPUT_FOLDER\n");
-        return 2;
-    }
+    const app::Usage usage("sfxgen",
+                           "usage: sfxgen OUTPUT_FOLDER\n"
+                           "Writes the game's sound effects as WAV files into OUTPUT_FOLDER.\n");
+    if (argc == 2 && app::IsHelpOption(argv[1])) return usage.Help();
+    if (argc == 2 && app::LooksLikeOption(argv[1])) return usage.UnknownOption(argv[1]);
+    if (argc != 2) return usage.Fail("needs one output folder");
     const std::filesystem::path folder = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Usage.h"
 #include "frame/Enums.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Engine.h"
@@ -152,8 +153,18 @@ int main(int argc, char** argv) {
     SDL_SetMainReady();
     std::string scene = "road", screenshot;
     int frames = 30, width = 540, height = 960, scheme = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i], v = argv[i + 1];
+    const app::Usage usage(
+        "sumball-artview",
+        "usage: sumball-artview [--scene road|balls|letters|costumes|items] [--sky 0-4]\n"
+        "                       [--size WxH] [--frames N] [--screenshot FILE]\n");
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (app::IsHelpOption(a)) return usage.Help();
+        if (a != "--scene" && a != "--screenshot" && a != "--frames" && a != "--sky" &&
+            a != "--size")
+            return usage.UnknownOption(a);
+        if (i + 1 >= argc) return usage.Fail(a + " needs a value");
+        const std::string v = argv[++i];
         if (a == "--scene")
             scene = v;
         else if (a == "--screenshot")
@@ -162,15 +173,8 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(v.c_str()));
         else if (a == "--sky")
             scheme = std::atoi(v.c_str());
-        else if (a == "--size")
-            std::sscanf(v.c_str(), "%dx%d", &width, &height);
-        else {
-            std::fprintf(
-                stderr,
-                "usage: sumball-artview [--scene road|balls|letters|costumes|items] [--sky 0-4]\n"
-                "                        [--size WxH] [--frames N] [--screenshot FILE]\n");
-            return 2;
-        }
+        else if (std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 64 || height < 64)
+            return usage.Fail("--size needs WIDTHxHEIGHT, each at least 64");
     }
     eng::Engine engine;
     eng::DesktopApp app(engine);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MapSummary.h"
+#include "app/Usage.h"
 #include "frame/ConfigReader.h"
 #include "frame/LevelStorageSO.h"
 #include "platform/core/DataFiles.h"
@@ -24,12 +25,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage:\n"
-                 "  sumball-maps validate [--data DIR] [FILE...]\n"
-                 "  sumball-maps generate --items N --seed S --out FILE\n"
-                 "  sumball-maps summary FILE\n";
-    return 2;
+const app::Usage usage("sumball-maps",
+                       "usage:\n"
+                       "  sumball-maps validate [--data DIR] [FILE...]\n"
+                       "  sumball-maps generate --items N --seed S --out FILE\n"
+                       "  sumball-maps summary FILE\n");
+
+int Usage(const std::string& problem = {}) {
+    return usage.Fail(problem);
 }
 
 std::optional<std::string> ReadText(const std::string& path, std::string& why) {
@@ -71,6 +74,8 @@ int Validate(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--data" && i + 1 < args.size())
             dataDir = args[++i];
+        else if (app::LooksLikeOption(args[i]))
+            return usage.UnknownOption(args[i]);
         else
             files.push_back(args[i]);
     }
@@ -133,8 +138,7 @@ int Generate(const std::vector<std::string>& args) {
             out = args[i + 1];
             continue;
         }
-        std::cerr << "bad option " << args[i] << " " << args[i + 1] << "\n";
-        return Usage();
+        return Usage("bad option " + args[i] + " " + args[i + 1]);
     }
     if (items < 0 || out.empty() || args.size() % 2 != 0) return Usage();
     const auto map =
@@ -160,7 +164,8 @@ int Generate(const std::vector<std::string>& args) {
 }
 
 int Summary(const std::vector<std::string>& args) {
-    if (args.size() != 1) return Usage();
+    if (args.size() != 1) return Usage("summary needs one map file");
+    if (app::LooksLikeOption(args[0])) return usage.UnknownOption(args[0]);
     const MapLoadResult result = LoadFile(args[0]);
     if (!result.Ok()) {
         std::cout << result.ErrorText();
@@ -173,11 +178,16 @@ int Summary(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    if (argc < 2) return Usage("which command?");
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
+    // --help anywhere, before or after the command, shows every command's usage.
+    if (app::IsHelpOption(command)) return usage.Help();
+    for (const std::string& a : args)
+        if (app::IsHelpOption(a)) return usage.Help();
     if (command == "validate") return Validate(args);
     if (command == "generate") return Generate(args);
     if (command == "summary") return Summary(args);
-    return Usage();
+    if (app::LooksLikeOption(command)) return usage.UnknownOption(command);
+    return Usage("unknown command " + command);
 }

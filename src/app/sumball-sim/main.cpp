@@ -5,17 +5,21 @@
 #include <iostream>
 #include <string>
 
+#include "app/Usage.h"
 #include "sim/Simulator.h"
 
 namespace {
 
+const app::Usage usage(
+    "sumball-sim",
+    "usage: sumball-sim [--level N | --levels N] [--seed S] [--save-dir DIR]\n"
+    "                   [--data DIR] [--trace FILE]\n"
+    "                   [--full-cycle [--claim] [--stop-on-loss]] [--presentation]\n"
+    "       measurements: [--map FILE] [--hold-score N] [--max-seconds S]\n"
+    "Plays levels headless with a bot and prints one JSON summary line per level.\n");
+
 int Usage(const std::string& problem) {
-    std::cerr << "sumball-sim: " << problem << "\n"
-              << "usage: sumball-sim [--level N | --levels N] [--seed S] [--save-dir DIR]\n"
-              << "                   [--data DIR] [--trace FILE]\n"
-              << "                   [--full-cycle [--claim] [--stop-on-loss]] [--presentation]\n"
-              << "       measurements: [--map FILE] [--hold-score N] [--max-seconds S]\n";
-    return 2;
+    return usage.Fail(problem);
 }
 
 bool ParseInt(const char* text, long min, long max, long& out) {
@@ -38,7 +42,9 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         long n = 0;
-        if (a == "--level") {
+        if (app::IsHelpOption(a)) {
+            return usage.Help();
+        } else if (a == "--level") {
             if (!hasValue || !ParseInt(argv[++i], 0, 1000000, n))
                 return Usage("--level needs a level index of 0 or more");
             options.level = static_cast<int>(n);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Usage.h"
+
 namespace {
 
 struct Rgba {
@@ -48,15 +50,16 @@ float Road(float x, float y, float nearHalf, float farHalf, float top) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: sumball-icon FILE SIZE\n");
-        return 2;
+    const app::Usage usage("sumball-icon",
+                           "usage: sumball-icon FILE SIZE\n"
+                           "Paints the game's icon, SIZE pixels square (16 to 1024), as a PNG.\n");
+    for (int i = 1; i < argc; ++i) {
+        if (app::IsHelpOption(argv[i])) return usage.Help();
+        if (app::LooksLikeOption(argv[i])) return usage.UnknownOption(argv[i]);
     }
+    if (argc != 3) return usage.Fail("needs a file name and a size");
     const int size = std::atoi(argv[2]);
-    if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "sumball-icon: SIZE must be 16 to 1024\n");
-        return 2;
-    }
+    if (size < 16 || size > 1024) return usage.Fail("SIZE must be 16 to 1024");
     std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
     const float px = 1.0f / size;  // one pixel, for edge smoothing
     auto cover = [px](float d) { return std::clamp(0.5f - d / px, 0.0f, 1.0f); };

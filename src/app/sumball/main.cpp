@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ScriptedPlay.h"
+#include "app/Usage.h"
 #include "platform/api/BackButton.h"
 #include "platform/core/DataFiles.h"
 #include "platform/core/Engine.h"
@@ -38,14 +39,13 @@ struct Arguments {
     bool where = false;  // only tell where the data and the saves are
 };
 
-int Usage(const char* problem) {
-    std::fprintf(
-        stderr,
-        "%s\nusage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] "
-        "[--where]\n"
-        "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n",
-        problem);
-    return 2;
+const app::Usage usage(
+    "sumball",
+    "usage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]\n"
+    "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n");
+
+int Usage(const std::string& problem) {
+    return usage.Fail(problem);
 }
 
 bool IsDataFolder(const fs::path& p) {
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string scriptError;
         if (script.ParseOption(argc, argv, i, scriptError)) {
-            if (!scriptError.empty()) return Usage(scriptError.c_str());
+            if (!scriptError.empty()) return Usage(scriptError);
             continue;
         }
         std::string a = argv[i];
@@ -102,7 +102,9 @@ int main(int argc, char** argv) {
             return true;
         };
         std::string text;
-        if (a == "--data") {
+        if (app::IsHelpOption(a)) {
+            return usage.Help();
+        } else if (a == "--data") {
             if (!value(args.data)) return Usage("--data needs a folder");
         } else if (a == "--save-dir") {
             if (!value(args.saveDir)) return Usage("--save-dir needs a folder");
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
         } else if (a == "--busy-demo") {
             args.demo = args.busy = true;
         } else {
-            return Usage(("unknown option " + a).c_str());
+            return usage.UnknownOption(a);
         }
     }
 

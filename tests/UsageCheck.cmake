@@ -1,0 +1,28 @@
+# Run by the Usage.* tests, once per program: --help prints the usage on standard output and
+# exits 0; an unknown option prints the usage on standard error and exits 2. PREFIX holds words
+# that go before the option (a subcommand), separated by '|'.
+string(REPLACE "|" ";" prefix "${PREFIX}")
+function(check option want_code want_stream)
+    execute_process(COMMAND ${PROGRAM} ${prefix} ${option} RESULT_VARIABLE code
+                    OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+    set(call "${PROGRAM} ${prefix} ${option}")
+    if(NOT code STREQUAL "${want_code}")
+        message(FATAL_ERROR "${call}: exit ${code}, expected ${want_code}\nstdout: ${out}\nstderr: ${err}")
+    endif()
+    if(want_stream STREQUAL "stdout")
+        set(shown "${out}")
+        set(other "${err}")
+    else()
+        set(shown "${err}")
+        set(other "${out}")
+    endif()
+    if(NOT shown MATCHES "usage:")
+        message(FATAL_ERROR "${call}: no usage on ${want_stream}\nstdout: ${out}\nstderr: ${err}")
+    endif()
+    if(NOT other STREQUAL "")
+        message(FATAL_ERROR "${call}: the other stream is not empty\nstdout: ${out}\nstderr: ${err}")
+    endif()
+endfunction()
+check(--help 0 stdout)
+check(-h 0 stdout)
+check(--no-such-option 2 stderr)
