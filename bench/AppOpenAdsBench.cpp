@@ -30,7 +30,10 @@ void BM_AppOpenPollIdle(benchmark::State& state) {
         [&](std::shared_ptr<eng::IAppOpenAd> loaded, const eng::AppOpenAdError*) { ad = loaded; });
     now = 2;
     service.Poll();
-    if (!ad) state.SkipWithError("no app-open advert loaded");
+    if (!ad) {
+        state.SkipWithError("no app-open advert loaded");
+        return;
+    }
     for (auto _ : state) {
         now += 1.0 / 60;
         service.Poll();
@@ -57,7 +60,15 @@ void BM_AppOpenLoadShowClose(benchmark::State& state) {
                      [&](std::shared_ptr<eng::IAppOpenAd> loaded, const eng::AppOpenAdError*) {
                          ad = loaded;
                      });
-        for (int i = 0; i < 2 && !ad; ++i) service.Poll();
+        // The house service hands out nothing twice at one clock reading: step it like frames.
+        for (int i = 0; i < 4 && !ad; ++i) {
+            now += 0.001;
+            service.Poll();
+        }
+        if (!ad) {
+            state.SkipWithError("the app-open advert did not load");
+            return;
+        }
         ad->dismissed.Subscribe([&] { ++closed; });
         ad->Show();
         for (int i = 0; i < 4; ++i) {

@@ -35,8 +35,10 @@ void BM_LevelReloadToHome(benchmark::State& state) {
         GameManager::ins->ReloadLevel();
         engine.Tick(1.0f / 60);  // save, teardown, build
         engine.Tick(1.0f / 60);  // scene start: map, home state, home screen
-        if (!UIManager::ins || !UIManager::ins->IsUICanvasOpened(UICanvasID::Home))
+        if (!UIManager::ins || !UIManager::ins->IsUICanvasOpened(UICanvasID::Home)) {
             state.SkipWithError("the home screen did not open after the reload");
+            break;
+        }
         quiet.sink().Clear();
     }
 }
@@ -54,7 +56,10 @@ void BM_StartupToFirstLoadingFrame(benchmark::State& state) {
         engine.LoadScene(GameScene::kStartupIndex);
         engine.Tick(1.0f / 60);  // builds the start-up scene
         engine.Tick(1.0f / 60);  // its first frame: the loading routine starts
-        if (!engine.FindObjectOfType<CanvasLoading>()) state.SkipWithError("no loading screen");
+        if (!engine.FindObjectOfType<CanvasLoading>()) {
+            state.SkipWithError("no loading screen");
+            break;
+        }
         quiet.sink().Clear();
     }
 }

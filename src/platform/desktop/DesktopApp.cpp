@@ -209,7 +209,10 @@ void DesktopApp::Run(int frameLimit, float fixedDelta) {
         // In the background the game only waits to come back.
         if (background) SDL_Delay(50);
     }
-    if (quit) engine.SendApplicationQuit();
+    // However the loop ended (the window closed, the game asked to quit, the frame limit of a
+    // screenshot or a scripted run) the program is about to end: the game hears it as a quit
+    // and saves what it keeps, as it does when a player closes the window.
+    engine.SendApplicationQuit();
 }
 
 bool DesktopApp::SaveScreenshot(const std::string& file, std::string& error) const {

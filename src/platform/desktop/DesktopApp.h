@@ -46,6 +46,7 @@ public:
 
     // Runs until quit. With frameLimit > 0 stops after that many frames, each stepped by
     // fixedDelta when it is > 0 (reproducible screenshots) or by the real time otherwise.
+    // Every way out ends with the engine's application-quit notification.
     void Run(int frameLimit = 0, float fixedDelta = 0.0f);
     // One frame; false once the app should stop.
     bool Frame(float delta);
