@@ -287,35 +287,54 @@ LevelSummary Simulator::PlayLevel() {
     return summary;
 }
 
+void BonusTally::Observe() {
+    const PlayerCon* con = PlayerCon::ins.Get();
+    const LevelManager* levels = LevelManager::ins.Get();
+    if (con == nullptr || levels == nullptr || con->currentState() != con->bonusState.get()) return;
+    const PlayerBonusState& bonus = *con->bonusState;
+    seen = true;
+    maxCount = std::max(maxCount, levels->breakBlockDestroyed);
+    lastCount = levels->breakBlockDestroyed;
+    earned = levels->EarnedMoney;
+    const GameData* record = Record();
+    worth = (record ? record->incomeMoneyValue : 0) + Variables::BLOCK_MONEY;
+    if (record != nullptr) bestDist = record->bestDist;
+    // A shot that was not stopped arrived at the far end, which pays six blocks more.
+    farEnd = bonus.IsEndGame() && !bonus.IsBallStop();
+}
+
+void BonusTally::Fill(LevelSummary& summary) const {
+    if (!seen) return;
+    summary.moneyEarned = earned;
+    summary.bestDist = bestDist;
+    // Every counted block is worth the same, so the money tells the count once it is paid (the
+    // landing clears the field's count).
+    const int counted = Paid() && worth > 0 ? earned / worth : maxCount;
+    summary.blocksBroken = std::max(0, counted - (farEnd ? 6 : 0));
+}
+
 void Simulator::PlayBonusStage(LevelSummary& summary) {
     PlayerCon* con = PlayerCon::ins.Get();
     LevelManager* levels = LevelManager::ins.Get();
     if (con == nullptr || levels == nullptr || con->currentState() != con->bonusState.get()) return;
     const PlayerBonusState& bonus = *con->bonusState;
+    BonusTally tally;
+    tally.Observe();
     // The shot, then the arrival and the money, which the level counts before the end screen.
     const int64_t cap = static_cast<int64_t>(60.0f / kStep);
-    int counted = 0;
     for (int64_t i = 0; i < cap && !bonus.IsEndGame(); ++i) {
         Step();
-        counted = std::max(counted, levels->breakBlockDestroyed);
+        tally.Observe();
     }
     // At the far end the money is counted once the ball has landed on the stand, which clears
     // the count; stop there, before the end screen opens.
     const int64_t settle = static_cast<int64_t>(2.8f / kStep);
-    for (int64_t i = 0; i < settle && levels->breakBlockDestroyed != 0; ++i) {
-        counted = std::max(counted, levels->breakBlockDestroyed);
+    for (int64_t i = 0; i < settle && !tally.Paid(); ++i) {
         Step();
-        if (LevelManager::ins.Get() != levels) return;
+        if (LevelManager::ins.Get() != levels) break;
+        tally.Observe();
     }
-    summary.moneyEarned = levels->EarnedMoney;
-    const GameData* record = Record();
-    if (record != nullptr) summary.bestDist = record->bestDist;
-    // Every counted block is worth the same, so the money tells the count once it is paid; a
-    // shot that was not stopped arrived at the far end, which adds six.
-    const int worth = (record ? record->incomeMoneyValue : 0) + Variables::BLOCK_MONEY;
-    if (levels->breakBlockDestroyed == 0 && worth > 0) counted = levels->EarnedMoney / worth;
-    summary.blocksBroken =
-        std::max(0, counted - (bonus.IsEndGame() && !bonus.IsBallStop() ? 6 : 0));
+    tally.Fill(summary);
 }
 
 void Simulator::NextLevel(const LevelSummary& played) {

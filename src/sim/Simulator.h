@@ -58,6 +58,28 @@ struct LevelSummary {
     std::string ToJson() const;
 };
 
+// What the bonus stage after a won road pays, read off the level frame by frame; both the
+// simulator's modes count it this way, so their summaries agree.
+class BonusTally {
+public:
+    // After a frame of the bonus stage, while its level is loaded and before the end screen.
+    void Observe();
+    // Fills the summary's blocks, money and best distance (left as they are if nothing was seen).
+    void Fill(LevelSummary& summary) const;
+    bool Seen() const { return seen; }
+    // The field's count is back to 0: the ball landed on the stand and the money was paid.
+    bool Paid() const { return seen && lastCount == 0; }
+
+private:
+    bool seen = false;
+    int maxCount = 0;   // the highest count of broken blocks seen
+    int lastCount = 0;  // the count at the last frame; cleared once the money is paid
+    int earned = 0;
+    int worth = 0;  // what one counted block pays
+    bool farEnd = false;
+    float bestDist = 0.0f;
+};
+
 // Plays the game scene headless at a fixed 60 steps a second: builds the engine with in-memory
 // or file-backed saves and null outside services, loads the game scene, starts the run of a
 // level and steers it with the bot through synthetic pointer events.

@@ -2,6 +2,7 @@
 // home screen's tap, the run with the bot, the end screen's buttons, the flash and the real
 // reload with its save, level after level, the way a player goes round.
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -58,11 +59,17 @@ int RunFullCycle(const SimOptions& options, std::ostream& out, std::ostream& err
         const int64_t firstFrame = sim.Frames();
         int64_t loadsAtEnd = -1;
         ScreenBot::Outcome outcome = ScreenBot::Outcome::None;
+        BonusTally bonus;
+        const auto realStart = std::chrono::steady_clock::now();
         while (sim.Frames() - firstFrame < cap) {
             sim.Step();
             screens.Update();
             PlayerCon* con = PlayerCon::ins.Get();
             const bool running = con != nullptr && con->IsInRunningState();
+            // The bonus stage is counted up to its end screen, as the one-level mode stops there.
+            if (outcome == ScreenBot::Outcome::None &&
+                !(UIManager::ins && UIManager::ins->IsUICanvasOpened(UICanvasID::EndGame)))
+                bonus.Observe();
             if (running && !steering) {
                 // The run has begun: the bot reads the level's map and puts its finger down.
                 steering = true;
@@ -100,6 +107,9 @@ int RunFullCycle(const SimOptions& options, std::ostream& out, std::ostream& err
                                                                : "timeout";
         summary.frames = sim.Frames() - firstFrame;
         summary.simulatedSeconds = static_cast<double>(summary.frames) / Simulator::kStepsPerSecond;
+        summary.realSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+        if (outcome == ScreenBot::Outcome::Won) bonus.Fill(summary);
         std::string line = summary.ToJson();
         line.pop_back();  // the closing brace: the cycle's own fields follow
         line += ",\"money_before\":" + std::to_string(moneyBefore < 0 ? Money() : moneyBefore);
