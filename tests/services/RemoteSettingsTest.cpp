@@ -73,8 +73,8 @@ protected:
             server.Stall();
             res.set_content(kAllTwelve, "application/json");
         });
-        server.server.Get("/to-http", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect(server.Url("/all"));
+        server.server.Get("/to-http", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://example.invalid/all");  // plain http off the machine
         });
         server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/hostname");

@@ -16,6 +16,9 @@ struct HttpRequest {
     long totalTimeoutMs = 10000;
     // Answers longer than this are cut off and reported as a failure, never truncated silently.
     size_t maxResponseBytes = 1 << 20;
+    // Off: a 3xx answer comes back as it is (not Ok). Uploads turn this off: a redirected POST
+    // arrives elsewhere as a GET, and its 2xx says nothing about the records.
+    bool followRedirects = true;
 };
 
 struct HttpResponse {

@@ -76,22 +76,52 @@ CurlHttpClient::CurlHttpClient(Options opts) : options(opts) {
     GlobalInit();
 }
 
+bool CurlHttpClient::Refuse(const std::string& url, std::string& scheme, std::string& error) const {
+    std::string host;
+    if (!SplitUrl(url, scheme, host)) {
+        error = "not a valid address";
+        return true;
+    }
+    const bool loopbackHttp = scheme == "http" && IsLoopbackHost(host);
+    if (scheme != "https" && !(loopbackHttp && options.allowLoopbackHttp)) {
+        error = "refused: only https addresses are allowed";
+        return true;
+    }
+    return false;
+}
+
 HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
+    constexpr int kMaxRedirects = 3;
+    HttpRequest hop = request;
+    for (int redirects = 0;; ++redirects) {
+        std::string location;
+        HttpResponse response = SendOnce(hop, location);
+        const bool redirected = response.transportOk && response.status >= 300 &&
+                                response.status < 400 && !location.empty();
+        if (!redirected || !request.followRedirects) return response;
+        if (redirects == kMaxRedirects) {
+            response.transportOk = false;
+            response.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
+            return response;
+        }
+        hop.url = location;
+        // As browsers do: 303 always, and 301 / 302 after a POST, continue as a GET.
+        if (response.status == 303 ||
+            (hop.method == "POST" && (response.status == 301 || response.status == 302))) {
+            hop.method = "GET";
+            hop.body.clear();
+        }
+    }
+}
+
+HttpResponse CurlHttpClient::SendOnce(const HttpRequest& request, std::string& location) {
     HttpResponse response;
     if (cancelled) {
         response.error = "cancelled";
         return response;
     }
-    std::string scheme, host;
-    if (!SplitUrl(request.url, scheme, host)) {
-        response.error = "not a valid address";
-        return response;
-    }
-    const bool loopbackHttp = scheme == "http" && IsLoopbackHost(host);
-    if (scheme != "https" && !(loopbackHttp && options.allowLoopbackHttp)) {
-        response.error = "refused: only https addresses are allowed";
-        return response;
-    }
+    std::string scheme;
+    if (Refuse(request.url, scheme, response.error)) return response;
 
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -108,9 +138,7 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, scheme == "https" ? "https" : "http");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, request.connectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::max(1L, request.totalTimeoutMs));
@@ -137,6 +165,10 @@ HttpResponse CurlHttpClient::Send(const HttpRequest& request) {
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    char* redirect = nullptr;
+    if (code == CURLE_OK && curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK &&
+        redirect != nullptr)
+        location = redirect;
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
 

@@ -9,8 +9,9 @@ namespace eng {
 
 // HTTP over libcurl with the settings every outside call needs: connect and total timeouts, no
 // signals (safe on worker threads), a response size cap, https only (plain http only to the
-// loopback address, and only when allowed, for tests), redirects only to https, peer and host
-// verification on.
+// loopback address, and only when allowed, for tests), peer and host verification on. Redirects
+// are followed here, hop by hop, each one held to the same address rule as the first request,
+// and only when the request allows them.
 class CurlHttpClient : public IHttpClient {
 public:
     struct Options {
@@ -30,6 +31,10 @@ public:
     static bool IsLoopbackHost(const std::string& host);
 
 private:
+    // One request without redirects; a 3xx leaves its target in `location`.
+    HttpResponse SendOnce(const HttpRequest& request, std::string& location);
+    bool Refuse(const std::string& url, std::string& scheme, std::string& error) const;
+
     Options options;
     std::atomic<bool> cancelled{false};
 };

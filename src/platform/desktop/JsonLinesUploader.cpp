@@ -86,6 +86,9 @@ void JsonLinesUploader::Run() {
             request.connectTimeoutMs = options.connectTimeoutMs;
             request.totalTimeoutMs = options.totalTimeoutMs;
             request.maxResponseBytes = 16 * 1024;
+            // A redirected batch would be resent elsewhere as a GET, and its 2xx would cut records
+            // nobody received: a 3xx is a failure that keeps them.
+            request.followRedirects = false;
             const HttpResponse response = http->Send(request);
             std::lock_guard<std::mutex> lock(mutex);
             if (response.Ok()) {

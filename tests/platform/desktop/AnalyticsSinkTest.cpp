@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -137,6 +138,42 @@ TEST(DesktopAnalyticsUpload, RefusedBatchesStayOnDiskAndArriveOnceAfterRetries) 
     EXPECT_EQ(collector.names, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(collector.stream, "analytics");
     EXPECT_EQ(fs::file_size(folder.path / "analytics.jsonl"), 0u);  // all confirmed: cleared
+}
+
+// A collector that moved: every batch is sent on elsewhere, where anything at all gets a 200.
+// Following the redirect would turn the POST into a GET whose 200 cuts records nobody kept.
+TEST(DesktopAnalyticsUpload, ARedirectIsAFailureThatKeepsTheRecords) {
+    for (const int status : {301, 302, 307}) {
+        SCOPED_TRACE(status);
+        TempFolder folder;
+        LoopbackServer server;
+        std::atomic<int> elsewhere{0};
+        server.server.Post("/collect", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(server.Url("/elsewhere"), status);
+        });
+        const auto accept = [&](const httplib::Request&, httplib::Response& res) {
+            ++elsewhere;
+            res.status = 200;
+        };
+        server.server.Get("/elsewhere", accept);
+        server.server.Post("/elsewhere", accept);
+        server.Start();
+        auto http = std::make_shared<eng::CurlHttpClient>(eng::CurlHttpClient::Options{true});
+        eng::ScopedLogCapture log;
+        {
+            eng::DesktopAppAnalytics analytics(folder.path, http, server.Url("/collect"),
+                                               FastRetries());
+            analytics.LogEvent("kept", {});
+            for (int i = 0; i < 500 && analytics.Uploader()->FailedAttempts() < 2; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_GE(analytics.Uploader()->FailedAttempts(), 2);
+        }
+        EXPECT_EQ(elsewhere.load(), 0);
+        EXPECT_TRUE(eng::JsonLinesFile(folder.path / "analytics.jsonl").HasUnconfirmed());
+        const auto lines = ReadLines(folder.path / "analytics.jsonl");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["name"], "kept");
+    }
 }
 
 // Accepts every batch, but holds the first answer until told to let it go.

@@ -41,8 +41,14 @@ protected:
             server.Stall();
             res.set_content("late", "text/plain");
         });
-        server.server.Get("/to-http", [this](const httplib::Request&, httplib::Response& res) {
+        server.server.Get("/to-http", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://example.invalid/ok");
+        });
+        server.server.Get("/to-ok", [this](const httplib::Request&, httplib::Response& res) {
             res.set_redirect(server.Url("/ok"));
+        });
+        server.server.Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(server.Url("/loop"));
         });
         server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
@@ -81,8 +87,9 @@ TEST_F(HttpClientTest, BadAnswersFailWithoutABody) {
         {"/big", "larger than"},      // declared length over the cap
         {"/endless", "larger than"},  // streamed with no end
         {"/stall", ""},               // total timeout
-        {"/to-http", ""},             // redirects only go to https
+        {"/to-http", ""},             // a redirect obeys the address rule: https only
         {"/to-file", ""},
+        {"/loop", "redirects"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -92,6 +99,19 @@ TEST_F(HttpClientTest, BadAnswersFailWithoutABody) {
         EXPECT_TRUE(response.body.empty());
         EXPECT_NE(response.error.find(c.why), std::string::npos) << response.error;
     }
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhenTheRequestAllowsThem) {
+    auto followed = client.Send(Get(server.Url("/to-ok")));
+    EXPECT_TRUE(followed.Ok()) << followed.error;
+    EXPECT_EQ(followed.body, "hello");
+
+    auto request = Get(server.Url("/to-ok"));
+    request.followRedirects = false;
+    auto kept = client.Send(request);
+    EXPECT_TRUE(kept.transportOk) << kept.error;
+    EXPECT_EQ(kept.status, 302);
+    EXPECT_FALSE(kept.Ok());
 }
 
 TEST(HttpClientAddresses, OnlyHttpsLeavesTheMachine) {
