@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frame/SceneLinks.h"
 #include "frame/SingleTons.h"
 #include "frame/Variables.h"
 #include "platform/core/Color.h"
@@ -26,7 +27,7 @@ class ParticleSystem;
 // through, with now and then a tall block worth three. Lays the field out from the end of the
 // loaded map, keeps the normal blocks in a pool between fields, colours them as the shot goes
 // on, places the best-distance marker and plays the money splash when the ball crosses it all.
-class BreakBlockBuilder : public SingleTons<BreakBlockBuilder> {
+class BreakBlockBuilder : public SingleTons<BreakBlockBuilder>, public BreakBlockBuilderLink {
 public:
     // Designer-set.
     float sideOffset = 1.72f;
@@ -86,7 +87,8 @@ public:
     void SplashMoney();
     // Clears the field without counting anything: every normal block back to the pool, rows,
     // road pieces and tall blocks destroyed.
-    void RetrieveBlock();
+    void RetrieveBlock() override;
+    void SetIsSpawnEffect(bool isSpawnEffect) override { IsSpawnEffect = isSpawnEffect; }
 
     // The damage of row `index` (from 1), given the row before it in `damage`.
     int GetDamage(int index) const;

@@ -273,5 +273,18 @@ TEST_F(BlockField, SplashPlaysEveryMoneyFountain) {
     for (const auto& fountain : builder->moneyEffect) EXPECT_TRUE(fountain->isEmitting());
 }
 
+// The reload turns the counting off before the scene goes, so the blocks its unloading hides are
+// neither paid for nor shown breaking.
+TEST_F(BlockField, ReloadStopsTheFieldCountingWhatTheUnloadHides) {
+    BuildField(8);
+    GameManager* game = engine.CreateGameObject("GameManager")->AddComponent<GameManager>();
+    ASSERT_TRUE(builder->IsSpawnEffect);
+    game->ReloadLevel();
+    EXPECT_FALSE(builder->IsSpawnEffect);
+    for (const PlayerNode& row : builder->tempParent) row.object()->SetActive(false);
+    EXPECT_TRUE(level->added.empty());
+    EXPECT_EQ(calls.Count("effect WallImpact"), 0);
+}
+
 }  // namespace
 }  // namespace bonus_test

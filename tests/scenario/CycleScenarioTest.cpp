@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bonus/BreakBlockBuilder.h"
 #include "frame/DataConvert.h"
 #include "frame/DataManager.h"
 #include "frame/GameManager.h"
@@ -134,6 +135,30 @@ TEST_F(Cycle, StartUpHomeRunEndScreenReloadAndHomeAgain) {
     EXPECT_GE(first.moneyAfter, first.moneyBefore);
     EXPECT_EQ(Stored().level, first.levelAfter);
     EXPECT_EQ(Stored().money, first.moneyAfter);
+}
+
+// The win screen clears the block field as it opens: no row, road piece or tall block is left,
+// and every normal block is back in the pool.
+TEST_F(Cycle, WinScreenOpensOnAnEmptyBlockField) {
+    size_t rowsBuilt = 0;
+    bool open = false;
+    for (int frame = 0; frame < 240 * 60 && !open; ++frame) {
+        Steer();
+        engine.Tick(1.0f / 60);
+        bot.Update();
+        if (const BreakBlockBuilder* field = BreakBlockBuilder::ins.Get())
+            rowsBuilt = std::max(rowsBuilt, field->tempParent.size());
+        open = UIManager::ins && UIManager::ins->IsUICanvasOpened(UICanvasID::EndGame);
+    }
+    ASSERT_TRUE(open) << "the first level was not won within the time";
+    ASSERT_GT(rowsBuilt, 0u);
+    const BreakBlockBuilder* field = BreakBlockBuilder::ins.Get();
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->tempParent.empty());
+    EXPECT_TRUE(field->spawnRoad.empty());
+    EXPECT_TRUE(field->spawnedTallBlock.empty());
+    EXPECT_FALSE(field->IsSpawnEffect);
+    EXPECT_EQ(field->pool.size(), field->spawnBreakBlock.size());
 }
 
 TEST_F(Cycle, SeveralLevelsInARowKeepTheRecordSound) {
