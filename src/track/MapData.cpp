@@ -5,7 +5,8 @@ std::vector<MapObjectData> MapData::MapObjectDatas() const {
     if (!isBeizerPath) return out;
     for (const auto& item : items) {
         if (item.kind != MapItemKind::Object) continue;
-        out.push_back({item.mapObjectType, item.position, item.rotation, item.localScale});
+        out.push_back(
+            {item.mapObjectType, item.position, item.rotation, item.localScale, item.settings});
     }
     return out;
 }

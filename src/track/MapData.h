@@ -24,14 +24,6 @@ struct SubBeizerPath {
     std::vector<eng::Vector3> subPath;
 };
 
-// One item a Bézier map creates at load time (the kind indexes the item template list).
-struct MapObjectData {
-    MapObjectType mapObjectType = MapObjectType::Ban_le;
-    eng::Vector3 position{0, 0, 0};
-    eng::Vector3 rotation{0, 0, 0};  // Euler degrees, world
-    eng::Vector3 localScale{1, 1, 1};
-};
-
 // A node of the map: world position and Euler rotation in degrees.
 struct MapNodeData {
     eng::Vector3 position{0, 0, 0};
@@ -80,6 +72,17 @@ struct TrialCharacterSettings {
 using MapItemSettings =
     std::variant<std::monostate, ObstacleSettings, JumpPadSettings, SpeedUpZoneSettings,
                  FallSettings, TripathStartSettings, ScoreGateSettings, TrialCharacterSettings>;
+
+// One item a Bézier map creates at load time (the kind indexes the item template list). The
+// copy is made with its template's defaults and then takes the item's own settings, so a raised
+// jump or a long speed zone plays the same on either road format.
+struct MapObjectData {
+    MapObjectType mapObjectType = MapObjectType::Ban_le;
+    eng::Vector3 position{0, 0, 0};
+    eng::Vector3 rotation{0, 0, 0};  // Euler degrees, world
+    eng::Vector3 localScale{1, 1, 1};
+    MapItemSettings settings;  // empty: the template's defaults
+};
 
 struct MapItemData {
     MapItemKind kind = MapItemKind::Object;

@@ -416,6 +416,27 @@ void AddItemBehaviour(eng::GameObject& root, MapObjectType type, const MapItemSe
     }
 }
 
+void ApplyItemSettings(eng::GameObject& root, const MapItemSettings& settings) {
+    if (const auto* obstacle = std::get_if<ObstacleSettings>(&settings)) {
+        if (auto* moving = root.GetComponent<MovingTurd>()) moving->offset = obstacle->offset;
+    } else if (const auto* jump = std::get_if<JumpPadSettings>(&settings)) {
+        if (auto* pad = root.GetComponent<JumpPad>()) {
+            pad->destHeight = jump->destHeight;
+            pad->jumpForce = jump->jumpForce;
+            pad->jumpTime = jump->jumpTime;
+        }
+    } else if (const auto* speed = std::get_if<SpeedUpZoneSettings>(&settings)) {
+        if (auto* zone = root.GetComponent<SpeedUpZone>()) zone->duration = speed->duration;
+    } else if (const auto* fall = std::get_if<FallSettings>(&settings)) {
+        if (auto* end = root.GetComponent<EndSubRoad>()) {
+            end->fallTime = fall->fallTime;
+            end->fallHeight = fall->fallHeight;
+        }
+    } else if (const auto* tripath = std::get_if<TripathStartSettings>(&settings)) {
+        if (auto* start = root.GetComponent<TripathStart>()) start->truePath = tripath->truePath;
+    }
+}
+
 void BuildSpotItem(eng::GameObject& root, const MapItemData& item) {
     switch (item.kind) {
         case MapItemKind::Object:

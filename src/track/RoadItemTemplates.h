@@ -34,6 +34,9 @@ eng::Prefab MapObjectTemplate(MapObjectType type);
 // The behaviour of a template-list item on a copy that already has its trigger volume, tag and
 // look: the component with the item's settings (and the orbs of an orb row).
 void AddItemBehaviour(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings);
+// Gives a template copy (made with its kind's defaults) an item's own settings: what a Bézier
+// map's stored record carries beside its pose. Empty settings leave the defaults.
+void ApplyItemSettings(eng::GameObject& root, const MapItemSettings& settings);
 // Everything of a score gate, an enemy gate or a trial spot on an object placed by the caller.
 void BuildSpotItem(eng::GameObject& root, const MapItemData& item);
 

@@ -160,4 +160,53 @@ TEST_F(SimScenario, CameraDriftsWithTheRunnersSidePositionOnAStraightRoad) {
     EXPECT_NEAR(cam.z - rig.z, camera->followOffset.z, 1e-3f);
 }
 
+// The items of a stored-record road keep their own settings: a raised jump that reaches a row of
+// high orbs, the drop back to the road, a short speed zone and a three-way stretch whose right
+// half pays. On the same line as a road of pieces and as a Bézier road, the run ends the same.
+TEST_F(SimScenario, ItemSettingsPlayTheSameOnARoadOfPiecesAndOnABezierRoad) {
+    const std::string items = R"("items": [
+        {"type": "Orb_blue", "at": 10}, {"type": "Orb_blue", "at": 13},
+        {"type": "Orb_blue", "at": 16},
+        {"type": "jump", "at": 30, "destHeight": 2, "jumpForce": 3.5, "jumpTime": 1},
+        {"type": "Orb_yellow", "at": 45, "height": 2}, {"type": "Orb_yellow", "at": 48, "height": 2},
+        {"type": "Orb_yellow", "at": 51, "height": 2}, {"type": "Orb_yellow", "at": 54, "height": 2},
+        {"type": "Orb_yellow", "at": 57, "height": 2},
+        {"type": "End_Of_Road", "at": 65, "fallTime": 0.7, "fallHeight": -2},
+        {"type": "speed", "at": 80, "duration": 1},
+        {"type": "tripath_start", "at": 110, "truePath": 2}, {"type": "tripath_end", "at": 140},
+        {"type": "Orb_blue", "at": 150}, {"type": "Orb_blue", "at": 153}]})";
+    const std::string pieces =
+        R"({"format": 1, "name": "Line of Pieces", "roadList": [
+        {"listPoint": [[0, 0, 0], [0, 0, 15], [0, 0, 30], [0, 0, 45], [0, 0, 60]]},
+        {"listPoint": [[0, 0, 75], [0, 0, 90], [0, 0, 105], [0, 0, 120], [0, 0, 135],
+                       [0, 0, 150], [0, 0, 165], [0, 0, 180]]}],)" +
+        items;
+    const std::string bezier =
+        R"({"format": 1, "name": "Bezier Line", "beizerPathList": [
+        {"subPath": [{"controlPointStart": [0, 0, 20], "controlPointEnd": [0, 0, 40],
+                      "endPoint": [0, 0, 60]}]},
+        {"subPath": [{"controlPointStart": [0, 0, 100], "controlPointEnd": [0, 0, 140],
+                      "endPoint": [0, 0, 180]}]}],)" +
+        items;
+    std::vector<nlohmann::json> ends;
+    for (const std::string* text : {&pieces, &bezier}) {
+        const fs::path file = folder / (text == &pieces ? "pieces.json" : "bezier.json");
+        std::ofstream(file) << *text;
+        SimOptions options;
+        options.mapFile = file.string();
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
+        const std::vector<nlohmann::json> lines = Lines(out.str());
+        ASSERT_EQ(lines.size(), 1u);
+        ends.push_back(lines[0]);
+    }
+    SCOPED_TRACE(ends[0].dump() + "\n" + ends[1].dump());
+    EXPECT_EQ(ends[0]["result"], "win");
+    EXPECT_EQ(ends[1]["result"], "win");
+    // Only the raised orbs and the right half of the three-way stretch lift the score this high.
+    EXPECT_GT(ends[0]["score_end_of_road"].get<int>(), 15);
+    EXPECT_EQ(ends[1]["score_end_of_road"], ends[0]["score_end_of_road"]);
+    EXPECT_EQ(ends[1]["frames"], ends[0]["frames"]);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <variant>
 
 #include "platform/core/DataFiles.h"
 #include "track/MapLoader.h"
@@ -158,6 +159,8 @@ TEST(MapLoaderGood, BezierRoadStoresItsTemplateItemsAsRecords) {
     const auto records = map.MapObjectDatas();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].mapObjectType, MapObjectType::speed);
+    ASSERT_TRUE(std::holds_alternative<SpeedUpZoneSettings>(records[0].settings));
+    EXPECT_FLOAT_EQ(std::get<SpeedUpZoneSettings>(records[0].settings).duration, 2.0f);
     ExpectNear(records[0].position, {0, 0, 45}, 0.01f);
     EXPECT_EQ(records[1].mapObjectType, MapObjectType::Orb_Red);
     ExpectNear(records[1].localScale, {1, 2, 1});
