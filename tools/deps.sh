@@ -19,7 +19,7 @@ SUMBALL_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libcpp-httplib-dev
     libbenchmark-dev libtweeny-dev libbullet-dev
     xvfb xauth
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
 )
 
 # The packages a purpose needs: "play" for ./run.sh, "test" for ./test.sh (play and test lists).

@@ -3,8 +3,6 @@
 //
 //   sumball-artview [--scene road|balls|letters|costumes|items] [--size WxH] [--frames N]
 //                   [--screenshot FILE]
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +21,7 @@
 #include "platform/core/render/MeshRenderer.h"
 #include "platform/core/render/RenderSettings.h"
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopSystem.h"
 #include "presentation/art/ArtKit.h"
 #include "presentation/art/ArtPalette.h"
 #include "presentation/art/BallSkins.h"
@@ -150,7 +149,7 @@ void Build(eng::Engine& engine, const std::string& scene, int scheme) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    SDL_SetMainReady();
+    eng::PrepareDesktopMain();
     std::string scene = "road", screenshot;
     int frames = 30, width = 540, height = 960, scheme = 0;
     const app::Usage usage(

@@ -1,10 +1,9 @@
 #include "ScriptedPlay.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/desktop/DesktopSystem.h"
 #include "player/PlayerCon.h"
 #include "screens/UIManager.h"
 #include "track/LevelManager.h"
@@ -14,28 +13,6 @@ namespace {
 
 // A player reads the home screen for a moment before tapping it.
 constexpr double kReadSeconds = 0.3;
-
-// Taps go in as the window's own mouse events, so whatever sits over the game (an advert, say)
-// sees them first, as it sees a player's.
-void TapWindow(SDL_Window* window, float fx, float fy) {
-    if (window == nullptr) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    const int x = static_cast<int>(fx * static_cast<float>(w)),
-              y = static_cast<int>(fy * static_cast<float>(h));
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.button.type = type;
-        e.button.windowID = SDL_GetWindowID(window);
-        e.button.which = 0;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-}
 
 }  // namespace
 
@@ -69,7 +46,7 @@ bool ScriptedPlay::ParseOption(int argc, char** argv, int& i, std::string& error
 
 void ScriptedPlay::AfterFrame(eng::Engine& engine, SDL_Window* window, int frame) {
     for (const Tap& tap : taps)
-        if (tap.frame == frame) TapWindow(window, tap.x, tap.y);
+        if (tap.frame == frame) eng::PushWindowTap(window, tap.x, tap.y);
     if (steer != Steer::None) Play(engine, window);
 }
 
@@ -84,7 +61,7 @@ void ScriptedPlay::Play(eng::Engine& engine, SDL_Window* window) {
         if (now - homeSeenAt >= kReadSeconds) {
             // Tap again after a pause: the power button's entrance can swallow the first touch.
             homeSeenAt = now;
-            TapWindow(window, 0.5f, 0.5f);
+            eng::PushWindowTap(window, 0.5f, 0.5f);
         }
     }
     if (running && !steering) {

@@ -2,8 +2,6 @@
 //
 //   sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]
 //           [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +18,7 @@
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/DesktopSystem.h"
 #include "platform/desktop/RenderDemoScene.h"
 #include "platform/desktop/SdlAudio.h"
 #ifdef SUMBALL_HAVE_GAME_SCENE
@@ -72,11 +71,7 @@ std::string FindDataFolder(const std::string& given, const char* argv0) {
 std::string FindSaveFolder(const std::string& given) {
     if (!given.empty()) return given;
     if (const char* env = std::getenv("SUMBALL_SAVE_DIR"); env && *env) return env;
-    if (char* pref = SDL_GetPrefPath("", "sumball")) {
-        std::string path = pref;
-        SDL_free(pref);
-        return path;
-    }
+    if (std::string pref = eng::DesktopUserDataFolder("sumball"); !pref.empty()) return pref;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (xdg && *xdg) return std::string(xdg) + "/sumball";
@@ -86,7 +81,7 @@ std::string FindSaveFolder(const std::string& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    SDL_SetMainReady();
+    eng::PrepareDesktopMain();
     Arguments args;
     ScriptedPlay script;
     for (int i = 1; i < argc; ++i) {
