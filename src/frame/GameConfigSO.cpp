@@ -38,18 +38,44 @@ TemplateDesc Template(ConfigReader& reader, const Json& root, const char* key) {
         .value_or(TemplateDesc{});
 }
 
+// A curve that must be authored: missing or without keys is an error, since a tween left with
+// no curve would fall back to an easing of a different shape.
+eng::AnimationCurve KeyedCurve(ConfigReader& reader, const Json& root, const char* key) {
+    std::optional<eng::AnimationCurve> curve = reader.Curve(root, "$", key);
+    if (!curve) return {};
+    if (curve->Length() == 0) reader.Fail(ConfigReader::At("$", key), "expected at least one key");
+    return *curve;
+}
+
 }  // namespace
 
 std::shared_ptr<GameConfigSO> GameConfigSO::Read(ConfigReader& reader, const Json& root) {
-    reader.CheckKnownKeys(
-        root, "$",
-        {"format", "glassAlphaCurve", "breakBlockPrefabs", "tallBreakBlockPrefabs",
-         "buttonLockBackground", "buttonUnlockBackground", "buttonBallHarLockBG",
-         "buttonBallLockBG", "buttonBallUnlockBG", "buttonBallEquipedBG", "alphabetList",
-         "alphabetUIList", "playerBallList", "playerBallUIList", "alphabetLockIconList",
-         "alphabetUnlockIconList", "ballLockIconList", "ballUnlockIconList", "trailList"});
+    reader.CheckKnownKeys(root, "$",
+                          {"format",
+                           "glassAlphaCurve",
+                           "playerBallBounceCurve",
+                           "enemyBallBounceCurve",
+                           "breakBlockPrefabs",
+                           "tallBreakBlockPrefabs",
+                           "buttonLockBackground",
+                           "buttonUnlockBackground",
+                           "buttonBallHarLockBG",
+                           "buttonBallLockBG",
+                           "buttonBallUnlockBG",
+                           "buttonBallEquipedBG",
+                           "alphabetList",
+                           "alphabetUIList",
+                           "playerBallList",
+                           "playerBallUIList",
+                           "alphabetLockIconList",
+                           "alphabetUnlockIconList",
+                           "ballLockIconList",
+                           "ballUnlockIconList",
+                           "trailList"});
     auto so = std::make_shared<GameConfigSO>();
     if (auto curve = reader.Curve(root, "$", "glassAlphaCurve")) so->glassAlphaCurve = *curve;
+    so->playerBallBounceCurve = KeyedCurve(reader, root, "playerBallBounceCurve");
+    so->enemyBallBounceCurve = KeyedCurve(reader, root, "enemyBallBounceCurve");
     so->breakBlockPrefabs = Template(reader, root, "breakBlockPrefabs");
     so->tallBreakBlockPrefabs = Template(reader, root, "tallBreakBlockPrefabs");
     so->buttonLockBackground = Sprite(reader, root, "buttonLockBackground");

@@ -8,7 +8,8 @@
 #include "frame/TemplateDesc.h"
 #include "platform/core/AnimationCurve.h"
 
-// Shared game configuration: the glass fade curve, bonus block templates, shop button
+// Shared game configuration: the glass fade curve, the two bounce curves, bonus block templates,
+// shop button
 // backgrounds, and every per-character and per-ball list (characters by ItemId, 48 entries;
 // balls by BallId, 11 entries). Sprites are named by text; templates by TemplateDesc.
 // See data/config/game.json for the layout.
@@ -16,6 +17,11 @@ struct GameConfigSO {
     static constexpr const char* kFile = "config/game.json";
 
     eng::AnimationCurve glassAlphaCurve;
+    // The player ball's hop when the bonus shot stops, and an enemy ball's swell when it changes
+    // colour: both ease a move to a peak and must come back to 0, or the ball is left in the air
+    // (or the swell snaps back) at the end.
+    eng::AnimationCurve playerBallBounceCurve;
+    eng::AnimationCurve enemyBallBounceCurve;
     TemplateDesc breakBlockPrefabs;
     TemplateDesc tallBreakBlockPrefabs;
 

@@ -154,7 +154,10 @@ PlayerRigParts BuildPlayerRigForScene() {
     const GameConfigSO* config = assets ? assets->gameConfigSO.get() : nullptr;
     if (config == nullptr)
         return BuildPlayerRig(DefaultBallModels(), DefaultTrails(), DefaultCharacters());
-    return BuildPlayerRig(ModelsFromConfig(config->playerBallList, false),
-                          ModelsFromConfig(config->trailList, false),
-                          ModelsFromConfig(config->alphabetList, true));
+    PlayerRigParts parts = BuildPlayerRig(ModelsFromConfig(config->playerBallList, false),
+                                          ModelsFromConfig(config->trailList, false),
+                                          ModelsFromConfig(config->alphabetList, true));
+    if (PlayerBalls* ball = parts.con ? parts.con->playerBall.Get() : nullptr)
+        ball->bounceCurve = config->playerBallBounceCurve;
+    return parts;
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <variant>
 
+#include "frame/AssetHolder.h"
 #include "frame/EnumString.h"
+#include "frame/GameConfigSO.h"
 #include "frame/Tags.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Collider.h"
@@ -501,6 +503,8 @@ EnemyBalls* CreateEnemyBall(const EnemyBallData& data, eng::Transform* parent) {
         ItemArt::DressEnemyBall(*model, ball->greenMat, ball->redMat);
         ball->runSpeed = data.runSpeed;
         ball->initScore = data.initScore;
+        if (const AssetHolder* assets = AssetHolder::ins.Get(); assets && assets->gameConfigSO)
+            ball->bounceCurve = assets->gameConfigSO->enemyBallBounceCurve;
         // The curve's nodes stay put while the ball rolls along them.
         for (size_t i = 0; i < data.cubeizerPointList.size(); ++i) {
             CubeizerPoint point;

@@ -25,6 +25,33 @@ int Index(const std::vector<std::string>& lines, const std::string& prefix) {
     return -1;
 }
 
+// When the shot stops the ball hops 3.2 up and lands at the height it stopped at, rolled back
+// 3.8 along the way; the hop's curve is the shipped configuration's.
+TEST_F(BonusShot, StoppedBallHopsAndLandsAtItsHeight) {
+    Record().playerScore = 5;
+    BuildField(8);
+    Shoot();
+    bool bounced = false;
+    eng::Vector3 start{};  // where the ball was when the frame of the stop began
+    for (int i = 0; i < 600 && !bounced; ++i) {
+        start = Ball().transform()->GetPosition();
+        Step();
+        for (const auto& line : log.sink().Lines())
+            bounced = bounced || line.text.rfind("START BOUNCE", 0) == 0;
+    }
+    ASSERT_TRUE(bounced);
+    const eng::Vector3 back = -Ball().transform()->Forward();
+    float highest = Ball().transform()->GetPosition().y;
+    for (int i = 0; i < 45; ++i) {
+        Step();
+        highest = std::max(highest, Ball().transform()->GetPosition().y);
+    }
+    const eng::Vector3 end = Ball().transform()->GetPosition();
+    EXPECT_NEAR(highest - start.y, 3.2f, 0.1f);
+    EXPECT_NEAR(end.y, start.y, 0.02f);
+    EXPECT_NEAR(glm::dot(end - start, back), 3.8f, 0.2f);
+}
+
 TEST_F(BonusShot, StartsAtPointEightSixOfTwentyFourAndSpeedsUpAlongTheCurve) {
     Record().playerScore = 500;
     BuildField(8);

@@ -141,6 +141,17 @@ TEST(ConfigAssets, BadFilesAreReportedWithFileAndPath) {
              d.Edit("config/effects.json", [](Json& j) { j["effectDatas"][2]["lifetime"] = 3; });
          },
          "config/effects.json: $.effectDatas[2].lifetime: unknown key"},
+        {"bounce curve missing",
+         [](const DataCopy& d) {
+             d.Edit("config/game.json", [](Json& j) { j.erase("playerBallBounceCurve"); });
+         },
+         "config/game.json: $.playerBallBounceCurve: expected a value, the key is missing"},
+        {"swell curve without keys",
+         [](const DataCopy& d) {
+             d.Edit("config/game.json",
+                    [](Json& j) { j["enemyBallBounceCurve"]["keys"] = Json::array(); });
+         },
+         "config/game.json: $.enemyBallBounceCurve: expected at least one key"},
         {"wrong format",
          [](const DataCopy& d) { d.Edit("config/game.json", [](Json& j) { j["format"] = 2; }); },
          "config/game.json: $.format: expected 1"},

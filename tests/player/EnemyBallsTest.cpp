@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../track/RoadItemsFixture.h"
+#include "frame/AssetHolder.h"
+#include "frame/GameScene.h"
 #include "frame/Tags.h"
 #include "platform/core/GameObject.h"
 
@@ -53,6 +58,32 @@ INSTANTIATE_TEST_SUITE_P(Scores, EnemySwell,
                          ::testing::Values(SwellCase{3, true, true, false},
                                            SwellCase{5, true, true, true},
                                            SwellCase{8, false, false, true}));
+
+// With the shipped swell curve, the swell rises to 1.24 times the rest size and eases back to
+// it: no frame jumps by more than a small part of the swell.
+TEST_F(EnemyBallsTest, ShippedSwellIsAPulseThatComesBackSmoothly) {
+    ASSERT_TRUE(GameScene::LoadConfig(engine));
+    engine.CreateGameObject("AssetHolder")->AddComponent<AssetHolder>();
+    Record().playerScore = 5;
+    Build();
+    EnemyBalls* enemy = PlaceEnemy(EnemyAt(60, 3));  // beatable: it swells as it starts
+    Step();
+    ASSERT_TRUE(enemy->curBounceTween.IsActive());
+    const float rest = enemy->CalculateSize(3);
+    float last = enemy->modelPivot->GetLocalScale().x;
+    float largest = last, widestStep = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        const float now = enemy->modelPivot->GetLocalScale().x;
+        largest = std::max(largest, now);
+        widestStep = std::max(widestStep, std::fabs(now - last));
+        last = now;
+    }
+    EXPECT_FALSE(enemy->curBounceTween.IsActive());
+    EXPECT_NEAR(largest, rest * 1.24f, rest * 0.01f);
+    EXPECT_LT(widestStep, rest * 0.24f * 0.4f);
+    EXPECT_NEAR(last, rest, 1e-4f);
+}
 
 TEST_F(EnemyBallsTest, WaitsUntilTheRigComesNearThenRollsItsCurveOnce) {
     Build();

@@ -125,8 +125,8 @@ protected:
         eng::GameObject* services = engine.CreateGameObject("Camera");
         camera = services->AddComponent<CameraRecorder>();
         hud = services->AddComponent<HudRecorder>();
-        PlayerRigParts parts =
-            BuildPlayerRig(DefaultBallModels(), DefaultTrails(), DefaultCharacters());
+        // The scene's rig: from the game configuration when the test loaded it.
+        PlayerRigParts parts = BuildPlayerRigForScene();
         con = parts.con;
         Step();  // the controller's and the ball's first run
         Step();  // the runner's first run
