@@ -158,8 +158,22 @@ private:
     static void Read(const Json& j, E& v, const Where& at) {
         const int32_t n = ReadInt(j, at);
         auto e = EnumFromInt<E>(n);
-        if (!e) Fail(at, "expected a number of the enumeration", j);
-        v = *e;
+        if (e) {
+            v = *e;
+            return;
+        }
+        // What the player owns and wears is kept as stored even when a number is none of ours:
+        // the shops show what is sound and say what is not, and the rest of the record (money,
+        // level, every other character) is not thrown away for one bad entry.
+        if (IsOwnership(at.member)) {
+            v = static_cast<E>(n);
+            return;
+        }
+        Fail(at, "expected a number of the enumeration", j);
+    }
+    static bool IsOwnership(std::string_view member) {
+        return member == "itemState" || member == "ballState" || member == "curAplhabet" ||
+               member == "curBall";
     }
     template <class T>
     static void Read(const Json& j, std::vector<T>& list, const Where& at) {

@@ -391,22 +391,7 @@ void CanvasHome::OnStartClick() {
     if (eng::Animator* a = panelAnim.Get()) a->Play(AnimString::HOME_PANEL_OUT);
 }
 
-bool CanvasHome::IsShopAvailable(UICanvasID shop) {
-    UIManager* ui = UIManager::ins.Get();
-    if (ui == nullptr) return false;
-    for (const auto& entry : ui->UICanvasReferenceDict)
-        if (entry.first == shop) return true;
-    return false;
-}
-
 void CanvasHome::OpenShop(UICanvasID shop) {
-    // Seam for the shop screens of a later set: until they are registered, the button only
-    // clicks and home stays, rather than leaving the player on an empty screen.
-    if (!IsShopAvailable(shop)) {
-        ScreenOutside::PlaySound(SoundType::StoreClick);
-        eng::Log::Debug("Shop screen " + std::string(EnumName(shop)) + " is not available yet");
-        return;
-    }
     if (UIManager* ui = UIManager::ins.Get()) ui->OpenUI(shop);
     ScreenOutside::PlaySound(SoundType::StoreClick);
     Close();

@@ -114,10 +114,6 @@ public:
 
     static eng::Prefab Template();
 
-    // The home screen's shops live in a later screen set. Until the shop screens are registered
-    // their buttons only play the click and leave home as it is (see OpenShop).
-    static bool IsShopAvailable(UICanvasID shop);
-
 private:
     enum class Upgrade { InitScore, Income, Power };
     void UpgradeClick(Upgrade kind);

@@ -76,6 +76,32 @@ void UpgradeEvent(const std::string& type, int level) {
     if (FirebaseManager* fb = FirebaseManager::Ins.Get()) fb->g_upgrade(type, level);
 }
 
+void UnlockCharacterEvent(const std::string& character) {
+    Tell("analytics unlock_character " + character);
+    if (FirebaseManager* fb = FirebaseManager::Ins.Get()) fb->unlock_character(character);
+}
+
+void UnlockAlphaEvent(bool viaAd, int money) {
+    Tell(std::string("analytics ") +
+         (viaAd ? "unlock_alpha_with_ads " : "unlock_alpha_with_cash ") + std::to_string(money));
+    if (FirebaseManager* fb = FirebaseManager::Ins.Get()) {
+        if (viaAd)
+            fb->unlock_alpha_with_ads(money);
+        else
+            fb->unlock_alpha_with_cash(money);
+    }
+}
+
+bool IsInterAlphabetExit() {
+    AdsManager* ads = AdsManager::Ins.Get();
+    return ads != nullptr && ads->Inter_Alphabet_exit;
+}
+
+bool IsInterBallExit() {
+    AdsManager* ads = AdsManager::Ins.Get();
+    return ads != nullptr && ads->Inter_Ball_exit;
+}
+
 bool IsShowAdsInLv1_2() {
     AdsManager* ads = AdsManager::Ins.Get();
     // Its local default: adverts on the second and third level are allowed.

@@ -34,11 +34,17 @@ void ReShowBanner();
 void ShowMRECsAds(eng::AdViewPosition position);
 
 void UpgradeEvent(const std::string& type, int level);
+// The character shop's events: "unlock_character" (the character's name),
+// "unlock_alpha_with_cash" and "unlock_alpha_with_ads" (the money after it).
+void UnlockCharacterEvent(const std::string& character);
+void UnlockAlphaEvent(bool viaAd, int money);
 
 // Remote switches (local defaults without an ads manager).
 bool IsShowAdsInLv1_2();
 bool IsUnlockItemOnTrial();
 int64_t BaseBallAddictionUnlockGap();
+bool IsInterAlphabetExit();
+bool IsInterBallExit();
 
 // A delayed task on the game manager (dropped by a reload); on `fallback` without one.
 eng::RoutineHandle Schedule(float delay, std::function<void()> task, eng::Component* fallback);

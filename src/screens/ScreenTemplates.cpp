@@ -1,5 +1,7 @@
 #include "screens/ScreenTemplates.h"
 
+#include "screens/CanvasAlphabetShop.h"
+#include "screens/CanvasBallShop.h"
 #include "screens/CanvasEndGame.h"
 #include "screens/CanvasFlashScreen.h"
 #include "screens/CanvasGameplay.h"
@@ -21,5 +23,7 @@ std::vector<UICanvasRef> CoreScreenTemplates() {
         {UICanvasID::Inet, CanvasInet::Template()},
         {UICanvasID::UpgradePopup, CanvasUpgradePopup::Template()},
         {UICanvasID::Popup, CanvasPopup::Template()},
+        {UICanvasID::AlphabetShop, CanvasAlphabetShop::Template()},
+        {UICanvasID::BallShop, CanvasBallShop::Template()},
     };
 }

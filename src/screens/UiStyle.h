@@ -28,6 +28,8 @@ inline constexpr eng::Color kFlash{1.0f, 1.0f, 1.0f, 1.0f};
 // The soft dark plate under captions that sit over the world: white text stays readable over
 // the white road and the light skies.
 inline constexpr eng::Color kCaptionPlate{0.05f, 0.07f, 0.16f, 0.42f};
+// Behind the shops: a soft blue, light at the top.
+inline constexpr eng::Color kShopBackdrop{0.55f, 0.78f, 1.0f, 1.0f};
 // The meter's bands, from the centre out.
 inline constexpr eng::Color kBandX5{0.98f, 0.30f, 0.36f, 1.0f};
 inline constexpr eng::Color kBandX3{1.0f, 0.62f, 0.18f, 1.0f};

@@ -133,6 +133,22 @@ TEST_F(DataFixture, MatchingStampIsUsedAsStored) {
     EXPECT_EQ(StartManager()->gameData.money, 777);
 }
 
+// What the player owns and wears is kept as stored, unknown numbers included: the shops show
+// what is sound, and one bad entry does not cost the whole record.
+TEST(DataConvertOwnership, UnknownNumbersInTheShopFieldsAreKept) {
+    auto record = DataConvert::FromText(
+        WithMember(WithMember(WithMember(kNewRecordText, "curBall", "11"), "curAplhabet", "99"),
+                   "money", "77"));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(ToInt(record->curBall), 11);
+    EXPECT_EQ(ToInt(record->curAplhabet), 99);
+    EXPECT_EQ(record->money, 77);
+    auto states = DataConvert::FromText(R"({"ballState":{"KeyList":[0,40],"ValueList":[7,2]}})");
+    ASSERT_TRUE(states);
+    EXPECT_EQ(ToInt(states->ballState.Get(BallId::Ball0)), 7);
+    EXPECT_EQ(ToInt(states->ballState.Get(static_cast<BallId>(40))), 2);
+}
+
 TEST_F(DataFixture, ReplacedTextIsKeptAsideWithAWarning) {
     const std::string wrongStamp =
         WithMember(WithMember(kNewRecordText, "money", "500"), "dataKey", "10320233");
@@ -146,7 +162,7 @@ TEST_F(DataFixture, ReplacedTextIsKeptAsideWithAWarning) {
         WithMember(kNewRecordText, "money", "1.5"),
         WithMember(kNewRecordText, "money", "4294967296"),
         WithMember(kNewRecordText, "isSoundOn", "1"),
-        WithMember(kNewRecordText, "curBall", "11"),
+        WithMember(kNewRecordText, "curBackgroundColor", "9"),
         R"({"itemState":{"KeyList":[0,1]}})",
         R"({"notifyBall":[1,"x"]})",
     };

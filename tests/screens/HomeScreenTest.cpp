@@ -251,14 +251,35 @@ TEST_P(AlphaNotice, ShownAboveFiveHundred) {
 INSTANTIATE_TEST_SUITE_P(Money, AlphaNotice,
                          ::testing::Values(std::pair{500, false}, std::pair{501, true}));
 
-TEST_F(HomeScreen, ShopButtonsWaitForTheShopScreens) {
-    Build();
-    Record().level = 1;
-    Step();
-    Press(Home().AlphaShopObject);
-    EXPECT_TRUE(IsOpen(UICanvasID::Home));
-    EXPECT_EQ(calls.Count("sound StoreClick"), 1);
-    EXPECT_TRUE(log.Contains("Shop screen AlphabetShop is not available yet"));
+// Each shop button opens its shop in place of home (the notices sit on those buttons), and the
+// shop's exit brings home back.
+TEST_F(HomeScreen, ShopButtonsOpenTheShopsAndTheirExitsReturnHome) {
+    const struct {
+        UICanvasID shop;
+        bool alpha;
+    } cases[] = {{UICanvasID::AlphabetShop, true}, {UICanvasID::BallShop, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(EnumName(c.shop));
+        Build();
+        Record().level = 1;
+        Record().money = 900;
+        Record().notifyBall = {1};
+        Step();
+        CanvasHome& home = Home();
+        EXPECT_TRUE(Shown(home.AlphaNotify));
+        EXPECT_TRUE(Shown(home.BallNotify));
+        calls.lines.clear();
+        Press(c.alpha ? home.AlphaShopObject : home.BallShopObject);
+        EXPECT_TRUE(IsOpen(c.shop));
+        EXPECT_FALSE(IsOpen(UICanvasID::Home));
+        EXPECT_EQ(calls.Count("sound StoreClick"), 1);
+        UICanvas* shop = ui->GetUICanvas(c.shop);
+        eng::Transform* exit = shop->gameObject()->transform()->Find("ExitButton");
+        ASSERT_NE(exit, nullptr);
+        exit->gameObject()->GetComponent<eng::Button>()->Press();
+        EXPECT_FALSE(IsOpen(c.shop));
+        EXPECT_TRUE(IsOpen(UICanvasID::Home));
+    }
 }
 
 }  // namespace

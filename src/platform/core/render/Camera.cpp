@@ -20,9 +20,10 @@ void Camera::OnDisable() {
 Camera* Camera::Main(Engine& engine) {
     const auto& cameras = RenderWorld::Of(engine).Cameras();
     for (Camera* c : cameras)
-        if (c->IsActiveAndEnabled() && c->CompareTag("MainCamera")) return c;
+        if (c->IsActiveAndEnabled() && c->targetTexture.empty() && c->CompareTag("MainCamera"))
+            return c;
     for (Camera* c : cameras)
-        if (c->IsActiveAndEnabled()) return c;
+        if (c->IsActiveAndEnabled() && c->targetTexture.empty()) return c;
     return nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <string>
+
 namespace eng {
 
 class Engine;
@@ -24,6 +26,18 @@ public:
     float farClipPlane = 1000.0f;
     ClearFlags clearFlags = ClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Set: the camera draws into the texture of this name, not the screen (cleared to
+    // backgroundColor, alpha included, with no sky or fog), and UI images whose sprite has that
+    // name show it. Such a camera is never the main camera.
+    std::string targetTexture;
+    int targetWidth = 512;
+    int targetHeight = 512;
+    // With captureOnce the camera draws one frame and keeps it as the sprite `targetTexture`
+    // (and, when silhouetteSprite is set, a dark silhouette of it under that name), sets
+    // `captured` and draws no more.
+    bool captureOnce = false;
+    std::string silhouetteSprite;
+    bool captured = false;
 
     void OnEnable() override;
     void OnDisable() override;
