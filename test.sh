@@ -42,15 +42,16 @@ if [ "${SUMBALL_SKIP_FUZZ:-0}" != "1" ]; then
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" $(sumball_generator) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DSUMBALL_WERROR=OFF -DSUMBALL_BUILD_FUZZ=ON -DSUMBALL_BUILD_DESKTOP=OFF \
         -DSUMBALL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
-    cmake --build "$fuzz" -j "$jobs" --target FuzzSaveRecord FuzzMap FuzzRemoteAnswer
+    cmake --build "$fuzz" -j "$jobs" --target FuzzSaveRecord FuzzMap FuzzRemoteAnswer FuzzCountry
     # A fixed seed and run count keep this pass repeatable; longer campaigns are run by hand.
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
-    mkdir -p "$corpus/map" "$corpus/save" "$corpus/remote"
+    mkdir -p "$corpus/map" "$corpus/save" "$corpus/remote" "$corpus/country"
     cp data/maps/*.json "$corpus/map/"
     cp fuzz/seeds/save/* "$corpus/save/"
     cp fuzz/seeds/remote/* "$corpus/remote/"
-    for t in FuzzSaveRecord:save FuzzMap:map FuzzRemoteAnswer:remote; do
+    cp fuzz/seeds/country/* "$corpus/country/"
+    for t in FuzzSaveRecord:save FuzzMap:map FuzzRemoteAnswer:remote FuzzCountry:country; do
         echo "-- ${t%%:*}"
         "$fuzz/fuzz/${t%%:*}" -seed=1 -runs=20000 -max_len=16384 "$corpus/${t##*:}" 2>&1 | tail -n 2
     done

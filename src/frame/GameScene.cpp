@@ -11,10 +11,12 @@
 #include "platform/ui/EventSystem.h"
 #include "presentation/EffectPool.h"
 #include "screens/CanvasLoading.h"
+#include "screens/ConsentScreen.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdsManager.h"
+#include "services/CDPR_CCPA.h"
 #include "services/FirebaseManager.h"
 #include "services/MaxManager.h"
 #include "track/LevelSceneParts.h"
@@ -69,6 +71,9 @@ bool GameScene::LoadConfig(eng::Engine& engine) {
 void GameScene::BuildStartup(eng::Engine& engine) {
     GCCollecter::EnsureOne();
     EnsureAdvertObjects(engine);
+    const GameStartOptions* options = engine.Services().Get<GameStartOptions>();
+    if (options && options->privacyConsent && CDPR_CCPA::Ins.Get() == nullptr)
+        ConsentScreen::Create();
     CanvasLoading::Build(engine, kGameIndex);
 }
 
@@ -99,4 +104,9 @@ void GameScene::BuildGame(eng::Engine& engine) {
     ui->SetActive(true);
     // Routes touches to the screens.
     engine.CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
+
+    // Once per start, when the loading screen hands over to the first level: the consent panel
+    // (on a first start) covers the home screen before it takes a touch.
+    if (CDPR_CCPA* consent = CDPR_CCPA::Ins.Get(); consent && !consent->SetupStarted())
+        consent->Setup();
 }

@@ -8,6 +8,14 @@ namespace eng {
 class Engine;
 }
 
+// What the start-up scene adds besides the game itself. The desktop game asks for the privacy
+// consent screen (and, for testers, the cheat panel); tests, tools and the simulator play without
+// them unless they ask. Registered in the engine's services before the start-up scene loads.
+struct GameStartOptions {
+    bool privacyConsent = false;
+    bool testerPanel = false;
+};
+
 // The two scenes of the game, by build index: the start-up scene (0), which will become the
 // loading screen, and the game scene (1), played afresh for every level.
 class GameScene {

@@ -11,6 +11,7 @@
 #include "screens/ScreenOutside.h"
 #include "screens/UiBuild.h"
 #include "screens/UiStyle.h"
+#include "services/CDPR_CCPA.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ void CanvasSetting::OnOpenCanvas() {
         SetupMusicButton(record.isMusicOn);
         SetupVibrateButton(record.isVibrateOn);
     }
+    if (eng::GameObject* privacy = privacyButton.Get())
+        privacy->SetActive(CDPR_CCPA::Ins.Get() != nullptr);
     ScreenOutside::ShowMRECsAds(eng::AdViewPosition::BottomCenter);
     ScreenOutside::HideBanner();
 }
@@ -91,6 +94,12 @@ void CanvasSetting::OnClickExitButton() {
     if (GameManager* gm = GameManager::ins.Get()) gm->UnpauseGame();
     ScreenOutside::ReShowBanner();
     Close();
+}
+
+// The settings close first: the advert they show would cover the panel's buttons.
+void CanvasSetting::OnClickPrivacyButton() {
+    OnClickExitButton();
+    if (CDPR_CCPA* consent = CDPR_CCPA::Ins.Get()) consent->ShowAgain();
 }
 
 eng::Prefab CanvasSetting::Template() {
@@ -153,6 +162,15 @@ eng::Prefab CanvasSetting::Template() {
                 if (CanvasSetting* s = self.Get()) (s->*f)();
             });
         }
+        // Up by the title: the advert under the panel covers its lower part.
+        eng::Button* privacy = UiBuild::ButtonNode(panel, "PrivacyButton", "button_round",
+                                                   {-310, 420}, {200, 80}, UiStyle::kButtonBlue);
+        UiBuild::Label(*privacy->gameObject(), "Privacy", UiStyle::kTextTiny);
+        screen->privacyButton = privacy->gameObject();
+        privacy->onClick.AddListener([self] {
+            if (CanvasSetting* s = self.Get()) s->OnClickPrivacyButton();
+        });
+
         // Screens start hidden; the screen manager opens them.
         root.SetActive(false);
     });

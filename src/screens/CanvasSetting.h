@@ -9,7 +9,8 @@ class GameObject;
 }
 
 // Three on/off switches (sound, music, vibration), each a pair of buttons of which the one for
-// the current state shows. The game is paused while it is open (the caller pauses; exit resumes).
+// the current state shows, and a button that reopens the privacy consent panel. The game is paused
+// while it is open (the caller pauses; exit resumes).
 class CanvasSetting : public UICanvas {
 public:
     eng::Ref<eng::GameObject> soundOpenButton;
@@ -18,6 +19,9 @@ public:
     eng::Ref<eng::GameObject> musicCloseButton;
     eng::Ref<eng::GameObject> vibrateOpenButton;
     eng::Ref<eng::GameObject> vibrateCloseButton;
+    // Shows the privacy consent panel again, so the answer can be changed (only in a game that
+    // has the consent screen).
+    eng::Ref<eng::GameObject> privacyButton;
 
     void OnOpenCanvas() override;
 
@@ -32,6 +36,7 @@ public:
     void OnClickVibrateOpenButton();
     void OnClickVibrateCloseButton();
     void OnClickExitButton();
+    void OnClickPrivacyButton();
 
     static eng::Prefab Template();
 };

@@ -9,6 +9,7 @@
 #include "platform/null/NullAttribution.h"
 #include "platform/null/NullNetworkReachability.h"
 #include "platform/null/NullRemoteConfig.h"
+#include "platform/null/RecordingSystemBrowser.h"
 
 namespace {
 
@@ -42,6 +43,12 @@ eng::IAppOpenAdService& AppOpenAdService() {
 }
 eng::INetworkReachability& Reachability() {
     return GetOrNull<eng::INetworkReachability, eng::NullNetworkReachability>();
+}
+eng::ISystemBrowser& Browser() {
+    return GetOrNull<eng::ISystemBrowser, eng::RecordingSystemBrowser>();
+}
+std::shared_ptr<eng::IHttpClient> Http() {
+    return eng::Engine::Current().Services().GetShared<eng::IHttpClient>();
 }
 const eng::ServiceSettings& Settings() {
     return GetOrNull<eng::ServiceSettings, eng::ServiceSettings>();

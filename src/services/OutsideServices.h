@@ -1,11 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/api/IAdMediation.h"
 #include "platform/api/IAppAnalytics.h"
 #include "platform/api/IAppOpenAdService.h"
 #include "platform/api/IAttribution.h"
+#include "platform/api/IHttpClient.h"
 #include "platform/api/INetworkReachability.h"
 #include "platform/api/IRemoteConfig.h"
+#include "platform/api/ISystemBrowser.h"
 #include "platform/api/ServiceSettings.h"
 
 // The outside services registered with the current engine. A service nobody registered is
@@ -18,6 +22,10 @@ eng::IRemoteConfig& RemoteConfig();
 eng::IAdMediation& Mediation();
 eng::IAppOpenAdService& AppOpenAdService();
 eng::INetworkReachability& Reachability();
+// Headless: records the addresses it is asked to open.
+eng::ISystemBrowser& Browser();
+// The HTTP client, or null when none is registered (headless: nothing is fetched).
+std::shared_ptr<eng::IHttpClient> Http();
 // No settings registered: empty accounts and addresses.
 const eng::ServiceSettings& Settings();
 }  // namespace OutsideServices

@@ -2,6 +2,7 @@
 //   sumball-maps validate [--data DIR] [files...]   every listed map, or the game's level list
 //   sumball-maps generate --items N --seed S --out FILE
 //   sumball-maps summary FILE
+//   sumball-maps preview FILE   the preview ride's time and its jumps and falls, as JSON
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,11 @@
 #include "frame/ConfigReader.h"
 #include "frame/LevelStorageSO.h"
 #include "platform/core/DataFiles.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "track/MapGenerator.h"
 #include "track/MapLoader.h"
+#include "track/MapPreview.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +33,8 @@ const app::Usage usage("sumball-maps",
                        "usage:\n"
                        "  sumball-maps validate [--data DIR] [FILE...]\n"
                        "  sumball-maps generate --items N --seed S --out FILE\n"
-                       "  sumball-maps summary FILE\n");
+                       "  sumball-maps summary FILE\n"
+                       "  sumball-maps preview FILE\n");
 
 int Usage(const std::string& problem = {}) {
     return usage.Fail(problem);
@@ -175,6 +180,31 @@ int Summary(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Rides the map with the preview ride headless, at 60 frames a second.
+int Preview(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage("preview needs one map file");
+    if (app::LooksLikeOption(args[0])) return usage.UnknownOption(args[0]);
+    const MapLoadResult result = LoadFile(args[0]);
+    if (!result.Ok()) {
+        std::cout << result.ErrorText();
+        return 1;
+    }
+    // The map's own items log what they do; only the JSON belongs on standard output.
+    eng::ScopedLogCapture quiet;
+    eng::Engine engine;
+    const MapPreview::RideReport ride =
+        MapPreview::Ride(engine, std::make_shared<const MapData>(*result.map));
+    nlohmann::ordered_json out;
+    out["file"] = args[0];
+    out["finished"] = ride.finished;
+    out["TotalTime"] = ride.totalTime;
+    out["contacts"] = nlohmann::ordered_json::array();
+    for (const auto& [tag, time] : ride.contacts)
+        out["contacts"].push_back({{"tag", tag}, {"time", time}});
+    std::cout << out.dump(2) << "\n";
+    return ride.finished ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,6 +218,7 @@ int main(int argc, char** argv) {
     if (command == "validate") return Validate(args);
     if (command == "generate") return Generate(args);
     if (command == "summary") return Summary(args);
+    if (command == "preview") return Preview(args);
     if (app::LooksLikeOption(command)) return usage.UnknownOption(command);
     return Usage("unknown command " + command);
 }

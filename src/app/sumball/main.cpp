@@ -176,6 +176,9 @@ int main(int argc, char** argv) {
 
 #ifdef SUMBALL_HAVE_GAME_SCENE
     if (!args.demo) {
+        auto start = std::make_shared<GameStartOptions>();
+        start->privacyConsent = true;
+        engine.Services().Set<GameStartOptions>(start);
         GameScene::Register(engine);
         engine.LoadScene(GameScene::kStartupIndex);
     }

@@ -35,6 +35,9 @@ public:
     virtual void LogEvent(const std::string& name,
                           const std::vector<AnalyticsParameter>& parameters) = 0;
     virtual void SetUserProperty(const std::string& name, const std::string& value) = 0;
+    // The player's privacy answer: whether records may be sent on to a collector. Services that
+    // keep everything on the device ignore it.
+    virtual void SetUploadAllowed(bool /*allowed*/) {}
 };
 
 }  // namespace eng

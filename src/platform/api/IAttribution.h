@@ -12,6 +12,8 @@ public:
     virtual void LogEvent(const std::string& name,
                           const std::map<std::string, std::string>& values) = 0;
     virtual std::string GetDeviceId() const = 0;
+    // As IAppAnalytics::SetUploadAllowed.
+    virtual void SetUploadAllowed(bool /*allowed*/) {}
 };
 
 }  // namespace eng

@@ -29,6 +29,10 @@ public:
                   const std::vector<AnalyticsParameter>& parameters) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
 
+    void SetUploadAllowed(bool allowed) override {
+        if (uploader) uploader->SetSendAllowed(allowed);
+    }
+
     const std::filesystem::path& FilePath() const { return lines->Path(); }
     const JsonLinesUploader* Uploader() const { return uploader.get(); }
 

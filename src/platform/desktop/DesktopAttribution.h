@@ -26,6 +26,10 @@ public:
                   const std::map<std::string, std::string>& values) override;
     std::string GetDeviceId() const override { return deviceId; }
 
+    void SetUploadAllowed(bool allowed) override {
+        if (uploader) uploader->SetSendAllowed(allowed);
+    }
+
     const std::filesystem::path& FilePath() const { return lines->Path(); }
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/desktop/DesktopAttribution.h"
 #include "platform/desktop/DesktopNetworkReachability.h"
 #include "platform/desktop/DesktopRemoteConfig.h"
+#include "platform/desktop/DesktopSystemBrowser.h"
 #include "platform/desktop/HouseAdMediation.h"
 #include "platform/desktop/HouseAppOpenAdService.h"
 
@@ -73,10 +74,14 @@ DesktopServiceSet InstallDesktopServices(ServiceRegistry& registry, const fs::pa
     registry.Set<ServiceSettings>(std::make_shared<ServiceSettings>(set.settings));
     registry.Set<IHttpClient>(set.http);
     registry.Set<INetworkReachability>(set.reachability);
-    registry.Set<IAppAnalytics>(
-        std::make_shared<DesktopAppAnalytics>(saveFolder, set.http, set.settings.collectorUrl));
-    registry.Set<IAttribution>(
-        std::make_shared<DesktopAttribution>(saveFolder, set.http, set.settings.collectorUrl));
+    // Records stay on this machine until the player agrees to share them (the consent screen).
+    JsonLinesUploader::Options held;
+    held.sendAllowed = false;
+    registry.Set<IAppAnalytics>(std::make_shared<DesktopAppAnalytics>(
+        saveFolder, set.http, set.settings.collectorUrl, held));
+    registry.Set<IAttribution>(std::make_shared<DesktopAttribution>(
+        saveFolder, set.http, set.settings.collectorUrl, held));
+    registry.Set<ISystemBrowser>(std::make_shared<DesktopSystemBrowser>());
     registry.Set<IRemoteConfig>(std::make_shared<DesktopRemoteConfig>(
         set.http, set.settings.remoteConfigUrl, set.reachability));
     registry.Set<IAdMediation>(set.adverts);

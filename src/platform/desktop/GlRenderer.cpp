@@ -603,6 +603,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
         DrawMeshes(engine, view, sky);
         DrawEffects(engine, view);
+        DrawDebugLines(engine, view);
         DrawUi(engine, ui, &view, width, height);
     }
     DrawUi(engine, ui, nullptr, width, height);

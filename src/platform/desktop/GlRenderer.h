@@ -37,10 +37,10 @@ struct RenderStats {
 // opaque meshes, batched by mesh and material into instanced draws, nearest batches and nearest
 // instances first so hidden pixels fail the depth test early → the sky where nothing opaque was
 // drawn → transparent meshes back to front (runs of one mesh and material still instanced) →
-// particles and trails in one draw → world-space canvases → screen canvases, last. Meshes small
-// on screen are drawn with coarser copies made on upload. On a software rasteriser the sky comes
-// first instead, in place of any clear, and the frame is handed over in parts so that drawing
-// starts while the rest is set up.
+// particles and trails in one draw → the tools' overlay lines → world-space canvases → screen
+// canvases, last. Meshes small on screen are drawn with coarser copies made on upload. On a
+// software rasteriser the sky comes first instead, in place of any clear, and the frame is handed
+// over in parts so that drawing starts while the rest is set up.
 class GlRenderer {
 public:
     GlRenderer(FontAtlas& fonts, SpriteRegistry& sprites);
@@ -83,6 +83,7 @@ private:
     void DrawBatch(GpuMesh& mesh, const Material& material, size_t first, size_t count,
                    const FrameView& view);
     void DrawEffects(Engine& engine, const FrameView& view);
+    void DrawDebugLines(Engine& engine, const FrameView& view);
     void DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width,
                 int height);
     void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/core/render/DebugLines.h"
 #include "platform/core/render/Light.h"
 #include "platform/core/render/MeshRenderer.h"
 #include "platform/core/render/ParticleSystem.h"
@@ -322,6 +323,37 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
     ++stats.drawCalls;
     stats.triangles += static_cast<int64_t>(vertices.size() / 3);
     glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+// The authoring tools' lines, over everything in the scene (no depth test: a cross line under
+// the road is still the one the designer asked to see), unfogged, at full strength.
+void GlRenderer::DrawDebugLines(Engine& engine, const FrameView& view) {
+    const auto& lines = DebugLines::Of(engine).Live(engine.GetTime().unscaledTime);
+    if (lines.empty()) return;
+    std::vector<UiVertex> vertices;
+    vertices.reserve(lines.size() * 2);
+    for (const DebugLines::Line& l : lines) {
+        const Color& c = l.color;
+        vertices.push_back({l.from.x, l.from.y, l.from.z, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+        vertices.push_back({l.to.x, l.to.y, l.to.z, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+    }
+    FrameView plain = view;
+    plain.fog = false;
+    glUseProgram(effectProgram->id);
+    glUniformMatrix4fv(effectProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                       &view.viewProjection[0][0]);
+    SetFogUniforms(*effectProgram, plain);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats.drawCalls;
+    glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
 }
 

@@ -16,6 +16,7 @@ JsonLinesUploader::JsonLinesUploader(std::shared_ptr<JsonLinesFile> lines,
       url(std::move(collectorUrl)),
       stream(std::move(streamName)),
       options(opts),
+      sendAllowed(opts.sendAllowed),
       thread([this] { Run(); }) {}
 
 JsonLinesUploader::~JsonLinesUploader() {
@@ -33,6 +34,20 @@ void JsonLinesUploader::Notify() {
         pending = true;
     }
     wake.notify_all();
+}
+
+void JsonLinesUploader::SetSendAllowed(bool allowed) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        sendAllowed = allowed;
+        if (allowed) pending = true;
+    }
+    wake.notify_all();
+}
+
+bool JsonLinesUploader::SendAllowed() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return sendAllowed;
 }
 
 int JsonLinesUploader::FailedAttempts() const {
@@ -60,12 +75,17 @@ void JsonLinesUploader::Run() {
                     return;
             } else {
                 wake.wait_for(lock, std::chrono::duration<double>(options.idleCheckSeconds),
-                              [this] { return stopping || pending; });
+                              [this] { return stopping || (pending && sendAllowed); });
                 if (stopping) return;
             }
+            if (!sendAllowed) continue;
             pending = false;
         }
         for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!sendAllowed || stopping) break;
+            }
             auto batch = file->ReadUnconfirmed(options.maxBatchLines, options.maxBatchBytes);
             if (batch.endOffset == file->ConfirmedLength()) break;
             if (batch.lines.empty()) {  // only unreadable lines: nothing to send, skip them

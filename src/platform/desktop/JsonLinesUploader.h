@@ -26,6 +26,9 @@ public:
         size_t maxBatchBytes = 256 * 1024;
         long connectTimeoutMs = 5000;
         long totalTimeoutMs = 15000;
+        // Whether records may leave the machine before SetSendAllowed says so. Until they may,
+        // they are only kept in the file.
+        bool sendAllowed = true;
     };
 
     JsonLinesUploader(std::shared_ptr<JsonLinesFile> file, std::shared_ptr<IHttpClient> http,
@@ -34,6 +37,10 @@ public:
 
     // Something was appended: try to send soon (does not wait).
     void Notify();
+    // The player's answer on sharing data: when false nothing is sent (records stay on disk and
+    // go once it turns true). A batch already on its way finishes.
+    void SetSendAllowed(bool allowed);
+    bool SendAllowed() const;
     int FailedAttempts() const;
     int Batches() const;
 
@@ -50,6 +57,7 @@ private:
     std::condition_variable wake;
     bool stopping = false;
     bool pending = true;  // look at the file once at start: records may be left from last time
+    bool sendAllowed = true;
     int failures = 0;
     int totalFailures = 0;
     int batches = 0;

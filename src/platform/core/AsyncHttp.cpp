@@ -1,0 +1,51 @@
+#include "platform/core/AsyncHttp.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/MainThreadQueue.h"
+
+namespace eng {
+
+AsyncHttp& AsyncHttp::Of(Engine& engine) {
+    if (AsyncHttp* existing = engine.Services().Get<AsyncHttp>()) return *existing;
+    auto created = std::make_shared<AsyncHttp>();
+    engine.Services().Set<AsyncHttp>(created);
+    return *created;
+}
+
+AsyncHttp::~AsyncHttp() {
+    for (Worker& w : workers)
+        if (w.thread.joinable()) w.thread.join();
+}
+
+void AsyncHttp::Send(std::shared_ptr<IHttpClient> client, HttpRequest request,
+                     std::function<void(const HttpResponse&)> onAnswer) {
+    ReapFinished();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([client = std::move(client), request = std::move(request),
+                        onAnswer = std::move(onAnswer), done]() mutable {
+        HttpResponse response;
+        if (client)
+            response = client->Send(request);
+        else
+            response.error = "no HTTP client";
+        MainThreadQueue::Post([onAnswer = std::move(onAnswer), response = std::move(response)] {
+            if (onAnswer) onAnswer(response);
+        });
+        done->store(true, std::memory_order_release);
+    });
+    workers.push_back({std::move(thread), std::move(done)});
+}
+
+size_t AsyncHttp::Pending() const {
+    return workers.size();
+}
+
+void AsyncHttp::ReapFinished() {
+    std::erase_if(workers, [](Worker& w) {
+        if (!w.done->load(std::memory_order_acquire)) return false;
+        w.thread.join();
+        return true;
+    });
+}
+
+}  // namespace eng
