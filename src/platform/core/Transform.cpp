@@ -15,7 +15,7 @@ uint64_t gParentChanges = 0;
 
 void Transform::BumpVersion() {
     version = ++gVersionCounter;
-    if (stillVolumes != 0 && !queuedAsMoved) owner->GetEngine().Triggers().QueueMoved(this);
+    if (triggerWatch != kNoTriggerWatch) owner->GetEngine().Triggers().TransformMoved(triggerWatch);
 }
 
 void Transform::MarkDirty() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,12 +78,22 @@ public:
     // chain of ancestors know when to look again.
     static uint64_t ParentChangeCount();
 
+    // The trigger world's entry for this transform while it holds still trigger volumes
+    // (kNoTriggerWatch otherwise): every change of its world placement is then passed on, so the
+    // world never looks over every still volume for the few that moved. Only the world sets it.
+    static constexpr uint32_t kNoTriggerWatch = ~uint32_t{0};
+    uint32_t TriggerWatch() const { return triggerWatch; }
+    class TriggerWatchKey {
+        friend class TriggerWorld;
+        TriggerWatchKey() = default;
+    };
+    void SetTriggerWatch(TriggerWatchKey, uint32_t entry) { triggerWatch = entry; }
+
 private:
     friend class GameObject;
     friend class Engine;
-    friend class TriggerWorld;
     void MarkDirty();
-    // A new version; a transform holding still trigger volumes tells the trigger world.
+    // A new version; a watched transform tells the trigger world.
     void BumpVersion();
     void DetachFromParent();
 
@@ -94,11 +105,7 @@ private:
     Vector3 localScale{1, 1, 1};
     mutable Matrix4 worldMatrix{1.0f};
     mutable bool worldDirty = true;
-    // Still trigger volumes placed on this transform: a move then tells the trigger world, which
-    // so never has to look over every still volume for the few that moved.
-    mutable bool queuedAsMoved = false;
-    mutable uint32_t stillVolumes = 0;
-    mutable uint32_t firstStillVolume = 0;  // the trigger world's list of them, when any
+    uint32_t triggerWatch = kNoTriggerWatch;
     uint64_t version = 1;
 };
 

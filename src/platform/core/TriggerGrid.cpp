@@ -1,0 +1,306 @@
+#include "platform/core/TriggerGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+// Cell coordinates are packed 21 bits per axis into one key.
+constexpr int kCellLimit = (1 << 20) - 1;
+constexpr int64_t kCellBias = 1 << 20;
+// A still volume spanning more cells than this is tested against every moving volume instead.
+constexpr int64_t kMaxCellsPerVolume = 64;
+// A moving volume spanning more cells than this scans the still list instead of the grid.
+constexpr int64_t kMaxCellsPerQuery = 512;
+// Cells per block side, as a shift: blocks of 16 × 16 × 16 cells.
+constexpr int kBlockShift = 4;
+
+uint64_t CellKey(int x, int y, int z) {
+    return (static_cast<uint64_t>(x + kCellBias) << 42) |
+           (static_cast<uint64_t>(y + kCellBias) << 21) | static_cast<uint64_t>(z + kCellBias);
+}
+
+int CellOf(float coordinate, float inverseSize) {
+    const float f = std::floor(coordinate * inverseSize);
+    if (f < -kCellLimit) return -kCellLimit;
+    if (f > kCellLimit) return kCellLimit;
+    return static_cast<int>(f);
+}
+
+}  // namespace
+
+void TriggerGrid::BeginPass(uint64_t passNumber) {
+    pass = passNumber;
+}
+
+void TriggerGrid::BeginQueries() {
+    if (cells.grownPass == ~uint64_t{0}) cells.grownPass = pass;
+}
+
+bool TriggerGrid::WantsRebuild(size_t staticCount) const {
+    return staticCount > 0 && (cellSize <= 0 || staticCount >= 2 * std::max<size_t>(builtFor, 64));
+}
+
+void TriggerGrid::Insert(uint32_t index) {
+    TriggerVolume& v = volumes[index];
+    if (!v.valid) return;
+    const float inv = 1.0f / cellSize;
+    for (int k = 0; k < 3; ++k) {
+        v.cellMin[k] = CellOf(v.bounds.min[k], inv);
+        v.cellMax[k] = CellOf(v.bounds.max[k], inv);
+    }
+    const int64_t count = int64_t(v.cellMax[0] - v.cellMin[0] + 1) *
+                          (v.cellMax[1] - v.cellMin[1] + 1) * (v.cellMax[2] - v.cellMin[2] + 1);
+    v.inGrid = true;
+    v.oversized = count > kMaxCellsPerVolume;
+    if (v.oversized) {
+        oversizedStatics.push_back(index);
+        oversizedChangedPass = pass;
+        return;
+    }
+    MarkBlocks(v.cellMin, v.cellMax);
+    const bool first = occupiedHi[0] < occupiedLo[0];
+    for (int k = 0; k < 3; ++k) {
+        occupiedLo[k] = first ? v.cellMin[k] : std::min(occupiedLo[k], v.cellMin[k]);
+        occupiedHi[k] = first ? v.cellMax[k] : std::max(occupiedHi[k], v.cellMax[k]);
+    }
+    for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
+        for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
+            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) {
+                Cell& cell = cells.Get(CellKey(x, y, z));
+                cell.items.push_back(index);
+                cell.changedPass = pass;
+            }
+}
+
+void TriggerGrid::MarkBlocks(const int cellMin[3], const int cellMax[3]) {
+    for (int x = cellMin[0] >> kBlockShift; x <= cellMax[0] >> kBlockShift; ++x)
+        for (int y = cellMin[1] >> kBlockShift; y <= cellMax[1] >> kBlockShift; ++y)
+            for (int z = cellMin[2] >> kBlockShift; z <= cellMax[2] >> kBlockShift; ++z)
+                blockChanged[CellKey(x, y, z)] = pass;
+}
+
+bool TriggerGrid::ClampToOccupied(int lo[3], int hi[3]) const {
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = std::max(lo[k], occupiedLo[k]);
+        hi[k] = std::min(hi[k], occupiedHi[k]);
+        if (lo[k] > hi[k]) return false;
+    }
+    return true;
+}
+
+void TriggerGrid::MarkCells(const TriggerVolume& v) {
+    if (v.oversized) {
+        oversizedChangedPass = pass;
+        return;
+    }
+    MarkBlocks(v.cellMin, v.cellMax);
+    for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
+        for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
+            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z)
+                cells.Get(CellKey(x, y, z)).changedPass = pass;
+}
+
+void TriggerGrid::Remove(uint32_t index) {
+    TriggerVolume& v = volumes[index];
+    v.inGrid = false;
+    if (v.oversized) {
+        auto it = std::find(oversizedStatics.begin(), oversizedStatics.end(), index);
+        if (it != oversizedStatics.end()) {
+            *it = oversizedStatics.back();
+            oversizedStatics.pop_back();
+        }
+        oversizedChangedPass = pass;
+        return;
+    }
+    MarkBlocks(v.cellMin, v.cellMax);
+    for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
+        for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
+            for (int z = v.cellMin[2]; z <= v.cellMax[2]; ++z) {
+                Cell& cell = cells.Get(CellKey(x, y, z));
+                cell.changedPass = pass;
+                auto& list = cell.items;
+                auto at = std::find(list.begin(), list.end(), index);
+                if (at != list.end()) {
+                    *at = list.back();
+                    list.pop_back();
+                }
+            }
+}
+
+void TriggerGrid::Move(uint32_t index) {
+    TriggerVolume& v = volumes[index];
+    if (v.inGrid && v.valid && !v.oversized) {
+        // Most moves stay inside the same cells: only the cells' marks change then.
+        const float inv = 1.0f / cellSize;
+        bool same = true;
+        for (int k = 0; k < 3 && same; ++k)
+            same = CellOf(v.bounds.min[k], inv) == v.cellMin[k] &&
+                   CellOf(v.bounds.max[k], inv) == v.cellMax[k];
+        if (same) {
+            MarkCells(v);
+            return;
+        }
+    }
+    if (v.inGrid) Remove(index);
+    Insert(index);
+}
+
+void TriggerGrid::Rebuild(const std::vector<uint32_t>& statics) {
+    // Cells about four times the typical volume: most volumes sit in one to eight cells, and a
+    // wide volume (the ball's reach for enemy balls) asks few cells.
+    std::vector<float> sizes;
+    sizes.reserve(statics.size());
+    for (uint32_t index : statics) {
+        const TriggerVolume& v = volumes[index];
+        if (!v.valid) continue;
+        const Vector3 d = v.bounds.max - v.bounds.min;
+        sizes.push_back(std::max(d.x, std::max(d.y, d.z)));
+    }
+    float typical = 1.0f;
+    if (!sizes.empty()) {
+        auto mid = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+        std::nth_element(sizes.begin(), mid, sizes.end());
+        if (*mid > 0) typical = *mid;
+    }
+    cellSize = std::clamp(4.0f * typical, 0.25f, 1024.0f);
+    rebuiltPass = pass;
+    cells.Clear();
+    blockChanged.clear();
+    for (int k = 0; k < 3; ++k) {
+        occupiedLo[k] = 0;
+        occupiedHi[k] = -1;
+    }
+    oversizedStatics.clear();
+    for (uint32_t index : statics) {
+        volumes[index].inGrid = false;
+        Insert(index);
+    }
+    builtFor = statics.size();
+}
+
+bool TriggerGrid::UnchangedSince(const TriggerVolume& v) const {
+    if (v.queriedPass < rebuiltPass || v.queriedPass < cells.grownPass ||
+        v.queriedPass < oversizedChangedPass)
+        return false;
+    if (cellSize <= 0) return false;
+    const float inv = 1.0f / cellSize;
+    int lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = CellOf(v.bounds.min[k], inv);
+        hi[k] = CellOf(v.bounds.max[k], inv);
+    }
+    if (!ClampToOccupied(lo, hi)) return true;  // no still volume near it was ever filed
+    bool blocksStill = true;
+    for (int x = lo[0] >> kBlockShift; x <= hi[0] >> kBlockShift && blocksStill; ++x)
+        for (int y = lo[1] >> kBlockShift; y <= hi[1] >> kBlockShift && blocksStill; ++y)
+            for (int z = lo[2] >> kBlockShift; z <= hi[2] >> kBlockShift && blocksStill; ++z) {
+                auto it = blockChanged.find(CellKey(x, y, z));
+                if (it != blockChanged.end() && it->second > v.queriedPass) blocksStill = false;
+            }
+    if (blocksStill) return true;
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int z = lo[2]; z <= hi[2]; ++z) {
+                const Cell* cell = cells.Find(CellKey(x, y, z));
+                if (cell && cell->changedPass > v.queriedPass) return false;
+            }
+    return true;
+}
+
+bool TriggerGrid::Query(uint32_t d, const std::vector<uint32_t>& statics,
+                        std::vector<std::pair<uint32_t, uint32_t>>& out) {
+    if (++queryStamp == 0) {
+        for (TriggerVolume& v : volumes) v.stamp = 0;
+        queryStamp = 1;
+    }
+    const float inv = 1.0f / cellSize;
+    const TriggerAabb& box = volumes[d].bounds;
+    int lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = CellOf(box.min[k], inv);
+        hi[k] = CellOf(box.max[k], inv);
+    }
+    const bool inside = ClampToOccupied(lo, hi);
+    const int64_t count =
+        inside ? int64_t(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) : 0;
+    if (count > kMaxCellsPerQuery) {
+        for (uint32_t s : statics)
+            if (volumes[s].valid && box.Overlaps(volumes[s].bounds)) out.emplace_back(d, s);
+        return false;
+    }
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y)
+            for (int z = lo[2]; z <= hi[2]; ++z) {
+                const Cell* cell = cells.Find(CellKey(x, y, z));
+                if (!cell) continue;
+                for (uint32_t s : cell->items) {
+                    TriggerVolume& sv = volumes[s];
+                    if (sv.stamp == queryStamp) continue;
+                    sv.stamp = queryStamp;
+                    if (box.Overlaps(sv.bounds)) out.emplace_back(d, s);
+                }
+            }
+    for (uint32_t s : oversizedStatics)
+        if (box.Overlaps(volumes[s].bounds)) out.emplace_back(d, s);
+    return true;
+}
+
+size_t TriggerGrid::CellTable::Home(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
+const TriggerGrid::Cell* TriggerGrid::CellTable::Find(uint64_t key) const {
+    if (slots.empty()) return nullptr;
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        if (slots[i].key == key) return &slots[i].cell;
+        if (slots[i].key == kEmpty) return nullptr;
+    }
+}
+
+TriggerGrid::Cell& TriggerGrid::CellTable::Get(uint64_t key) {
+    if ((used + 1) * 2 > slots.size()) Grow();
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Home(key);; i = (i + 1) & mask) {
+        if (slots[i].key == key) return slots[i].cell;
+        if (slots[i].key == kEmpty) {
+            slots[i].key = key;
+            ++used;
+            return slots[i].cell;
+        }
+    }
+}
+
+void TriggerGrid::CellTable::Grow() {
+    std::vector<Slot> old;
+    old.swap(slots);
+    size_t live = 0;
+    for (const Slot& s : old) live += s.key != kEmpty && !s.cell.items.empty();
+    bits = 6;
+    while ((size_t{1} << bits) < (live + 1) * 4) ++bits;
+    slots.resize(size_t{1} << bits);
+    used = 0;
+    const size_t mask = slots.size() - 1;
+    for (Slot& s : old) {
+        if (s.key == kEmpty || s.cell.items.empty()) continue;
+        size_t i = Home(s.key);
+        while (slots[i].key != kEmpty) i = (i + 1) & mask;
+        slots[i].key = s.key;
+        slots[i].cell = std::move(s.cell);
+        ++used;
+    }
+    // Stamped with the pass of the next queries (a table can grow between passes, when a
+    // volume leaves): a moving volume queried before then asks again.
+    grownPass = ~uint64_t{0};
+}
+
+void TriggerGrid::CellTable::Clear() {
+    slots.clear();
+    used = 0;
+    bits = 0;
+}
+
+}  // namespace eng

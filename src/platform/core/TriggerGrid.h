@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/TriggerVolume.h"
+
+namespace eng {
+
+// The trigger world's broadphase for still volumes: a uniform hash grid of cells about four
+// times the typical volume, so most volumes sit in one to eight cells. A volume too big for the
+// cells is kept aside and offered to every query. Each cell, and each block of 16 × 16 × 16
+// cells, remembers the last pass that placed, moved or took out a volume there, so that a moving
+// volume that has stood still can tell whether anything near it changed since its last query.
+class TriggerGrid {
+public:
+    explicit TriggerGrid(std::vector<TriggerVolume>& volumeSlots) : volumes(volumeSlots) {}
+    TriggerGrid(const TriggerGrid&) = delete;
+    TriggerGrid& operator=(const TriggerGrid&) = delete;
+
+    // Stamps every change made from now on with this pass number.
+    void BeginPass(uint64_t pass);
+    // Before the pass's queries: a table that grew since the last pass is stamped with this one.
+    void BeginQueries();
+
+    float CellSize() const { return cellSize; }
+    bool Built() const { return cellSize > 0; }
+    // True when the still volumes have doubled since the grid was sized (or it never was).
+    bool WantsRebuild(size_t staticCount) const;
+    // Sizes the cells afresh for these still volumes and files them all again.
+    void Rebuild(const std::vector<uint32_t>& statics);
+
+    void Insert(uint32_t index);
+    void Remove(uint32_t index);
+    // The volume's bounds changed: refiled, or only its cells marked when it stays in them.
+    void Move(uint32_t index);
+
+    // True when nothing was placed, moved or taken out around `v`'s bounds since its last query
+    // (its queriedPass), nor was the grid rebuilt, grown or an oversized volume changed.
+    bool UnchangedSince(const TriggerVolume& v) const;
+    // Appends (d, s) for every still volume s whose bounds overlap moving volume d's. False when
+    // d spans too many cells to tell which matter: every still volume was offered instead, and
+    // d must ask again next pass.
+    bool Query(uint32_t d, const std::vector<uint32_t>& statics,
+               std::vector<std::pair<uint32_t, uint32_t>>& out);
+
+private:
+    // Open-addressing map from a packed cell key to the still volumes in that cell. Emptied
+    // cells stay until the table grows or the grid is rebuilt, so lookups never meet tombstones.
+    struct Cell {
+        std::vector<uint32_t> items;
+        uint64_t changedPass = 0;  // the last pass that placed, moved or took out a volume here
+    };
+    class CellTable {
+    public:
+        const Cell* Find(uint64_t key) const;
+        Cell& Get(uint64_t key);
+        void Clear();
+        uint64_t grownPass = 0;  // growing drops emptied cells, and their marks with them
+
+    private:
+        struct Slot {
+            uint64_t key = kEmpty;
+            Cell cell;
+        };
+        static constexpr uint64_t kEmpty = ~uint64_t{0};
+        size_t Home(uint64_t key) const;
+        void Grow();
+        std::vector<Slot> slots;
+        size_t used = 0;
+        int bits = 0;
+    };
+
+    void MarkCells(const TriggerVolume& v);
+    void MarkBlocks(const int cellMin[3], const int cellMax[3]);
+    bool ClampToOccupied(int lo[3], int hi[3]) const;
+
+    std::vector<TriggerVolume>& volumes;
+    CellTable cells;
+    std::vector<uint32_t> oversizedStatics;
+    float cellSize = 0;
+    size_t builtFor = 0;
+    uint32_t queryStamp = 0;
+    // The cells any still volume was ever filed in since the grid was built: a query is clamped
+    // to them, so a wide volume (the ball's reach for enemy balls) asks the ground's few layers
+    // of cells rather than a cube of them.
+    int occupiedLo[3] = {0, 0, 0};
+    int occupiedHi[3] = {-1, -1, -1};
+    // The last pass a volume changed anywhere in each block of 16 × 16 × 16 cells, so a still
+    // ball far from anything that moves is cleared with one look instead of one per cell.
+    std::unordered_map<uint64_t, uint64_t> blockChanged;
+    uint64_t pass = 0;
+    uint64_t rebuiltPass = 0;
+    uint64_t oversizedChangedPass = 0;
+};
+
+}  // namespace eng
