@@ -48,7 +48,11 @@ void DataManager::NewGame() {
 
 void DataManager::SaveData() {
     EnsureConvert();
-    if (!dataConvert->Save(gameData)) eng::Log::Warning("Progress could not be written to storage");
+    const bool saved = dataConvert->Save(gameData);
+    // The store names each cause once; this line marks only the moment progress stopped reaching
+    // storage, not every save after it.
+    if (!saved && !saveFailing) eng::Log::Warning("Progress could not be written to storage");
+    saveFailing = !saved;
 }
 
 void DataManager::SaveCurData() {

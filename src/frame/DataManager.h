@@ -46,4 +46,5 @@ private:
     void EnsureConvert();
 
     std::unique_ptr<DataConvert> dataConvert;
+    bool saveFailing = false;  // the last save did not reach storage
 };

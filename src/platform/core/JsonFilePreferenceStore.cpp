@@ -84,11 +84,11 @@ ReadResult ReadStoreFile(const std::filesystem::path& file, MemoryPreferenceStor
     return ReadResult::Good;
 }
 
-bool WriteAll(int fd, const std::string& text) {
+bool WriteAll(JsonFilePreferenceStore::WriteCall call, int fd, const std::string& text) {
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = call(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -111,8 +111,12 @@ bool SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 JsonFilePreferenceStore::JsonFilePreferenceStore(std::filesystem::path file)
-    : path(std::move(file)) {
+    : path(std::move(file)), writeCall(&::write) {
     Load();
+}
+
+void JsonFilePreferenceStore::SetWriteCall(WriteCall call) {
+    writeCall = call ? call : &::write;
 }
 
 std::filesystem::path JsonFilePreferenceStore::WithSuffix(const char* suffix) const {
@@ -213,14 +217,19 @@ bool JsonFilePreferenceStore::Save() {
 
     const std::filesystem::path tmp = WithSuffix(".tmp");
     const auto fail = [&](const std::string& what, int err) {
-        Log::Error("Could not save preferences to " + Quote(path) + ": " + what + ": " +
-                   ErrnoText(err) + "; the previous file is unchanged");
+        // A full disk or a read-only folder fails every save the same way until it is mended:
+        // one line per cause, not one per save.
+        const std::string cause = what + ": " + ErrnoText(err);
+        if (cause != failure)
+            Log::Error("Could not save preferences to " + Quote(path) + ": " + cause +
+                       "; the previous file is unchanged");
+        failure = cause;
         return false;
     };
 
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create " + Quote(tmp), errno);
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    if (!WriteAll(writeCall, fd, text) || ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -242,10 +251,15 @@ bool JsonFilePreferenceStore::Save() {
     }
     fileIsGood = true;
     if (!SyncFolder(folder)) {
-        Log::Error("Preferences written to " + Quote(path) +
-                   " but the folder could not be synced: " + ErrnoText(errno));
+        const std::string cause = "folder sync: " + ErrnoText(errno);
+        if (cause != failure)
+            Log::Error("Preferences written to " + Quote(path) +
+                       " but the folder could not be synced: " + ErrnoText(errno));
+        failure = cause;
         return false;
     }
+    if (!failure.empty()) Log::Debug("Preferences saved to " + Quote(path) + " again");
+    failure.clear();
     return true;
 }
 

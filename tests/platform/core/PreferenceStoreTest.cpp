@@ -263,6 +263,91 @@ TEST_F(JsonFileStore, FailedWriteKeepsThePreviousFileAndSaysSo) {
     EXPECT_EQ(JsonFilePreferenceStore(File()).GetInt("level"), 2);
 }
 
+// While the game runs, the save folder may fill up, turn read-only or vanish. Saves keep being
+// asked for (every level, every trip to the background); each must leave the last good file
+// loadable, the cause must be logged once rather than on every save, and the first save after
+// the fault is mended must store the progress made meanwhile.
+TEST_F(JsonFileStore, FolderFaultsWhileRunningLogOnceAndTheNextGoodSaveCatchesUp) {
+    struct Fault {
+        const char* name;
+        void (*make)(JsonFilePreferenceStore& store, const fs::path& folder);
+        void (*mend)(JsonFilePreferenceStore& store, const fs::path& folder);
+        bool saveFails;
+    };
+    const Fault faults[] = {
+        // Every write fails with "no space left on device".
+        {"disk full",
+         [](JsonFilePreferenceStore& s, const fs::path&) {
+             s.SetWriteCall([](int, const void*, size_t) -> ssize_t {
+                 errno = ENOSPC;
+                 return -1;
+             });
+         },
+         [](JsonFilePreferenceStore& s, const fs::path&) { s.SetWriteCall(nullptr); }, true},
+        {"read-only folder",
+         [](JsonFilePreferenceStore&, const fs::path& f) {
+             fs::permissions(f, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+             // Root writes anywhere: act as an ordinary user, the way a player runs the game.
+             if (::geteuid() == 0) {
+                 fs::permissions(f.parent_path(), fs::perms::others_read | fs::perms::others_exec,
+                                 fs::perm_options::add);
+                 ASSERT_EQ(::setegid(65534), 0);
+                 ASSERT_EQ(::seteuid(65534), 0);
+             }
+         },
+         [](JsonFilePreferenceStore&, const fs::path& f) {
+             if (::getuid() == 0) {
+                 ASSERT_EQ(::seteuid(0), 0);
+                 ASSERT_EQ(::setegid(0), 0);
+             }
+             fs::permissions(f, fs::perms::owner_all, fs::perm_options::add);
+         },
+         true},
+        // The folder (and the record in it) is gone: the save makes it again.
+        {"folder deleted", [](JsonFilePreferenceStore&, const fs::path& f) { fs::remove_all(f); },
+         [](JsonFilePreferenceStore&, const fs::path&) {}, false},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        const fs::path sub = folder.dir / fault.name;
+        fs::create_directories(sub);
+        const fs::path file = sub / "prefs.json";
+        JsonFilePreferenceStore store(file);
+        store.SetInt("level", 4);
+        ASSERT_TRUE(store.Save());
+        const std::string before = ReadFile(file);
+
+        fault.make(store, sub);
+        ScopedLogCapture log;
+        for (int level = 5; level <= 7; ++level) {
+            store.SetInt("level", level);
+            EXPECT_EQ(store.Save(), !fault.saveFails);
+        }
+        if (fault.saveFails) {
+            EXPECT_EQ(log.sink().CountLevel(LogLevel::Error), 1);
+            EXPECT_EQ(ReadFile(file), before);
+            EXPECT_EQ(JsonFilePreferenceStore(file).GetInt("level"), 4);
+        } else {
+            EXPECT_EQ(log.sink().CountLevel(LogLevel::Error), 0);
+        }
+        fault.mend(store, sub);
+
+        store.SetInt("level", 8);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(JsonFilePreferenceStore(file).GetInt("level"), 8);
+        EXPECT_EQ(log.sink().CountLevel(LogLevel::Error), fault.saveFails ? 1 : 0);
+        // A second fault after the mend is news again.
+        if (fault.saveFails) {
+            fault.make(store, sub);
+            EXPECT_FALSE(store.Save());
+            fault.mend(store, sub);
+            EXPECT_EQ(log.sink().CountLevel(LogLevel::Error), 2);
+        }
+    }
+}
+
 TEST(PlayerPrefs, UsesTheCurrentEnginesStore) {
     {
         Engine engine;
