@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test. Non-zero on any failure.
 #   SUMBALL_SKIP_SANITIZE=1  skips the second pass under the address / undefined sanitizers.
+#   SUMBALL_SKIP_THREADS=1   skips the pass under the thread sanitizer.
 #   SUMBALL_SKIP_FUZZ=1      skips the short fuzzing pass over the parsers of outside text.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -35,6 +36,23 @@ if [ "${SUMBALL_SKIP_SANITIZE:-0}" != "1" ]; then
         ctest --test-dir "$asan" --output-on-failure -j "$jobs" -E "$soak"
 fi
 
+if [ "${SUMBALL_SKIP_THREADS:-0}" != "1" ]; then
+    tsan=${build}-tsan
+    echo "== build under the thread sanitizer ($tsan)"
+    # Only the suites whose code runs on worker threads: the outside services (remote settings,
+    # uploaders, HTTP, reachability, adverts) and the game's use of them through the main-thread
+    # queue. The rest of the game is single-threaded and already ran twice above.
+    cmake -S . -B "$tsan" $(sumball_generator) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DSUMBALL_WERROR=$werror -DSUMBALL_SANITIZE_THREAD=ON -DSUMBALL_BUILD_BENCH=OFF
+    cmake --build "$tsan" -j "$jobs" --target test_services test_platform_services
+    echo "== tests under the thread sanitizer"
+    # Drawing tests only exercise Mesa's own threads, which are not built for the sanitizer.
+    drawing='^(GameRender|RenderTest|MeshSimplify)\.'
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        ctest --test-dir "$tsan" --output-on-failure -j "$jobs" \
+        -L '^(test_services|test_platform_services)$' -E "$drawing"
+fi
+
 if [ "${SUMBALL_SKIP_FUZZ:-0}" != "1" ]; then
     fuzz=${build}-fuzz
     echo "== fuzz targets ($fuzz)"
@@ -42,17 +60,17 @@ if [ "${SUMBALL_SKIP_FUZZ:-0}" != "1" ]; then
     CC=clang CXX=clang++ cmake -S . -B "$fuzz" $(sumball_generator) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DSUMBALL_WERROR=OFF -DSUMBALL_BUILD_FUZZ=ON -DSUMBALL_BUILD_DESKTOP=OFF \
         -DSUMBALL_BUILD_BENCH=OFF -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
-    cmake --build "$fuzz" -j "$jobs" --target FuzzSaveRecord FuzzMap FuzzRemoteAnswer FuzzCountry
-    # A fixed seed and run count keep this pass repeatable; longer campaigns are run by hand.
+    targets=$(grep -v '^#' fuzz/targets.txt | awk '{print $1}')
+    # shellcheck disable=SC2086
+    cmake --build "$fuzz" -j "$jobs" --target $targets
+    # A fixed seed and run count keep this pass repeatable; longer campaigns are run by hand
+    # (tools/fuzz.sh). Every input in a seed folder runs first, so a crash once found stays fixed.
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
-    mkdir -p "$corpus/map" "$corpus/save" "$corpus/remote" "$corpus/country"
-    cp data/maps/*.json "$corpus/map/"
-    cp fuzz/seeds/save/* "$corpus/save/"
-    cp fuzz/seeds/remote/* "$corpus/remote/"
-    cp fuzz/seeds/country/* "$corpus/country/"
-    for t in FuzzSaveRecord:save FuzzMap:map FuzzRemoteAnswer:remote FuzzCountry:country; do
-        echo "-- ${t%%:*}"
-        "$fuzz/fuzz/${t%%:*}" -seed=1 -runs=20000 -max_len=16384 "$corpus/${t##*:}" 2>&1 | tail -n 2
-    done
+    while read -r target seeds; do
+        echo "-- $target"
+        mkdir -p "$corpus/$target"
+        "$fuzz/fuzz/$target" -seed=1 -runs=20000 -max_len=16384 "$corpus/$target" "$seeds" 2>&1 |
+            tail -n 2
+    done < <(grep -v '^#' fuzz/targets.txt)
 fi
