@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/core/render/TrailRenderer.h"
 #include "player/Balls.h"
 #include "player/Human.h"
 #include "player/PlayerBalls.h"
@@ -81,7 +82,10 @@ void PlayerCon::Reset() {
     if (Human* runner = human.Get()) runner->Reset();
     if (eng::GameObject* t = trail.object()) {
         t->SetActive(true);
-        // The trail renderer's points are cleared by the renderer when the trail is shown again.
+        // Showing a trail that is already shown keeps its points: the tail of the last run
+        // would be drawn from where the ball used to be.
+        for (eng::TrailRenderer* renderer : t->GetComponentsInChildren<eng::TrailRenderer>(true))
+            renderer->Clear();
     }
 }
 

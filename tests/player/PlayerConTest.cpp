@@ -2,7 +2,10 @@
 
 #include "PlayerFixture.h"
 #include "frame/AnimString.h"
+#include "frame/AssetHolder.h"
+#include "frame/GameScene.h"
 #include "platform/core/Input.h"
+#include "platform/core/render/TrailRenderer.h"
 #include "player/PlayerBonusState.h"
 #include "player/PlayerIdleState.h"
 
@@ -58,6 +61,22 @@ TEST_F(PlayerConTest, FirstRunEntersIdleAndBuildsTheEquippedModels) {
     Step();
     EXPECT_FALSE(oldModel);
     EXPECT_EQ(con->ballModel.object()->GetName(), "Ball7 Model");
+}
+
+// A reset starts the trail afresh: the points laid down by the run before are gone.
+TEST_F(PlayerConTest, ResetClearsTheTrailsPoints) {
+    ASSERT_TRUE(GameScene::LoadConfig(engine));
+    engine.CreateGameObject("AssetHolder")->AddComponent<AssetHolder>();
+    Build();
+    ASSERT_NE(con->trail.object(), nullptr);
+    auto* trail = con->trail.object()->GetComponentInChildren<eng::TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    StartRun();
+    Step(60);
+    ASSERT_FALSE(trail->Points().empty());
+    con->Reset();
+    EXPECT_TRUE(con->trail.object()->IsActiveSelf());
+    EXPECT_TRUE(trail->Points().empty());
 }
 
 TEST_F(PlayerConTest, SkinIndexOutsideTheListLeavesTheSlotEmptyWithAnError) {
