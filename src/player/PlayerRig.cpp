@@ -41,10 +41,12 @@ PlayerRigParts BuildPlayerRig(std::vector<eng::Prefab> playerBallList,
         player->AddComponent<eng::Rigidbody>();
         con = player->AddComponent<PlayerCon>();
 
+        // The jump node sits between the two upright nodes, so the top stands as high above the
+        // root as the ball has jumped or fallen: the lean of the power-up effect reads that.
         eng::GameObject* ballRoot = Child(*player, "Ball Height Root");
-        eng::GameObject* ballTop = Child(*ballRoot, "Ball Height Top");
-        eng::GameObject* ballHeight = Child(*ballTop, "Ball Height");
-        eng::GameObject* ballObject = Child(*ballHeight, "Player Ball");
+        eng::GameObject* ballHeight = Child(*ballRoot, "Ball Height");
+        eng::GameObject* ballTop = Child(*ballHeight, "Ball Height Top");
+        eng::GameObject* ballObject = Child(*ballTop, "Player Ball");
         ballObject->SetTag(Tags::TAG_PLAYER_BALL);
         auto* volume = ballObject->AddComponent<eng::SphereCollider>();
         volume->SetRadius(0.65f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PlayerFixture.h"
 #include "frame/AnimString.h"
@@ -105,6 +106,36 @@ TEST_F(RunningStateTest, BallTurnsTowardTheTargetUnlessBoosted) {
     Running().targetSidePos = -2.0f;
     Step();
     EXPECT_EQ(Ball().transform()->GetLocalRotation(), eng::IdentityRotation());
+}
+
+// The height difference the lean reads is the ball's own height change: a jump raises it as
+// high as the jump goes, the power-up effect tips while it changes and settles once it holds.
+TEST_F(RunningStateTest, JumpLeansThePowerUpEffectByTheBallsHeightChange) {
+    Build();
+    StartRun();
+    Step(100);
+    eng::Transform* height = con->ballHeightControl.get();
+    eng::Transform* effect = con->powerUpEffectTrans.get();
+    const auto lean = [&] {
+        const float d = effect->GetEulerAngles().x - con->transform()->GetEulerAngles().x;
+        return std::fabs(std::remainder(d, 360.0f));
+    };
+    Ball().MakeBallJump(2.0f, 3.0f, 1.0f);
+    float highest = 0.0f, widestGap = 0.0f, widestLean = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        // The jump steps after the frame's update, so the update reads the height before it.
+        const float before = height->GetLocalPosition().y;
+        Step();
+        highest = std::max(highest, Running().curHeight);
+        widestGap = std::max(widestGap, std::fabs(Running().curHeight - before));
+        widestLean = std::max(widestLean, lean());
+    }
+    EXPECT_GT(highest, 2.5f);
+    EXPECT_LT(widestGap, 1e-3f);
+    EXPECT_GT(widestLean, 5.0f);
+    Step(180);  // landed at 2 and held there
+    EXPECT_NEAR(Running().curHeight, 2.0f, 1e-3f);
+    EXPECT_LT(lean(), 0.05f);
 }
 
 TEST_F(RunningStateTest, RulesForHalvesAndZoom) {
