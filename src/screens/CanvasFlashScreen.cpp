@@ -18,6 +18,10 @@ void CanvasFlashScreen::FlashIn() {
 
 void CanvasFlashScreen::FlashOut() {
     if (eng::Animator* a = anim.Get()) a->SetTrigger(AnimString::TRIGGER_FLASH_SCREEN_OUT);
+    // The flash-out runs on the first home of a freshly loaded scene, whose flash starts clear:
+    // it must cover the screen first, or the reload shows as a hard cut.
+    curFadeTween.Kill();
+    if (eng::Image* image = flashImage.Get()) image->SetAlpha(1.0f);
     Fade(0.0f, Variables::ANIM_KEY_FLASH_SCREEN_OUT_TIME);
 }
 

@@ -10,6 +10,7 @@
 #include "frame/GameScene.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "player/PlayerRunningState.h"
 #include "screens/CanvasEndGame.h"
@@ -149,6 +150,33 @@ TEST_F(SceneCycle, FlashCoversTheReloadAndClearsOnTheNextHome) {
     Step();
     EXPECT_TRUE(IsOpen(UICanvasID::FlashScreen));
     EXPECT_TRUE(IsOpen(UICanvasID::Home));
+}
+
+// The new scene's first frame is still covered, and the flash clears over 0.35 s from there:
+// the reload never shows as a hard cut.
+TEST_F(SceneCycle, FlashAfterTheReloadStartsCoveredAndFadesOut) {
+    Build();
+    Step();
+    StepSeconds(0.4f);
+    CanvasEndGame::ChangeToHome(false, gm);
+    const int64_t loads = engine.SceneLoadCount();
+    while (engine.SceneLoadCount() == loads) Step();
+    Step();  // the home screen opens and starts the flash-out
+    auto* flash = Screen<CanvasFlashScreen>(UICanvasID::FlashScreen);
+    ASSERT_NE(flash, nullptr);
+    const eng::Image* image = flash->flashImage.Get();
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(image->GetAlpha(), 0.9f);
+    float last = image->GetAlpha();
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        EXPECT_LE(image->GetAlpha(), last);
+        last = image->GetAlpha();
+        if (i == 9) {
+            EXPECT_GT(last, 0.3f) << "halfway through it is still clearing";
+        }
+    }
+    EXPECT_LT(last, 0.05f);
 }
 
 TEST_F(SceneCycle, SkyChangesWhenTheLevelIsTwoPastTheLastChange) {
