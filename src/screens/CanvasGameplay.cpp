@@ -163,11 +163,13 @@ eng::Prefab CanvasGameplay::Template() {
         eng::RectTransform* money = UiBuild::Node(
             root, "Money", {-(UiStyle::kMargin + moneySize.x * 0.5f), top}, moneySize, topRight);
         UiBuild::Picture(*money->gameObject(), "pill", UiStyle::kDim);
+        // Laid out like the home screen's counter: the coin at the left end, the digits in the
+        // rest of the pill, so a long amount grows towards the coin without running under it.
         eng::RectTransform* icon =
-            UiBuild::Node(*money->gameObject(), "MoneyIcon", {60, 0}, {88, 88}, {0, 0.5f});
+            UiBuild::Node(*money->gameObject(), "MoneyIcon", {-140, 0}, {88, 88});
         UiBuild::Picture(*icon->gameObject(), "icon_money", UiStyle::kMoney);
         screen->moneyText =
-            UiBuild::LabelNode(*money->gameObject(), "MoneyText", "0", {-130, 0}, {240, 100},
+            UiBuild::LabelNode(*money->gameObject(), "MoneyText", "0", {40, 0}, {260, 100},
                                UiStyle::kTextBody, UiStyle::kMoney, eng::TextAnchor::MiddleRight);
         screen->moneyObject = money->gameObject();
         screen->moneyIcon = icon->gameObject();

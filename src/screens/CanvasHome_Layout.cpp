@@ -150,9 +150,10 @@ eng::Prefab CanvasHome::Template() {
         home->BallShopObject = balls->gameObject();
         home->BallNotify = Notice(*balls->gameObject());
 
-        // The one-run +100 start score for an advert, on the right edge.
+        // The one-run +100 start score for an advert, on the right edge above the overlay's
+        // power bar (which stands at the middle of that edge from the third level on).
         eng::Button* plus =
-            UiBuild::ButtonNode(panel, "PlusInitScoreButton", "button_round", {-140, 130},
+            UiBuild::ButtonNode(panel, "PlusInitScoreButton", "button_round", {-140, 590},
                                 {220, 220}, UiStyle::kButtonPurple, kRight);
         bind(plus, &CanvasHome::OnClickPlusScoreButton);
         UiBuild::LabelNode(*plus->gameObject(), "Caption", "+100", {0, 20}, {200, 90},

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame/DataManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "screens/CanvasGameplay.h"
+#include "screens/CanvasHome.h"
 
 namespace {
 
@@ -28,6 +33,25 @@ protected:
     float BarX(CanvasGameplay* c) { return c->powerBarRect->GetAnchoredPosition().x; }
     float IconScale(CanvasGameplay* c) { return c->moneyIcon->transform()->GetLocalScale().x; }
 
+    const eng::UiDrawItem* Drawn(eng::GameObject* node) {
+        return eng::UiSystem::Of(engine).BuildDrawList().FindNode(node->GetId());
+    }
+    // Where the glyphs of a drawn text reach across, in screen units.
+    static eng::Vector2 GlyphSpan(const eng::UiDrawItem& item) {
+        float left = 1e9f, right = -1e9f;
+        for (const eng::TextLine& line : item.lines) {
+            for (const float x : {line.baseline.x, line.baseline.x + line.width}) {
+                const eng::Vector4 p = item.transform * eng::Vector4(x, line.baseline.y, 0, 1);
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+            }
+        }
+        return {left, right};
+    }
+    static bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+        return a.x < b.XMax() && b.x < a.XMax() && a.y < b.YMax() && b.y < a.YMax();
+    }
+
     eng::Engine engine;
     DataManager* data = nullptr;
 };
@@ -47,6 +71,52 @@ TEST_F(CanvasGameplayTest, OpeningShowsLevelAndMoneyAndPlacesThePowerBarByLevel)
         EXPECT_EQ(hud->powerBarImage->color, hud->powerBarColor.Evaluate(0));
         EXPECT_EQ(hud->fireImage->color, hud->powerBarImage->color);
     }
+}
+
+// The money counter reads in full beside its coin, however many digits it has.
+TEST_F(CanvasGameplayTest, MoneyDigitsStayClearOfTheCoin) {
+    engine.GetScreen().width = 1080;
+    engine.GetScreen().height = 1920;
+    for (const int money : {7, 25036, 1234567}) {
+        SCOPED_TRACE(money);
+        data->gameData.money = money;
+        CanvasGameplay* hud = Open(3);
+        hud->DisableOnBonusState();  // the counter shows in the bonus stage
+        const eng::UiDrawItem* text = Drawn(hud->moneyText->gameObject());
+        const eng::UiDrawItem* coin = Drawn(hud->moneyIcon.Get());
+        const eng::UiDrawItem* pill = Drawn(hud->moneyObject.Get());
+        ASSERT_TRUE(text && coin && pill);
+        ASSERT_EQ(text->lines.size(), 1u);
+        EXPECT_EQ(text->lines[0].text, std::to_string(money));
+        const eng::Vector2 span = GlyphSpan(*text);
+        EXPECT_GT(span.x, coin->bounds.XMax());
+        EXPECT_LE(span.y, pill->bounds.XMax());
+        engine.Destroy(hud->gameObject());
+        Step();
+    }
+}
+
+// From the level where the power bar is in view, it and the home screen's +100 advert button
+// do not cover each other.
+TEST_F(CanvasGameplayTest, PowerBarKeepsClearOfTheHomeScreensAdvertButton) {
+    engine.GetScreen().width = 1080;
+    engine.GetScreen().height = 1920;
+    eng::GameObject* homeObject = CanvasHome::Template().Instantiate();
+    homeObject->SetActive(true);
+    CanvasHome* home = homeObject->GetComponent<CanvasHome>();
+    CanvasGameplay* hud = Open(2);
+    hud->DisableOnHome();
+    const eng::UiDrawItem* plus = Drawn(home->plusInitScoreGO.Get());
+    ASSERT_NE(plus, nullptr);
+    const eng::Rect button = plus->bounds;
+    int barParts = 0;
+    for (eng::GameObject* part : {hud->powerBarRect->gameObject(), hud->fireImage->gameObject()}) {
+        const eng::UiDrawItem* drawn = Drawn(part);
+        ASSERT_NE(drawn, nullptr);
+        ++barParts;
+        EXPECT_FALSE(Overlap(button, drawn->bounds)) << part->GetName();
+    }
+    EXPECT_EQ(barParts, 2);
 }
 
 TEST_F(CanvasGameplayTest, PowerFillAnimatesOnceAndFillsAtOnceNearlyFull) {
