@@ -45,11 +45,8 @@ float AngleBetween(const eng::Vector3& a, const eng::Vector3& b) {
 
 }  // namespace
 
-PlayerBonusState::~PlayerBonusState() {
-    // The notification outlives the scene; a state that goes with its controller must not stay
-    // on it.
-    PlayerBalls::playerZeroScore.Remove(zeroScoreToken);
-}
+// The zero-score listener goes with the state (and so with its controller).
+PlayerBonusState::~PlayerBonusState() = default;
 
 BonusMapLink* PlayerBonusState::map() {
     // The map the field was laid out on, else the scene's.
@@ -65,8 +62,8 @@ void PlayerBonusState::EnterState(PlayerCon& playerCon) {
     eng::Log::Debug("ENTER BONUS STATE");
     reachedEnd = true;
     player = &playerCon;
-    PlayerBalls::playerZeroScore.Remove(zeroScoreToken);
-    zeroScoreToken = PlayerBalls::playerZeroScore.Add([this] { PlayerBallZeroScoreHandle(); });
+    zeroScoreListener =
+        PlayerBalls::playerZeroScore.Listen([this] { PlayerBallZeroScoreHandle(); });
 
     PlayerBalls* ball = playerCon.playerBall.Get();
     if (ball != nullptr) ball->transform()->SetLocalRotation(eng::IdentityRotation());
@@ -241,8 +238,7 @@ void PlayerBonusState::EndGameHandle(bool isReachEnd) {
     if (isEndGame) return;
     isEndGame = true;
     eng::Time::SetTimeScale(1.0f);
-    PlayerBalls::playerZeroScore.Remove(zeroScoreToken);
-    zeroScoreToken = 0;
+    zeroScoreListener.Reset();
 
     GameData fallback;
     GameData* record = BonusOutside::Record();
@@ -331,8 +327,7 @@ void PlayerBonusState::ExitState(PlayerCon& playerCon) {
     PlayerInput::SetLockState(true);
     curAnimSpeedTween.Kill();
     curBallShootTween = eng::TweenHandle();
-    PlayerBalls::playerZeroScore.Remove(zeroScoreToken);
-    zeroScoreToken = 0;
+    zeroScoreListener.Reset();
     isBallStop = false;
     isEndGame = false;
     isMovable = false;

@@ -77,7 +77,7 @@ private:
     float angleCheck = 0.0f;
     bool isBest = false;
     bool reachedEnd = false;
-    Notification<>::Token zeroScoreToken = 0;
+    Notification<>::Subscription zeroScoreListener;
     LinkCache mapLink;
     LinkCache levelLink;
 };

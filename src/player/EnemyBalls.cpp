@@ -20,8 +20,7 @@ int StartScore() {
 }  // namespace
 
 void EnemyBalls::Start() {
-    PlayerBalls::playerGetScore.Remove(scoreToken);
-    scoreToken = PlayerBalls::playerGetScore.Add([this](int s) { OnPlayerGetScore(s); });
+    scoreListener = PlayerBalls::playerGetScore.Listen([this](int s) { OnPlayerGetScore(s); });
     score = initScore;
     if (BallLabelLink* label = Label()) label->UpdateScore(score);
     // Enemy balls keep the plain linear size rule, whatever the player's curve is.
@@ -45,12 +44,6 @@ void EnemyBalls::Start() {
                       if (auto* body = gameObject()->GetComponent<eng::Rigidbody>())
                           eng::Destroy(body);
                   });
-}
-
-void EnemyBalls::OnDestroy() {
-    Balls::OnDestroy();
-    PlayerBalls::playerGetScore.Remove(scoreToken);
-    scoreToken = 0;
 }
 
 std::vector<eng::Vector3> EnemyBalls::GetPath() const {

@@ -25,7 +25,6 @@ struct CubeizerPoint {
 class EnemyBalls : public Balls {
 public:
     void Start() override;
-    void OnDestroy() override;
     void OnTriggerEnter(eng::Collider& other) override;
 
     // Effect, sound and removal when the player swallows it.
@@ -56,5 +55,5 @@ private:
     bool isRunning = false;
     bool settle = false;
     bool isGreen = false;
-    Notification<int>::Token scoreToken = 0;
+    Notification<int>::Subscription scoreListener;
 };

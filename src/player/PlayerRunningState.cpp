@@ -63,8 +63,8 @@ void PlayerRunningState::EnterState(PlayerCon& playerCon) {
     const int level = record ? record->level : 0;
     eng::Time::SetTimeScale(level == 0 ? 0.82f : Variables::DEFAULT_RUNNING_TIME_SCALE);
 
-    PlayerBalls::playerZeroScore.Remove(zeroScoreToken);
-    zeroScoreToken = PlayerBalls::playerZeroScore.Add([this] { PlayerBallZeroScoreHandle(); });
+    zeroScoreListener =
+        PlayerBalls::playerZeroScore.Listen([this] { PlayerBallZeroScoreHandle(); });
     PlayerInput::isInputLock = false;
 
     if (PlayerCameraLink* cam = playerCon.Camera()) cam->SetCamFollow(false);
@@ -217,8 +217,7 @@ void PlayerRunningState::EndRunningHandle() {
 void PlayerRunningState::ExitState(PlayerCon& playerCon) {
     eng::Log::Debug("EXIT RUNNING STATE");
     if (eng::GameObject* trigger = playerCon.triggerEnemy.object()) trigger->SetActive(false);
-    PlayerBalls::playerZeroScore.Remove(zeroScoreToken);
-    zeroScoreToken = 0;
+    zeroScoreListener.Reset();
     PlayerInput::isInputLock = true;
     if (PlayerCameraLink* cam = playerCon.Camera()) {
         cam->SetCamFollow(false);

@@ -123,6 +123,6 @@ private:
     bool isKnockingBack = false;
     bool isSlowDown = false;
     bool isSpeedup = false;
-    Notification<>::Token zeroScoreToken = 0;
+    Notification<>::Subscription zeroScoreListener;
     eng::Ref<eng::Component> canvasGameplayRef;
 };

@@ -229,8 +229,7 @@ void PlayerRunningState::PlayerBallZeroScoreHandle() {
     PlayerInput::moveDist = 0.0f;
     PlayerOutside::PlaySound(SoundType::Crash);
     PlayerOutside::MakeVibrate(PlayerOutside::Haptic::Failure);
-    PlayerBalls::playerZeroScore.Remove(zeroScoreToken);
-    zeroScoreToken = 0;
+    zeroScoreListener.Reset();
 }
 
 void PlayerRunningState::SetTripathState(bool isOnTripath, int truePathHalf) {

@@ -49,7 +49,7 @@ public:
     void Attach() {
         eng::Log::SetListener(this);
         PlayerOutside::SetCallListener(&SimTrace::OnCall, this);
-        scoreToken = PlayerBalls::playerGetScore.Add([this](int score) {
+        scoreListener = PlayerBalls::playerGetScore.Listen([this](int score) {
             nlohmann::ordered_json j;
             j["kind"] = "score";
             j["score"] = score;
@@ -59,8 +59,7 @@ public:
     void Detach() {
         eng::Log::SetListener(nullptr);
         PlayerOutside::SetCallListener(nullptr, nullptr);
-        PlayerBalls::playerGetScore.Remove(scoreToken);
-        scoreToken = 0;
+        scoreListener.Reset();
     }
 
     void SetClock(int64_t frameNumber) { frame = frameNumber; }
@@ -112,7 +111,7 @@ private:
 
     std::ofstream out;
     int64_t frame = 0;
-    uint64_t scoreToken = 0;
+    Notification<int>::Subscription scoreListener;
     std::map<UICanvasID, bool> screens;
 };
 

@@ -107,8 +107,8 @@ TEST_F(BallsTest, PlayerScoreChangesNotifyAndPopOnlyDuringTheRun) {
     Build();
     std::vector<int> heard;
     int zeros = 0;
-    PlayerBalls::playerGetScore.Add([&](int s) { heard.push_back(s); });
-    PlayerBalls::playerZeroScore.Add([&] { ++zeros; });
+    auto scores = PlayerBalls::playerGetScore.Listen([&](int s) { heard.push_back(s); });
+    auto zeroes = PlayerBalls::playerZeroScore.Listen([&] { ++zeros; });
     auto* pop = Ball().gameObject()->AddComponent<PopRecorder>();
     Ball().popTextDisplayer = pop;
 
@@ -116,7 +116,7 @@ TEST_F(BallsTest, PlayerScoreChangesNotifyAndPopOnlyDuringTheRun) {
     EXPECT_TRUE(pop->pops.empty());
     StartRun();
     PlayerBalls::playerZeroScore.Clear();  // keep the run alive for this test
-    PlayerBalls::playerZeroScore.Add([&] { ++zeros; });
+    zeroes = PlayerBalls::playerZeroScore.Listen([&] { ++zeros; });
     Ball().UpdateScore(-100);
     EXPECT_EQ(Ball().Score(), 0);
     EXPECT_EQ(heard, (std::vector<int>{5, 0}));
@@ -204,20 +204,52 @@ TEST_F(BallsTest, BounceHopsUpAndComesToRestBehind) {
 TEST(NotificationTest, ListenersMayLeaveWhileItIsRaised) {
     Notification<int> n;
     std::vector<std::string> heard;
-    Notification<int>::Token second = 0;
-    n.Add([&](int v) {
+    Notification<int>::Subscription second, late;
+    auto first = n.Listen([&](int v) {
         heard.push_back("first " + std::to_string(v));
-        n.Remove(second);
-        n.Add([&](int) { heard.push_back("late"); });
+        second.Reset();
+        late = n.Listen([&](int) { heard.push_back("late"); });
     });
-    second = n.Add([&](int) { heard.push_back("second"); });
+    second = n.Listen([&](int) { heard.push_back("second"); });
     n.Raise(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"first 1"}));
-    n.Remove(0);
-    n.Remove(12345);
+    EXPECT_FALSE(second.Active());
+    EXPECT_TRUE(late.Active());
+    second.Reset();  // an empty subscription stays empty
     EXPECT_EQ(n.Count(), 2u);
     Notification<> empty;
     empty.Raise();
+    EXPECT_FALSE(empty.Listen(nullptr).Active());
+}
+
+TEST(NotificationTest, AListenerLastsAsLongAsItsSubscription) {
+    Notification<int> n;
+    int heard = 0;
+    {
+        auto scoped = n.Listen([&](int) { ++heard; });
+        n.Raise(1);
+    }
+    n.Raise(2);  // its owner is gone
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(n.Count(), 0u);
+
+    // Assigning another subscription drops the one held before; moving one keeps it listening.
+    auto held = n.Listen([&](int) { heard += 10; });
+    held = n.Listen([&](int) { heard += 100; });
+    Notification<int>::Subscription moved = std::move(held);
+    EXPECT_FALSE(held.Active());
+    n.Raise(3);
+    EXPECT_EQ(heard, 101);
+    EXPECT_EQ(n.Count(), 1u);
+
+    // A cleared notification, or one that is gone, leaves its subscriptions harmless.
+    n.Clear();
+    EXPECT_FALSE(moved.Active());
+    auto outliving = std::make_unique<Notification<>>();
+    auto subscription = outliving->Listen([] {});
+    outliving.reset();
+    EXPECT_FALSE(subscription.Active());
+    subscription.Reset();
 }
 
 }  // namespace

@@ -187,10 +187,11 @@ TEST_F(RoadItemsRun, ThreeWayTicksPayTheTrueHalfAndChargeTheOther) {
     StartRunAtFullSpeed();
     Ball().SetScore(1000);
     std::vector<int> changes;
-    const auto token = PlayerBalls::playerGetScore.Add([&changes, last = 1000](int s) mutable {
-        changes.push_back(s - last);
-        last = s;
-    });
+    const auto listening =
+        PlayerBalls::playerGetScore.Listen([&changes, last = 1000](int s) mutable {
+            changes.push_back(s - last);
+            last = s;
+        });
     Running().targetSidePos = 1.5f;  // the right half, the true one
     ASSERT_TRUE(RunUntil([&] { return Running().isTripath; }));
     Step(150);
@@ -210,7 +211,6 @@ TEST_F(RoadItemsRun, ThreeWayTicksPayTheTrueHalfAndChargeTheOther) {
     EXPECT_FALSE(Running().IsEndGame());
     Step(70);  // back to normal speed over 1.12 s
     EXPECT_FLOAT_EQ(Running().RunMultiplier(), 1.0f);
-    PlayerBalls::playerGetScore.Remove(token);
 }
 
 }  // namespace
