@@ -131,6 +131,7 @@ std::string LevelSummary::ToJson() const {
     j["map_name"] = mapName;
     j["result"] = result;
     j["score_end_of_road"] = scoreEndOfRoad;
+    j["hurts"] = hurts;
     j["frames"] = frames;
     j["simulated_seconds"] = simulatedSeconds;
     j["real_seconds"] = realSeconds;
@@ -258,10 +259,18 @@ LevelSummary Simulator::PlayLevel() {
     if (con->currentState() != con->runningState.get()) con->SwitchState(con->runningState.get());
     const int64_t cap = static_cast<int64_t>(options.maxLevelSeconds / kStep);
     summary.result = "timeout";
+    bool knocked = false, slowed = false;
     while (frames - firstFrame < cap) {
         Step();
         con = PlayerCon::ins.Get();
         if (con == nullptr) break;
+        if (con->currentState() == con->runningState.get()) {
+            const PlayerRunningState& running = *con->runningState;
+            summary.hurts += (running.IsKnockingBack() && !knocked) ? 1 : 0;
+            summary.hurts += (running.IsSlowDown() && !slowed) ? 1 : 0;
+            knocked = running.IsKnockingBack();
+            slowed = running.IsSlowDown();
+        }
         if (options.holdScore > 0)
             if (PlayerBalls* ball = con->playerBall.Get();
                 ball && ball->Score() < options.holdScore)

@@ -46,6 +46,8 @@ struct LevelSummary {
     std::string mapName;
     std::string result;  // "win", "lose" or "timeout"
     int scoreEndOfRoad = 0;
+    // Knock-backs (an obstacle or a larger enemy ball) and bumper slow-downs met on the road.
+    int hurts = 0;
     int64_t frames = 0;
     double simulatedSeconds = 0.0;
     double realSeconds = 0.0;

@@ -1,6 +1,8 @@
 // sumball-maps: checks, generates and previews map files.
 //   sumball-maps validate [--data DIR] [files...]   every listed map, or the game's level list
-//   sumball-maps generate --items N --seed S --out FILE
+//   sumball-maps generate --seed S --difficulty D [--length L] [--bezier] --out FILE
+//   sumball-maps prove [--seeds N] [--json] [FILE...]   the bot plays each map under N seeds
+//   sumball-maps render FILE --out PNG                  a top-down picture of a map
 //   sumball-maps summary FILE
 //   sumball-maps preview FILE   the preview ride's time and its jumps and falls, as JSON
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "MapSummary.h"
+#include "MapTools.h"
 #include "app/Usage.h"
 #include "frame/ConfigReader.h"
 #include "frame/LevelStorageSO.h"
@@ -29,12 +32,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const app::Usage usage("sumball-maps",
-                       "usage:\n"
-                       "  sumball-maps validate [--data DIR] [FILE...]\n"
-                       "  sumball-maps generate --items N --seed S --out FILE\n"
-                       "  sumball-maps summary FILE\n"
-                       "  sumball-maps preview FILE\n");
+const app::Usage usage(
+    "sumball-maps",
+    "usage:\n"
+    "  sumball-maps validate [--data DIR] [FILE...]\n"
+    "  sumball-maps generate --seed S --difficulty D [--length L] [--bezier] "
+    "--out FILE\n"
+    "  sumball-maps generate --seed S --items N --out FILE   (measurements)\n"
+    "  sumball-maps prove [--seeds N] [--json] [--jobs N] [--data DIR] [FILE...]\n"
+    "  sumball-maps render FILE --out PNG [--width W]\n"
+    "  sumball-maps summary FILE\n"
+    "  sumball-maps preview FILE\n");
 
 int Usage(const std::string& problem = {}) {
     return usage.Fail(problem);
@@ -133,26 +141,78 @@ bool ParseInt(const std::string& text, long long lo, long long hi, long long& ou
     }
 }
 
+bool ParseFloat(const std::string& text, double lo, double hi, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && out >= lo && out <= hi;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Map text as authors write it: one line per item, road piece or segment.
+std::string MapText(const nlohmann::ordered_json& map) {
+    std::string text = "{\n";
+    size_t i = 0;
+    for (const auto& [key, value] : map.items()) {
+        text += "  " + nlohmann::ordered_json(key).dump() + ": ";
+        if (value.is_array() && !value.empty() && value[0].is_object()) {
+            text += "[\n";
+            for (size_t k = 0; k < value.size(); ++k)
+                text += "    " + value[k].dump() + (k + 1 < value.size() ? ",\n" : "\n");
+            text += "  ]";
+        } else {
+            text += value.dump();
+        }
+        text += ++i < map.size() ? ",\n" : "\n";
+    }
+    return text + "}\n";
+}
+
 int Generate(const std::vector<std::string>& args) {
-    long long items = -1, seed = 1;
+    long long items = -1, seed = -1;
+    double difficulty = -1, length = 500;
+    bool bezier = false;
     std::string out;
-    for (size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--items" && ParseInt(args[i + 1], 0, 1000000, items)) continue;
-        if (args[i] == "--seed" && ParseInt(args[i + 1], 0, 0xffffffffLL, seed)) continue;
-        if (args[i] == "--out") {
-            out = args[i + 1];
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--bezier") {
+            bezier = true;
             continue;
         }
-        return Usage("bad option " + args[i] + " " + args[i + 1]);
+        if (i + 1 >= args.size()) return Usage(a + " needs a value");
+        const std::string& v = args[++i];
+        if (a == "--items" && ParseInt(v, 0, 1000000, items)) continue;
+        if (a == "--seed" && ParseInt(v, 0, 0xffffffffLL, seed)) continue;
+        if (a == "--difficulty" && ParseFloat(v, 0, 1, difficulty)) continue;
+        if (a == "--length" &&
+            ParseFloat(v, MapGenerator::kMinLength, MapGenerator::kMaxLength, length))
+            continue;
+        if (a == "--out") {
+            out = v;
+            continue;
+        }
+        if (app::LooksLikeOption(a) && a != "--items" && a != "--seed" && a != "--difficulty" &&
+            a != "--length")
+            return usage.UnknownOption(a);
+        return Usage("bad value for " + a + ": " + v);
     }
-    if (items < 0 || out.empty() || args.size() % 2 != 0) return Usage();
+    if (out.empty()) return Usage("generate needs --out FILE");
+    if (seed < 0) return Usage("generate needs --seed S");
+    if ((items >= 0) == (difficulty >= 0))
+        return Usage("generate needs either --difficulty D (a playable map) or --items N");
     const auto map =
-        MapGenerator::GenerateLongMap(static_cast<int>(items), static_cast<uint32_t>(seed));
+        items >= 0
+            ? MapGenerator::GenerateLongMap(static_cast<int>(items), static_cast<uint32_t>(seed))
+            : MapGenerator::GeneratePlayableMap(static_cast<uint32_t>(seed),
+                                                static_cast<float>(difficulty),
+                                                static_cast<float>(length), bezier);
     // Write beside the target and rename, so a failed write never leaves half a map behind.
     const std::string temp = out + ".tmp";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << map.dump(1) << "\n";
+        file << MapText(map);
         if (!file.flush()) {
             std::cerr << out << ": cannot write\n";
             return 1;
@@ -164,7 +224,7 @@ int Generate(const std::vector<std::string>& args) {
         std::cerr << out << ": cannot write: " << ec.message() << "\n";
         return 1;
     }
-    std::cout << "wrote " << out << " (" << items << " items, seed " << seed << ")\n";
+    std::cout << "wrote " << out << " (" << map["items"].size() << " items, seed " << seed << ")\n";
     return 0;
 }
 
@@ -219,6 +279,8 @@ int main(int argc, char** argv) {
     if (command == "generate") return Generate(args);
     if (command == "summary") return Summary(args);
     if (command == "preview") return Preview(args);
+    if (command == "prove") return ProveCommand(args, usage);
+    if (command == "render") return RenderCommand(args, usage);
     if (app::LooksLikeOption(command)) return usage.UnknownOption(command);
     return Usage("unknown command " + command);
 }
