@@ -22,6 +22,11 @@ public:
 
     // On the win screen: claim through the rewarded advert instead of declining.
     bool claim = false;
+    // Spend as a saving player does, always through the screens' buttons: on the home screen
+    // win a random character once the money passes its price, then buy the upgrades that cost
+    // at most half of what is left; keep a reached ball through the unlock popup and equip it in
+    // the ball shop.
+    bool spend = false;
     // Real seconds to wait on a screen before pressing, as a player reads it.
     float readSeconds = 0.3f;
 
@@ -33,11 +38,21 @@ public:
     Outcome TakeOutcome();
     // The player's run of the current scene has begun.
     bool HasStarted() const { return started; }
+    // Upgrades bought through the home screen's buttons so far.
+    int UpgradesBought() const { return upgradesBought; }
 
 private:
     void NoteOpenings();
     void TapAt(float x, float y);
     bool Waited(UICanvasID id);
+    // One spending step on the home screen; false when there is nothing (more) to spend on.
+    bool SpendAtHome();
+    void PlayAlphabetShop();
+    void PlayBallShop();
+    // Keeps the offered ball; true while the popup still needs the bot.
+    bool PlayPopup();
+    // A pause between presses, as a player reads the screen.
+    bool Ready();
 
     eng::Engine& engine;
     int64_t sceneLoads = -1;
@@ -48,4 +63,8 @@ private:
     bool wasOpen[EnumCount<UICanvasID>()] = {};
     double openedAt[EnumCount<UICanvasID>()] = {};
     std::vector<std::string> screens;
+    double lastPressAt = -1e9;
+    int upgradesBought = 0;
+    bool boughtCharacter = false;  // in this visit of the character shop
+    bool triedBallShop = false;    // in this scene
 };

@@ -167,6 +167,7 @@ bool Simulator::Start(std::string& error) {
             std::make_shared<eng::JsonFilePreferenceStore>(fs::path(options.saveDir) /
                                                            "prefs.json"));
     }
+    if (options.installServices) options.installServices(*engine);
     eng::Random::InitState(options.seed);
     engine->Tweens().Seed(options.seed);
     if (!options.traceFile.empty()) {

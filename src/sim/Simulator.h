@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -37,6 +38,11 @@ struct SimOptions {
     // rolling balls, the running figure, labels, tints). Nothing is drawn headless, so by
     // default they wait; the game's outcome does not depend on them.
     bool presentation = false;
+    // --spend (full cycle only): the bot spends as a saving player does, through the screens.
+    bool spend = false;
+    // Called once the engine exists, before anything is loaded: puts in outside services the
+    // defaults lack (the simulator's command gives the house adverts a viewer who watches).
+    std::function<void(eng::Engine&)> installServices;
 };
 
 // What one played level came to, printed as one JSON line.
@@ -131,5 +137,6 @@ private:
 // `out` and problems to `err`. Returns the process exit code.
 int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err);
 // The full-cycle mode: each level's line adds money_before, money_after and screens (the ids of
-// the screens opened, in order). Simulator_Cycle.cpp.
+// the screens opened, in order); with spend also upgrades_bought (so far), characters_owned and
+// balls_owned. Simulator_Cycle.cpp.
 int RunFullCycle(const SimOptions& options, std::ostream& out, std::ostream& err);

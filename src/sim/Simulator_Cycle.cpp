@@ -36,6 +36,29 @@ int Money() {
     return data ? data->gameData.money : 0;
 }
 
+int CharactersOwned() {
+    DataManager* data = DataManager::ins.Get();
+    if (data == nullptr) return 0;
+    int n = 0;
+    for (int i = 0; i < EnumCount<ItemId>(); ++i) {
+        const ItemState s = data->gameData.itemState.Get(static_cast<ItemId>(i), ItemState::Lock);
+        n += s == ItemState::Unlock || s == ItemState::Equiped;
+    }
+    return n;
+}
+
+int BallsOwned() {
+    DataManager* data = DataManager::ins.Get();
+    if (data == nullptr) return 0;
+    int n = 0;
+    for (int i = 0; i < EnumCount<BallId>(); ++i) {
+        const BallState s =
+            data->gameData.ballState.Get(static_cast<BallId>(i), BallState::HardLock);
+        n += s == BallState::Unlock || s == BallState::Equiped;
+    }
+    return n;
+}
+
 }  // namespace
 
 int RunFullCycle(const SimOptions& options, std::ostream& out, std::ostream& err) {
@@ -50,6 +73,7 @@ int RunFullCycle(const SimOptions& options, std::ostream& out, std::ostream& err
     engine.LoadScene(GameScene::kStartupIndex);
     ScreenBot screens(engine);
     screens.claim = options.claimOnWin;
+    screens.spend = options.spend;
     const int64_t cap = static_cast<int64_t>(options.maxLevelSeconds * Simulator::kStepsPerSecond);
 
     for (int played = 0; played < options.levels; ++played) {
@@ -113,7 +137,13 @@ int RunFullCycle(const SimOptions& options, std::ostream& out, std::ostream& err
         std::string line = summary.ToJson();
         line.pop_back();  // the closing brace: the cycle's own fields follow
         line += ",\"money_before\":" + std::to_string(moneyBefore < 0 ? Money() : moneyBefore);
-        line += ",\"money_after\":" + std::to_string(Money()) + ",\"screens\":[";
+        line += ",\"money_after\":" + std::to_string(Money());
+        if (options.spend) {
+            line += ",\"upgrades_bought\":" + std::to_string(screens.UpgradesBought());
+            line += ",\"characters_owned\":" + std::to_string(CharactersOwned());
+            line += ",\"balls_owned\":" + std::to_string(BallsOwned());
+        }
+        line += ",\"screens\":[";
         const std::vector<std::string> opened = screens.TakeScreens();
         for (size_t i = 0; i < opened.size(); ++i) line += (i ? "," : "") + JsonText(opened[i]);
         line += "]}";

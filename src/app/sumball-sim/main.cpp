@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "app/Usage.h"
+#include "platform/core/Engine.h"
+#include "platform/desktop/HouseAdMediation.h"
+#include "platform/null/NullNetworkReachability.h"
 #include "sim/Simulator.h"
 
 namespace {
@@ -14,7 +18,8 @@ const app::Usage usage(
     "sumball-sim",
     "usage: sumball-sim [--level N | --levels N] [--seed S] [--save-dir DIR]\n"
     "                   [--data DIR] [--trace FILE]\n"
-    "                   [--full-cycle [--claim] [--stop-on-loss]] [--presentation]\n"
+    "                   [--full-cycle [--claim] [--spend] [--stop-on-loss]]\n"
+    "                   [--presentation]\n"
     "       measurements: [--map FILE] [--hold-score N] [--max-seconds S]\n"
     "Plays levels headless with a bot and prints one JSON summary line per level.\n");
 
@@ -28,6 +33,16 @@ bool ParseInt(const char* text, long min, long max, long& out) {
     if (end == text || *end != '\0' || v < min || v > max) return false;
     out = v;
     return true;
+}
+
+// The house adverts, with a viewer who watches each one to the end: the spending player keeps a
+// reached ball through its rewarded advert.
+void InstallWatchedAdverts(eng::Engine& engine) {
+    auto reach = std::make_shared<eng::NullNetworkReachability>();
+    engine.Services().Set<eng::INetworkReachability>(reach);
+    auto house = std::make_shared<eng::HouseAdMediation>(eng::HouseAdSettings{}, reach);
+    house->SetViewerPolicy(eng::AdViewerPolicy::WatchToEnd);
+    engine.Services().Set<eng::IAdMediation>(house);
 }
 
 }  // namespace
@@ -84,6 +99,8 @@ int main(int argc, char** argv) {
             options.fullCycle = true;
         } else if (a == "--claim") {
             options.claimOnWin = true;
+        } else if (a == "--spend") {
+            options.spend = true;
         } else if (a == "--stop-on-loss") {
             options.stopOnLoss = true;
         } else {
@@ -93,6 +110,9 @@ int main(int argc, char** argv) {
     if (levelGiven && levelsGiven) return Usage("--level and --levels cannot be used together");
     if (!options.mapFile.empty() && (levelsGiven || options.fullCycle))
         return Usage("--map plays one level: use it with --level or alone");
+    if (options.spend && !options.fullCycle)
+        return Usage("--spend plays the screens: use it with --full-cycle");
+    if (options.spend) options.installServices = InstallWatchedAdverts;
     if (options.fullCycle) {
         if (levelGiven) return Usage("--full-cycle plays from the record's level: use --levels");
         return RunFullCycle(options, std::cout, std::cerr);
