@@ -12,6 +12,7 @@
 #include "presentation/EffectPool.h"
 #include "screens/CanvasLoading.h"
 #include "screens/ConsentScreen.h"
+#include "screens/MKTCheatCanvas.h"
 #include "screens/ScreenTemplates.h"
 #include "screens/UIManager.h"
 #include "services/AdsManager.h"
@@ -74,6 +75,8 @@ void GameScene::BuildStartup(eng::Engine& engine) {
     const GameStartOptions* options = engine.Services().Get<GameStartOptions>();
     if (options && options->privacyConsent && CDPR_CCPA::Ins.Get() == nullptr)
         ConsentScreen::Create();
+    if (options && options->testerPanel && !engine.FindObjectOfType<MKTCheatCanvas>(true))
+        MKTCheatCanvas::Create();
     CanvasLoading::Build(engine, kGameIndex);
 }
 

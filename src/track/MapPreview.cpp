@@ -1,5 +1,7 @@
 #include "track/MapPreview.h"
 
+#include <cstdio>
+
 #include "frame/Tags.h"
 #include "platform/core/Collider.h"
 #include "platform/core/Engine.h"
@@ -9,9 +11,11 @@
 #include "platform/core/render/DebugLines.h"
 #include "platform/core/render/Material.h"
 #include "platform/core/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
 #include "track/AuthoringTools.h"
 #include "track/MapInstance.h"
 #include "track/MapObject.h"
+#include "track/MapPlaytest.h"
 #include "track/PathItemBuilder.h"
 
 namespace {
@@ -106,7 +110,29 @@ void MapPreview::Restart() {
     }
 }
 
+void MapPreview::ShowHud() {
+    eng::Text* text =
+        MakeToolOverlay("PreviewHud", {0, 0.84f}, {1, 1}, {0.05f, 0.07f, 0.16f, 0.7f});
+    text->gameObject()->transform()->GetParent()->GetParent()->SetParent(transform());
+    hud = text;
+}
+
 void MapPreview::Update() {
+    if (eng::Engine::Current().GetInput().GetKeyDown(eng::KeyCode::R)) Restart();
+    if (eng::Text* text = hud.Get()) {
+        const PathItemBuilder* r = Rider();
+        char line[160];
+        std::snprintf(line, sizeof line, "%s\nTotalTime %.2f s   ride %.2f s   R: ride again\n",
+                      data ? data->name.c_str() : "", r ? r->TotalTime : 0.0f,
+                      r ? r->curTween.Elapsed() : 0.0f);
+        std::string lines = line;
+        if (r)
+            for (const auto& c : r->contacts) {
+                std::snprintf(line, sizeof line, "%s at %.2f s   ", c.tag.c_str(), c.time);
+                lines += line;
+            }
+        text->text = lines;
+    }
     if (!data) return;
     for (const EnemyBallData& enemy : data->enemyBallList) {
         eng::Vector3 start = enemy.node.position;

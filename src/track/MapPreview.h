@@ -10,7 +10,8 @@
 
 namespace eng {
 class Engine;
-}
+class Text;
+}  // namespace eng
 class MapInstance;
 class PathItemBuilder;
 
@@ -45,6 +46,8 @@ public:
 
     // Starts the ride again from the beginning (the lines of the last ride stay).
     void Restart();
+    // A panel with the ride's time and markers, kept up to date; R restarts the ride.
+    void ShowHud();
 
     void Update() override;
 
@@ -53,4 +56,5 @@ private:
     eng::Ref<PathItemBuilder> rider;
     eng::Ref<MapInstance> map;
     std::vector<Marker> markers;
+    eng::Ref<eng::Text> hud;
 };

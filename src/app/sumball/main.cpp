@@ -2,18 +2,24 @@
 //
 //   sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]
 //           [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]
+//           [--tester] [--map FILE | --preview-map FILE]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "AuthorModes.h"
 #include "ScriptedPlay.h"
 #include "app/Usage.h"
 #include "platform/api/BackButton.h"
 #include "platform/core/DataFiles.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFilePreferenceStore.h"
+#include "platform/core/JsonSafety.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/DesktopApp.h"
@@ -34,14 +40,34 @@ struct Arguments {
     int frames = 5;
     int width = 540, height = 960;
     bool demo = false;
-    bool busy = false;   // the crowded demo the render benchmark times
-    bool where = false;  // only tell where the data and the saves are
+    bool busy = false;       // the crowded demo the render benchmark times
+    bool where = false;      // only tell where the data and the saves are
+    bool tester = false;     // the tester panel, on F1
+    std::string map;         // play this map file as the only level, reloaded on every edit
+    std::string previewMap;  // ride this map file with the preview ride
 };
+
+// A tester's machine says so once in the save folder's settings.json: {"tester": true}.
+bool TesterInSettings(const std::string& saveFolder) {
+    std::ifstream in(fs::path(saveFolder) / "settings.json", std::ios::binary);
+    if (!in) return false;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    const auto parsed = eng::ParseJsonCapped(text, 16, &why);
+    if (!parsed || !parsed->is_object()) {
+        std::fprintf(stderr, "sumball: settings.json ignored: %s\n",
+                     parsed ? "not a JSON object" : why.c_str());
+        return false;
+    }
+    const auto it = parsed->find("tester");
+    return it != parsed->end() && it->is_boolean() && it->get<bool>();
+}
 
 const app::Usage usage(
     "sumball",
     "usage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]\n"
-    "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n");
+    "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n"
+    "               [--tester] [--map FILE | --preview-map FILE]\n");
 
 int Usage(const std::string& problem) {
     return usage.Fail(problem);
@@ -118,6 +144,12 @@ int main(int argc, char** argv) {
             args.demo = true;
         } else if (a == "--where") {
             args.where = true;
+        } else if (a == "--tester") {
+            args.tester = true;
+        } else if (a == "--map") {
+            if (!value(args.map)) return Usage("--map needs a map file");
+        } else if (a == "--preview-map") {
+            if (!value(args.previewMap)) return Usage("--preview-map needs a map file");
         } else if (a == "--busy-demo") {
             args.demo = args.busy = true;
         } else {
@@ -126,7 +158,16 @@ int main(int argc, char** argv) {
     }
 
     const std::string dataFolder = FindDataFolder(args.data, argv[0]);
-    const std::string saveFolder = FindSaveFolder(args.saveDir);
+    if (!args.map.empty() && !args.previewMap.empty())
+        return Usage("--map and --preview-map do not go together");
+    // A map author's runs keep no record of their own: the player's saves stay as they are.
+    std::optional<AuthorModes::ThrowawaySaveFolder> throwaway;
+    if (!args.map.empty() || !args.previewMap.empty()) throwaway.emplace();
+    const std::string saveFolder = throwaway ? throwaway->Path() : FindSaveFolder(args.saveDir);
+    if (throwaway && saveFolder.empty()) {
+        std::fprintf(stderr, "sumball: cannot make a temporary save folder\n");
+        return 1;
+    }
     if (args.where) {
         std::printf("data: %s\nsaves: %s\n", dataFolder.c_str(), saveFolder.c_str());
         return 0;
@@ -175,9 +216,16 @@ int main(int argc, char** argv) {
     });
 
 #ifdef SUMBALL_HAVE_GAME_SCENE
-    if (!args.demo) {
+    if (!args.previewMap.empty()) {
+        if (!AuthorModes::StartMapPreview(engine, args.previewMap)) return 1;
+    } else if (!args.map.empty() && !AuthorModes::StartMapPlaytest(engine, args.map)) {
+        return 1;
+    }
+    if (!args.demo && args.previewMap.empty()) {
         auto start = std::make_shared<GameStartOptions>();
-        start->privacyConsent = true;
+        // A throwaway record would ask on every start.
+        start->privacyConsent = args.map.empty();
+        start->testerPanel = args.tester || TesterInSettings(saveFolder);
         engine.Services().Set<GameStartOptions>(start);
         GameScene::Register(engine);
         engine.LoadScene(GameScene::kStartupIndex);

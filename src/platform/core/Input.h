@@ -16,7 +16,7 @@ struct PointerEvent {
 };
 
 // The keys screens react to themselves (the desktop's keyboard; a phone has none of them).
-enum class KeyCode { Escape, LeftArrow, RightArrow };
+enum class KeyCode { Escape, LeftArrow, RightArrow, F1, R };
 
 // Pointer state for the frame, applied from the queued events at the start of each frame.
 class Input {

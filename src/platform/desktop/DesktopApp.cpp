@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/AdOverlay.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 
 namespace eng {
@@ -158,6 +159,23 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
                 break;
         }
         return;
+    }
+    // Typing goes to the focused text field (the tester panel's number field).
+    if (EventSystem* events = engine.FindObjectOfType<EventSystem>();
+        events && events->GetSelectedGameObject()) {
+        if (e.type == SDL_TEXTINPUT) {
+            events->SubmitTextInput(e.text.text);
+            return;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) {
+            events->SubmitKey(UiKey::Backspace);
+            return;
+        }
+        if (e.type == SDL_KEYDOWN &&
+            (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+            events->SubmitKey(UiKey::Enter);
+            return;
+        }
     }
     input->HandleEvent(e);
 }

@@ -131,6 +131,9 @@ bool SdlInput::HandleEvent(const SDL_Event& e) {
                 }
             } else if (down && !e.key.repeat && key == SDLK_ESCAPE) {
                 if (escapeHandler) escapeHandler();
+            } else if (down && !e.key.repeat && (key == SDLK_F1 || key == SDLK_r)) {
+                // The tester panel's key and the map preview's restart.
+                input.QueueKey(key == SDLK_F1 ? KeyCode::F1 : KeyCode::R);
             } else {
                 return false;
             }

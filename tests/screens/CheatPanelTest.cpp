@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "frame/DataManager.h"
+#include "frame/GameManager.h"
+#include "frame/GameScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/null/MemoryPreferenceStore.h"
+#include "platform/ui/InputField.h"
+#include "screens/MKTCheatCanvas.h"
+#include "screens/UIManager.h"
+#include "track/LevelManager.h"
+
+namespace {
+
+// The whole game headless with the tester panel asked for, played into the first level.
+class CheatPanelScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameManager::ResetStatics();
+        engine.Services().Set<eng::IPreferenceStore>(
+            std::make_shared<eng::MemoryPreferenceStore>());
+        auto options = std::make_shared<GameStartOptions>();
+        options->testerPanel = true;
+        engine.Services().Set<GameStartOptions>(options);
+        ASSERT_TRUE(GameScene::LoadConfig(engine));
+        GameScene::Register(engine);
+        engine.LoadScene(GameScene::kStartupIndex);
+        for (int i = 0; i < 60 * 10 && engine.ActiveSceneIndex() != GameScene::kGameIndex; ++i)
+            Step();
+        Step();
+        ASSERT_EQ(engine.ActiveSceneIndex(), GameScene::kGameIndex);
+        cheat = engine.FindObjectOfType<MKTCheatCanvas>(true);
+        ASSERT_NE(cheat, nullptr);
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Tick(1.0f / 60.0f);
+    }
+    void Enter(const std::string& text) { cheat->inputField.Get()->SetText(text); }
+    GameData& Record() { return DataManager::ins.Get()->gameData; }
+    void Press(void (MKTCheatCanvas::*handler)()) {
+        (cheat->*handler)();
+        Step(2);  // a reload happens at the end of the frame
+    }
+
+    eng::ScopedLogCapture log;
+    eng::Engine engine;
+    MKTCheatCanvas* cheat = nullptr;
+};
+
+TEST_F(CheatPanelScene, MadeOnceAndKeptAcrossLoadsShownOnF1) {
+    const eng::ObjectId id = cheat->GetId();
+    EXPECT_FALSE(cheat->IsOpen());
+    engine.GetInput().QueueKey(eng::KeyCode::F1);
+    Step();
+    EXPECT_TRUE(cheat->IsOpen());
+    Press(&MKTCheatCanvas::OnCLickReload);
+    EXPECT_FALSE(cheat->IsOpen());
+    EXPECT_EQ(engine.FindObjectsOfType<MKTCheatCanvas>(true).size(), 1u);
+    EXPECT_EQ(engine.FindObjectOfType<MKTCheatCanvas>(true)->GetId(), id);
+}
+
+TEST_F(CheatPanelScene, OpeningFreezesTheGameAndClosingRestoresItsTimeScale) {
+    eng::Time::SetTimeScale(0.4f);  // a run in its slow start
+    Step();
+    cheat->OnCLickToogle();
+    Step();
+    EXPECT_TRUE(cheat->IsOpen());
+    EXPECT_EQ(eng::Time::TimeScale(), 0.0f);
+    EXPECT_FLOAT_EQ(cheat->ts, 0.4f);
+    const double frozenAt = engine.GetTime().time;
+    Step(30);
+    EXPECT_EQ(engine.GetTime().time, frozenAt);
+    cheat->OnCLickToogle();
+    EXPECT_FALSE(cheat->IsOpen());
+    EXPECT_FLOAT_EQ(eng::Time::TimeScale(), 0.4f);
+}
+
+TEST_F(CheatPanelScene, JumpGoesToTheLevelBeforeTheNumberAndItsMapByTheCount) {
+    const int maps = LevelManager::ins.Get()->MapCount();
+    ASSERT_GT(maps, 2);
+    struct Case {
+        const char* text;
+        int level;
+    };
+    const Case cases[] = {{"5", 4}, {"0", 1}, {"", 1}, {"-3", 1}, {"x7", 1}, {"", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        cheat->OnCLickToogle();
+        Enter(c.text);
+        Press(&MKTCheatCanvas::OnClickJumpToLevel);
+        EXPECT_EQ(Record().level, c.level);
+        EXPECT_EQ(Record().curLevelPrefabs, c.level % maps);
+        EXPECT_EQ(LevelManager::ins.Get()->level, c.level % maps);  // the map loaded
+        EXPECT_FALSE(cheat->IsOpen());
+        EXPECT_EQ(eng::Time::TimeScale(), 1.0f);
+    }
+    // Past the last map it wraps round the list.
+    cheat->OnCLickToogle();
+    Enter(std::to_string(maps + 3));
+    Press(&MKTCheatCanvas::OnClickJumpToLevel);
+    EXPECT_EQ(Record().level, maps + 2);
+    EXPECT_EQ(Record().curLevelPrefabs, 2);
+}
+
+TEST_F(CheatPanelScene, RecordEditsReplaceTheValueAndReadUnreadableTextAsZero) {
+    Record().money = 500;
+    struct Case {
+        void (MKTCheatCanvas::*handler)();
+        int32_t GameData::*field;
+    };
+    const Case cases[] = {
+        {&MKTCheatCanvas::OnCLickAddMoney, &GameData::money},
+        {&MKTCheatCanvas::OnChangeInitScoreLevel, &GameData::playerScore},
+        {&MKTCheatCanvas::OnChangeIncomeLevel, &GameData::incomeMoneyValue},
+        {&MKTCheatCanvas::OnClickChangeShieldLevel, &GameData::shieldLevel},
+        {&MKTCheatCanvas::OnClickChangePowerLevel, &GameData::boostLevel},
+    };
+    for (const Case& c : cases) {
+        Enter("250");
+        (cheat->*c.handler)();
+        EXPECT_EQ(Record().*c.field, 250);
+        Enter("abc");
+        (cheat->*c.handler)();
+        EXPECT_EQ(Record().*c.field, 0);
+    }
+    EXPECT_EQ(MKTCheatCanvas::ReadWholeNumber(" 42 "), 42);
+    EXPECT_EQ(MKTCheatCanvas::ReadWholeNumber("-7"), -7);
+    EXPECT_EQ(MKTCheatCanvas::ReadWholeNumber("4.5"), 0);
+    EXPECT_EQ(MKTCheatCanvas::ReadWholeNumber("99999999999"), 0);
+}
+
+TEST_F(CheatPanelScene, HidesEveryScreenAndOpensTheUpgradeOffer) {
+    UIManager* ui = UIManager::ins.Get();
+    cheat->OnClickToogleUI();
+    EXPECT_FALSE(ui->gameObject()->IsActiveSelf());
+    cheat->OnClickToogleUI();
+    EXPECT_TRUE(ui->gameObject()->IsActiveSelf());
+    cheat->OnClickUpgradeOffer();
+    Step();
+    EXPECT_TRUE(ui->IsUICanvasOpened(UICanvasID::UpgradePopup));
+}
+
+}  // namespace
