@@ -14,6 +14,7 @@
 #include "screens/ConsentScreen.h"
 #include "screens/MKTCheatCanvas.h"
 #include "screens/ScreenTemplates.h"
+#include "screens/ShopIconBaker.h"
 #include "screens/UIManager.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdsManager.h"
@@ -78,6 +79,8 @@ void GameScene::BuildStartup(eng::Engine& engine) {
     if (options && options->testerPanel && !engine.FindObjectOfType<MKTCheatCanvas>(true))
         MKTCheatCanvas::Create();
     CanvasLoading::Build(engine, kGameIndex);
+    // The shop icons are taken from the models while the loading screen shows.
+    engine.CreateGameObject("ShopIconBaker")->AddComponent<ShopIconBaker>();
 }
 
 void GameScene::BuildGame(eng::Engine& engine) {
@@ -107,6 +110,8 @@ void GameScene::BuildGame(eng::Engine& engine) {
     ui->SetActive(true);
     // Routes touches to the screens.
     engine.CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
+    // Any shop icons the loading screen had no time for.
+    engine.CreateGameObject("ShopIconBaker")->AddComponent<ShopIconBaker>();
 
     // Once per start, when the loading screen hands over to the first level: the consent panel
     // (on a first start) covers the home screen before it takes a touch.

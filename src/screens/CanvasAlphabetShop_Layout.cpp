@@ -42,14 +42,14 @@ eng::Prefab CanvasAlphabetShop::Template() {
         bind(ShopLayout::ExitButton(root), &CanvasAlphabetShop::OnClickExitButton);
         shop->moneyText = ShopLayout::MoneyPill(root);
         shop->spinner = ShopLayout::PreviewArea(root, shop->previewTexture);
-        shop->itemText =
-            UiBuild::PlatedCaption(root, "ItemText", "", {0, 160}, {820, 100}, UiStyle::kTextLarge);
+        shop->itemText = UiBuild::PlatedCaption(root, "ItemText", "", {0, ShopLayout::kCaptionY},
+                                                {820, 100}, UiStyle::kTextLarge);
 
         // Tabs.
         for (int i = 0; i < 2; ++i) {
             eng::Button* tab = UiBuild::ButtonNode(
                 root, std::string("SectionButton") + std::to_string(i), shop->sectionUnselectSprite,
-                {i == 0 ? -230.0f : 230.0f, 50}, {420, 110}, shop->unselectColor);
+                {i == 0 ? -230.0f : 230.0f, ShopLayout::kTabsY}, {420, 110}, shop->unselectColor);
             shop->sectionButtonImage.push_back(tab->gameObject()->GetComponent<eng::Image>());
             shop->sectionButtontext.push_back(
                 UiBuild::Label(*tab->gameObject(), kSections[i].title, UiStyle::kTextBody));

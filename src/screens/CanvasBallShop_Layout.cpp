@@ -33,10 +33,10 @@ eng::Prefab CanvasBallShop::Template() {
             ->gameObject()
             ->SetActive(false);
         shop->spinner = ShopLayout::PreviewArea(root, shop->previewTexture);
-        shop->itemText =
-            UiBuild::LabelNode(root, "ItemText", "", {0, 160}, {820, 100}, UiStyle::kTextLarge);
-        shop->quoteText = UiBuild::LabelNode(root, "QuoteText", "", {0, 60}, {900, 100},
-                                             UiStyle::kTextBody, UiStyle::kInk);
+        shop->itemText = UiBuild::LabelNode(root, "ItemText", "", {0, ShopLayout::kCaptionY},
+                                            {820, 100}, UiStyle::kTextLarge);
+        shop->quoteText = UiBuild::PlatedCaption(root, "QuoteText", "", {0, ShopLayout::kTabsY},
+                                                 {760, 100}, UiStyle::kTextBody);
 
         eng::RectTransform* content = nullptr;
         shop->numOfPage = (EnumCount<BallId>() + kButtonsPerPage - 1) / kButtonsPerPage;

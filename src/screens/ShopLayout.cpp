@@ -22,7 +22,8 @@ constexpr eng::Vector2 kTopRight{1, 1};
 
 void Backdrop(eng::GameObject& root) {
     eng::RectTransform* back = UiBuild::Fill(root, "Backdrop");
-    UiBuild::Picture(*back->gameObject(), "gradient_v", UiStyle::kShopBackdrop, true);
+    // Opaque: the world and the home screen's overlay stay out of sight behind a shop.
+    UiBuild::Picture(*back->gameObject(), "", UiStyle::kShopBackdrop, true);
     eng::RectTransform* floor =
         UiBuild::Node(root, "GridPanel", {0, kGridY - 20}, {1080, kGridHeight + 420});
     UiBuild::Picture(*floor->gameObject(), "panel_round", UiStyle::kPanel);

@@ -19,9 +19,11 @@ class ShopModelSpinner;
 
 namespace ShopLayout {
 
-inline constexpr float kPreviewY = 500.0f;
-inline constexpr eng::Vector2 kPreviewSize{1080.0f, 720.0f};
-inline constexpr float kGridY = -210.0f;
+inline constexpr float kPreviewY = 560.0f;
+inline constexpr eng::Vector2 kPreviewSize{900.0f, 600.0f};
+inline constexpr float kCaptionY = 200.0f;
+inline constexpr float kTabsY = 90.0f;
+inline constexpr float kGridY = -240.0f;
 inline constexpr float kGridHeight = 600.0f;
 inline constexpr eng::Vector2 kCellSize{236.0f, 290.0f};
 inline constexpr float kColumnStep = 258.0f;

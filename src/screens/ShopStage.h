@@ -18,8 +18,8 @@ struct Framing {
     float lookHeight;  // the height of the model's middle above the holder
     float distance;    // the camera's distance from it
 };
-inline constexpr Framing kCharacterFraming{0.85f, 4.6f};
-inline constexpr Framing kBallFraming{0.5f, 3.0f};
+inline constexpr Framing kCharacterFraming{0.85f, 5.0f};
+inline constexpr Framing kBallFraming{0.5f, 3.8f};
 
 // The set's root is named `name`; `slot` keeps two shops' sets apart. Returns the model holder.
 eng::GameObject* Create(const std::string& name, const std::string& texture, int slot,

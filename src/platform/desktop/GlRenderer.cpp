@@ -276,6 +276,8 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* data, bool 
     return id;
 }
 
+}  // namespace
+
 // Planes of the view frustum (normal inward, w the offset) from a view-projection matrix.
 void ExtractFrustum(const Matrix4& m, Vector4 out[6]) {
     Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -290,8 +292,6 @@ void ExtractFrustum(const Matrix4& m, Vector4 out[6]) {
     out[5] = row3 - row2;
     for (int i = 0; i < 6; ++i) out[i] /= glm::length(Vector3(out[i]));
 }
-
-}  // namespace
 
 GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, std::string& error) {
     GLuint vs = CompileShader(GL_VERTEX_SHADER, vertexSource, error);
@@ -480,6 +480,10 @@ void GlRenderer::FillGpuMesh(GpuMesh& gpu, const Mesh& mesh) {
 
 GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name,
                                                const SpriteImage** imageOut) {
+    if (Texture* target = TargetTexture(name)) {
+        if (imageOut) *imageOut = nullptr;
+        return target;
+    }
     const SpriteImage* image = sprites.Find(name);
     if (imageOut) *imageOut = image;
     if (!image || image->width <= 0 || image->height <= 0) return nullptr;
@@ -549,6 +553,8 @@ void GlRenderer::Clear(int width, int height) {
 void GlRenderer::Render(Engine& engine, int width, int height) {
     stats = {};
     ++frame;
+    ++RenderSettings::Of(engine).framesDrawn;
+    RenderTargets(engine);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);

@@ -71,6 +71,12 @@ private:
     struct Instance;
     struct FrameView;
     struct UiVertex;
+    struct RenderTarget;
+
+    // Cameras that draw into textures, before the screen's own view (GlRenderer_Targets.cpp).
+    void RenderTargets(Engine& engine);
+    bool IsRenderTarget(const std::string& name) const;
+    Texture* TargetTexture(const std::string& name);
 
     GpuMesh& Upload(const MeshRef& mesh);
     Texture* SpriteTexture(const std::string& name, const SpriteImage** imageOut);
@@ -98,6 +104,7 @@ private:
         uiSolidProgram, uiTextProgram;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
+    std::unordered_map<std::string, std::unique_ptr<RenderTarget>> targets;
     unsigned whiteTexture = 0;
     unsigned fontTexture = 0;
     uint64_t fontVersion = 0;

@@ -49,7 +49,8 @@ void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut,
         emit(p1, t1);
         emit({p0.x, p1.y}, {t0.x, t1.y});
     };
-    const SpriteImage* image = item.sprite.empty() ? nullptr : sprites.Find(item.sprite);
+    const SpriteImage* image =
+        item.sprite.empty() || IsRenderTarget(item.sprite) ? nullptr : sprites.Find(item.sprite);
     auto uvAt = [&](Vector2 p) {
         Vector2 f((p.x - r.x) / std::max(r.width, 1e-6f), (p.y - r.y) / std::max(r.height, 1e-6f));
         return Vector2(item.uv.x + f.x * item.uv.width, item.uv.y + f.y * item.uv.height);

@@ -61,6 +61,18 @@ struct GlRenderer::Texture {
     }
 };
 
+// A camera's drawing target: a framebuffer with its colour texture and depth.
+struct GlRenderer::RenderTarget {
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+    Texture color;
+    int width = 0, height = 0;
+    ~RenderTarget() {
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+    }
+};
+
 struct GlRenderer::Instance {
     Matrix4 model;
     Color color;
@@ -89,6 +101,9 @@ struct GlRenderer::UiVertex {
     float u, v;
     float r, g, b, a;
 };
+
+// Planes of the view frustum (normal inward, w the offset) from a view-projection matrix.
+void ExtractFrustum(const Matrix4& m, Vector4 out[6]);
 
 GLuint CompileProgram(const char* vertexSource, const char* fragmentSource, std::string& error);
 

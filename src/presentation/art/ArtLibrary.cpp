@@ -53,7 +53,8 @@ bool DressModel(eng::GameObject& root, const TemplateDesc& desc) {
                    seconds);
         return true;
     }
-    if (kind == "Letter" || kind == "LetterDisplay" || kind == "Costume") {
+    if (kind == "Letter" || kind == "LetterDisplay" || kind == "Costume" ||
+        kind == "CostumeDisplay") {
         auto id = EnumFromName<ItemId>(desc.id);
         if (!id) {
             eng::Log::Warning("Runner art: no character \"" + desc.id + "\"");

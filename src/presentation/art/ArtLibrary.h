@@ -20,7 +20,8 @@ namespace ArtLibrary {
 
 // A configured model copy (the game configuration's ball, trail and runner lists), by its
 // template name: "Ball" / "BallDisplay" (settings "skin", "color"), "Trail" ("color", "time"),
-// "Letter" / "LetterDisplay" ("glyph", "color"), "Costume" ("style", "body", "accent"). The
+// "Letter" / "LetterDisplay" ("glyph", "color"), "Costume" / "CostumeDisplay" ("style", "body",
+// "accent"). The
 // entry's id names the enumeration member. False for a template that has no art.
 bool DressModel(eng::GameObject& root, const TemplateDesc& desc);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Gradient.h"
@@ -38,6 +40,10 @@ public:
     float fogEndDistance = 150.0f;
     Gradient fogGradient;
     Color ambientLight{0.45f, 0.45f, 0.5f, 1};
+    // Frames a renderer has drawn (none in headless runs), and the sprites cameras have taken
+    // (captureOnce), in the order taken.
+    int64_t framesDrawn = 0;
+    std::vector<std::string> capturedSprites;
 
     // Fog amount at a distance from the camera: 0 none, 1 fully fogged.
     float FogAmount(float distance) const;
