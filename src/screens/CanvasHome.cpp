@@ -358,8 +358,11 @@ void CanvasHome::UpgradeGlow() {
     Effect* effect = pool->Pop(EffectType::UpgradeGlowUp, ball->transform()->GetPosition(),
                                eng::IdentityRotation());
     if (effect == nullptr) return;
+    // Placed by the glow's own offset and grown with the ball; it stays the pool's, so the pool
+    // takes it back when its time is up.
     eng::Transform* pivot = ball->modelPivot.get();
-    effect->transform()->SetParent(pivot != nullptr ? pivot : ball->transform(), true);
+    if (pivot == nullptr) pivot = ball->transform();
+    effect->SetupEffect(pivot, pivot);
 }
 
 void CanvasHome::OnClickPlusScoreButton() {

@@ -8,6 +8,7 @@
 #include "platform/core/Animator.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerRunningState.h"
+#include "presentation/Effect.h"
 #include "screens/CanvasHome.h"
 #include "screens/ClickablePanelOnStart.h"
 
@@ -140,6 +141,29 @@ TEST_F(HomeScreen, MoneyEqualToThePriceBuys) {
     EXPECT_EQ(TextOf(Home().moneyText), "0");
     // Now 0 is below the next price: the button turned to the advert offer.
     EXPECT_TRUE(Shown(Home().initScoreOfferGO));
+}
+
+// The upgrade glow is placed by its own settings on the ball's model pivot: raised by its
+// authored offset in the pivot's space and grown with the ball, and it stays the pool's.
+TEST_F(HomeScreen, UpgradeGlowTakesItsOffsetAndSizeFromTheBall) {
+    Build();
+    Record().level = 1;
+    Record().money = 1000;
+    Step();
+    eng::Transform* pivot = player->playerBall->modelPivot.get();
+    ASSERT_NE(pivot, nullptr);
+    pivot->SetLocalScale({2, 2, 2});
+    const eng::Vector3 ballAt = player->playerBall->transform()->GetPosition();
+    Press(Home().InitScoreButtonObject);
+    Effect* glow = nullptr;
+    for (const eng::Ref<Effect>& e : EffectPool::ins->activeItem)
+        if (e && e->effectType == EffectType::UpgradeGlowUp) glow = e.Get();
+    ASSERT_NE(glow, nullptr);
+    const eng::Vector3 offset = pivot->TransformVector(glow->offsetPos) * glow->localScale;
+    EXPECT_GT(glm::length(offset), 0.1f) << "the shipped glow is raised above the ball";
+    EXPECT_NEAR(glm::length(glow->transform()->GetPosition() - (ballAt + offset)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glow->transform()->GetLossyScale().x, glow->localScale * 2.0f, 1e-4f);
+    EXPECT_NE(glow->transform()->GetParent(), pivot);
 }
 
 TEST_F(HomeScreen, RewardedStartScoreGivesTwoAndKeepsTheMoney) {
