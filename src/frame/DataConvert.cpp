@@ -103,27 +103,45 @@ struct Where {
     Where At(size_t i) const { return {member, list, i}; }
 };
 
-// Reads members present in the object into the record; missing ones keep their values.
+// Reads members present in the object into the record; missing ones keep their values. A
+// member that cannot be read keeps its new-record value and is noted in `repairs`, so one
+// damaged member does not cost the rest of the progress. The stamp is the exception: without a
+// readable stamp the text is not taken for a record at all.
 class JsonReader {
 public:
-    explicit JsonReader(const Json& object) : root(object) {}
+    JsonReader(const Json& object, std::vector<DataConvert::Repair>& repairList)
+        : root(object), repairs(repairList) {}
 
     template <class T>
     void operator()(const char* name, T& value) {
         auto it = root.find(name);
         if (it == root.end()) return;
+        T read = value;
+        try {
+            ReadMember(name, *it, read);
+        } catch (const ReadError& e) {
+            if (std::string_view(name) == "dataKey") throw;
+            repairs.push_back({name, e.what()});
+            return;
+        }
+        value = std::move(read);
+    }
+
+private:
+    template <class T>
+    static void ReadMember(const char* name, const Json& j, T& value) {
         if constexpr (std::is_same_v<T, BallId>) {
             // The next ball to earn is one past the last (11) once every ball is earned: a
             // state the win screen writes, which must read back rather than lose the record.
             if (std::string_view(name) == "unlockTarget") {
-                const int32_t n = ReadInt(*it, Where{name});
+                const int32_t n = ReadInt(j, Where{name});
                 if (n < 0 || n > EnumCount<BallId>())
-                    Fail(Where{name}, "expected a ball number or the count of balls", *it);
+                    Fail(Where{name}, "expected a ball number or the count of balls", j);
                 value = static_cast<BallId>(n);
                 return;
             }
         }
-        Read(*it, value, Where{name});
+        Read(j, value, Where{name});
     }
 
 private:
@@ -199,6 +217,7 @@ private:
     }
 
     const Json& root;
+    std::vector<DataConvert::Repair>& repairs;
 };
 
 }  // namespace
@@ -215,7 +234,8 @@ std::string DataConvert::ToText(GameData& record) {
     return out;
 }
 
-std::optional<GameData> DataConvert::FromText(const std::string& text, std::string* problem) {
+std::optional<GameData> DataConvert::FromText(const std::string& text, std::string* problem,
+                                              std::vector<Repair>* repairs) {
     std::string error;
     std::optional<Json> json = eng::ParseJsonCapped(text, kMaxDepth, &error);
     if (!json) {
@@ -227,13 +247,15 @@ std::optional<GameData> DataConvert::FromText(const std::string& text, std::stri
         return std::nullopt;
     }
     GameData record;
+    std::vector<Repair> repaired;
     try {
-        JsonReader reader(*json);
+        JsonReader reader(*json, repaired);
         record.VisitFields(reader);
     } catch (const ReadError& e) {
         if (problem) *problem = e.what();
         return std::nullopt;
     }
+    if (repairs) *repairs = std::move(repaired);
     return record;
 }
 
@@ -241,7 +263,7 @@ DataConvert::ReadResult DataConvert::Read() const {
     ReadResult result;
     result.text = store->GetString(key, "");
     if (result.text.empty()) return result;
-    result.record = FromText(result.text, &result.problem);
+    result.record = FromText(result.text, &result.problem, &result.repairs);
     return result;
 }
 

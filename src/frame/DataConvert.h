@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frame/GameData.h"
 
@@ -17,11 +18,18 @@ public:
     // Deepest nesting a record has is 3 (record, map, list); anything far deeper is damage.
     static constexpr int kMaxDepth = 8;
 
+    // A member of a stored record that could not be read and took its new-record value.
+    struct Repair {
+        std::string member;
+        std::string problem;  // "money: expected a 32-bit integer, found \"lots\""
+    };
+
     // What reading the stored text gave.
     struct ReadResult {
         std::optional<GameData> record;  // nothing: no text, or it could not be read
         std::string text;                // the stored text as found
         std::string problem;             // why an existing text could not be read
+        std::vector<Repair> repairs;     // members of `record` that took new-record values
     };
 
     DataConvert(std::shared_ptr<eng::IPreferenceStore> store, std::string key = kDefaultKey);
@@ -43,11 +51,12 @@ public:
     // The stored text of a record: compact JSON, members in declaration order, maps as
     // {"KeyList":[...],"ValueList":[...]}, bestDist always with a decimal point.
     static std::string ToText(GameData& record);
-    // Parses a stored text. Members that are missing keep the new-record values; a text that is
-    // not a JSON object, is nested too deep, or has a member of the wrong type gives nothing and
-    // says why in `problem`.
-    static std::optional<GameData> FromText(const std::string& text,
-                                            std::string* problem = nullptr);
+    // Parses a stored text. Members that are missing keep the new-record values, and so do
+    // members that cannot be read (a wrong type, a number out of range, an enumeration number
+    // that names nothing), each listed in `repairs`. A text that is not a JSON object, is nested
+    // too deep, or whose stamp cannot be read gives nothing and says why in `problem`.
+    static std::optional<GameData> FromText(const std::string& text, std::string* problem = nullptr,
+                                            std::vector<Repair>* repairs = nullptr);
 
 private:
     std::shared_ptr<eng::IPreferenceStore> store;

@@ -27,6 +27,16 @@ void DataManager::LoadData() {
     DataConvert::ReadResult read = dataConvert->Read();
     if (read.record && read.record->dataKey == dataKey) {
         gameData = std::move(*read.record);
+        if (!read.repairs.empty()) {
+            // The repaired record replaces the text at the next save: keep the original too.
+            dataConvert->KeepAside(read.text);
+            for (const DataConvert::Repair& repair : read.repairs)
+                eng::Log::Warning("Stored progress: \"" + repair.member + "\" could not be read (" +
+                                  repair.problem +
+                                  "); it starts again from its new-record value, the rest is "
+                                  "kept, and the old text is under \"" +
+                                  dataConvert->AsideKey() + "\"");
+        }
         UpdateItemDict(gameData);
         return;
     }

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "frame/DataConvert.h"
 #include "frame/DataManager.h"
 #include "platform/core/Engine.h"
@@ -10,6 +12,8 @@
 #include "platform/null/MemoryPreferenceStore.h"
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 // The stored text of a new record, written out in full so any change of order, name or number
 // format shows up.
@@ -158,13 +162,8 @@ TEST_F(DataFixture, ReplacedTextIsKeptAsideWithAWarning) {
         "not json at all",
         "[1,2,3]",
         deep,
-        WithMember(kNewRecordText, "money", "\"lots\""),
-        WithMember(kNewRecordText, "money", "1.5"),
-        WithMember(kNewRecordText, "money", "4294967296"),
-        WithMember(kNewRecordText, "isSoundOn", "1"),
-        WithMember(kNewRecordText, "curBackgroundColor", "9"),
-        R"({"itemState":{"KeyList":[0,1]}})",
-        R"({"notifyBall":[1,"x"]})",
+        WithMember(kNewRecordText, "dataKey", "\"10320232\""),
+        WithMember(kNewRecordText, "dataKey", "1.5"),
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 60));
@@ -181,6 +180,76 @@ TEST_F(DataFixture, ReplacedTextIsKeptAsideWithAWarning) {
         EXPECT_EQ(prefs->GetString("Data", ""), text);
         data->SaveData();
         EXPECT_EQ(prefs->GetString("Data", ""), kNewRecordText);
+        EXPECT_EQ(prefs->GetString("Data.replaced", ""), text);
+    }
+}
+
+// A record with one member that cannot be read keeps the rest of the progress: that member
+// starts again from its new-record value, one warning names it, and the text as it was is kept
+// aside until the player is past it.
+TEST_F(DataFixture, OneBadMemberIsRepairedAndTheRestKept) {
+    GameData progress;
+    progress.money = 500;
+    progress.level = 7;
+    progress.boostLevel = 4;
+    progress.bestDist = 31.5f;
+    progress.notifyBall = {3};
+    progress.itemState.Set(ItemId::B, ItemState::Unlock);
+    progress.playerScore = 12;
+    progress.isSoundOn = false;
+    progress.curBackgroundColor = BackgroundColor::Orange;
+    progress.curRandomItem = ItemId::C;
+    progress.unlockTarget = BallId::Ball2;
+    progress.ballUnlockLevelGap.Set(BallId::Ball4, 5);
+    progress.levelCheckpointStart = {0, 1};
+    const Json sound = Json::parse(DataConvert::ToText(progress));
+    const struct {
+        const char* member;
+        const char* bad;
+    } cases[] = {
+        {"money", R"("lots")"},
+        {"money", "1.5"},
+        {"money", "4294967296"},
+        {"playerScore", "null"},
+        {"isSoundOn", "1"},
+        {"bestDist", R"("far")"},
+        {"bestDist", "1e300"},
+        {"curBackgroundColor", "9"},
+        {"curRandomItem", "-1"},
+        {"unlockTarget", "12"},
+        {"itemState", R"({"KeyList":[0,1]})"},
+        {"itemState", "[2,0,0]"},
+        {"ballUnlockLevelGap", R"({"KeyList":[0,1],"ValueList":[2,"x"]})"},
+        {"notifyBall", R"([1,"x"])"},
+        {"levelCheckpointStart", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " = " + c.bad);
+        Json damaged = sound;
+        damaged[c.member] = Json::parse(c.bad);
+        const std::string text = damaged.dump();
+        Json without = sound;
+        without.erase(c.member);
+        const GameData expected = *DataConvert::FromText(without.dump());
+        ASSERT_NE(expected, progress) << "the member must differ from its new-record value";
+
+        eng::Engine fresh;
+        auto prefs = std::make_shared<eng::MemoryPreferenceStore>();
+        prefs->SetString("Data", text);
+        fresh.Services().Set<eng::IPreferenceStore>(prefs);
+        eng::ScopedLogCapture capture;
+        DataManager* data = fresh.CreateGameObject("DataManager")->AddComponent<DataManager>();
+        EXPECT_EQ(data->gameData, expected);
+        EXPECT_EQ(data->gameData.money, c.member == std::string("money") ? 0 : 500);
+        EXPECT_EQ(data->gameData.level, 7);
+        ASSERT_EQ(capture.sink().CountLevel(eng::LogLevel::Warning), 1);
+        const std::string warning = capture.sink().Lines().back().text;
+        EXPECT_NE(warning.find(std::string("\"") + c.member + "\" could not be read"),
+                  std::string::npos)
+            << warning;
+        EXPECT_EQ(prefs->GetString("Data.replaced", ""), text);
+        data->SaveData();
+        EXPECT_EQ(prefs->GetString("Data", ""), DataConvert::ToText(data->gameData));
         EXPECT_EQ(prefs->GetString("Data.replaced", ""), text);
     }
 }
