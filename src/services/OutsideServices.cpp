@@ -33,7 +33,14 @@ eng::IAttribution& Attribution() {
     return GetOrNull<eng::IAttribution, eng::NullAttribution>();
 }
 eng::IRemoteConfig& RemoteConfig() {
-    return GetOrNull<eng::IRemoteConfig, eng::NullRemoteConfig>();
+    eng::ServiceRegistry& registry = eng::Engine::Current().Services();
+    if (eng::IRemoteConfig* found = registry.Get<eng::IRemoteConfig>()) return *found;
+    // No service, so no server to ask: the fetch fails and the game keeps its local defaults, as
+    // a player offline does. An empty success would read every remote setting as false / 0.
+    auto offline = std::make_shared<eng::NullRemoteConfig>();
+    offline->SetFetchStatus(eng::RemoteFetchStatus::Failure);
+    registry.Set<eng::IRemoteConfig>(offline);
+    return *offline;
 }
 eng::IAdMediation& Mediation() {
     return GetOrNull<eng::IAdMediation, eng::NullAdMediation>();
