@@ -22,6 +22,7 @@
 #include "platform/core/JsonSafety.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/CurlHttpClient.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/DesktopSystem.h"
@@ -253,11 +254,16 @@ int main(int argc, char** argv) {
             if (!saved) std::fprintf(stderr, "sumball: %s\n", why.c_str());
         });
         app.Run(args.frames, 1.0f / 60.0f);
+        services.http->CancelAll();
         if (!saved) return 1;
         std::printf("Wrote %s (%dx%d)\n", args.screenshot.c_str(), app.DrawableWidth(),
                     app.DrawableHeight());
         return 0;
     }
     app.Run();
+    // The game has heard the quit and saved. A stalled remote-settings server or collector must
+    // not hold the window's close: transfers stop now (unsent records stay on disk for the next
+    // run) and the services' workers then join at once.
+    services.http->CancelAll();
     return 0;
 }

@@ -61,6 +61,43 @@ bool SplitUrl(const std::string& url, std::string& scheme, std::string& host) {
     return ok;
 }
 
+// How often a transfer in progress looks at the cancel flag: quitting waits at most this long
+// for a stalled server, instead of for the request's whole timeout.
+constexpr int kCancelCheckMs = 50;
+
+// curl_easy_perform, but through a multi handle polled in short steps, so a cancel stops the
+// transfer at once wherever it is (connecting, in the TLS handshake, waiting for an answer).
+CURLcode Perform(CURL* curl, const std::atomic<bool>& cancelled) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE) result = message->data.result;
+            break;
+        }
+        if (cancelled) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kCancelCheckMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
 }  // namespace
 
 void CurlHttpClient::GlobalInit() {
@@ -162,7 +199,7 @@ HttpResponse CurlHttpClient::SendOnce(const HttpRequest& request, std::string& l
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Perform(curl, cancelled);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     char* redirect = nullptr;
@@ -176,6 +213,8 @@ HttpResponse CurlHttpClient::SendOnce(const HttpRequest& request, std::string& l
     if (code == CURLE_OK) {
         response.transportOk = true;
         response.body = std::move(transfer.body);
+    } else if (cancelled) {
+        response.error = "cancelled";
     } else if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
         response.error =
             "answer larger than " + std::to_string(request.maxResponseBytes) + " bytes";

@@ -23,7 +23,9 @@ public:
 
     HttpResponse Send(const HttpRequest& request) override;
 
-    // Aborts transfers in progress and refuses new ones (shutdown of the owning service).
+    // Aborts transfers in progress (within a few tens of milliseconds, whatever the server does)
+    // and refuses new ones. The game calls it when it quits, before the services that use this
+    // client join their workers.
     void CancelAll() { cancelled = true; }
 
     // libcurl's process-wide set-up; runs once, on the first call (before any worker starts).
