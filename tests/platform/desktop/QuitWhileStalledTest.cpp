@@ -82,15 +82,20 @@ private:
 
 TEST(QuitWhileStalled, TheGameIsGoneWithinASecondOfClosingWhateverTheNetworkDoes) {
     TempFolder save;
-    StalledListener stalled;
+    StalledListener remote, collector;
     std::ofstream(save.path / "services.json")
-        << R"({"addresses": {"remoteConfig": ")" << stalled.Url("/remote.json")
-        << R"(", "collector": ")" << stalled.Url("/collect") << R"("}})";
+        << R"({"addresses": {"remoteConfig": ")" << remote.Url("/remote.json")
+        << R"(", "collector": ")" << collector.Url("/collect")
+        << R"(", "geolocation": "https://127.0.0.1:1/country"}})";  // refused at once
+    // The player agreed to share data on an earlier run, so records go to the collector.
+    std::ofstream(save.path / "prefs.json") << R"({"CDPR/CCPA": 1})";
     const std::string shot = (save.path / "shot.png").string();
     const std::string saveDir = save.path.string();
-    // Long enough for the start-up fetch and the first upload to be under way when it closes.
-    std::vector<std::string> args = {
-        SUMBALL_GAME_BINARY, "--save-dir", saveDir, "--screenshot", shot, "--frames", "240"};
+    // Long enough (in game time: frames of 1/60 s) for the start-up fetch and, once the consent
+    // check has passed, the first upload to be under way when it closes; a small window keeps
+    // the frames cheap.
+    std::vector<std::string> args = {SUMBALL_GAME_BINARY, "--save-dir", saveDir, "--screenshot",
+                                     shot, "--frames", "480", "--size", "90x160"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -142,7 +147,8 @@ TEST(QuitWhileStalled, TheGameIsGoneWithinASecondOfClosingWhateverTheNetworkDoes
         GTEST_SKIP() << "the game could not open a window here: " << printed;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_GE(stalled.Accepted(), 2) << "the fetch and the upload should both be hanging";
+    EXPECT_GE(remote.Accepted(), 1) << "the remote settings fetch should be hanging";
+    EXPECT_GE(collector.Accepted(), 1) << "the upload should be hanging";
     const double seconds = std::chrono::duration<double>(gone - closed).count();
     RecordProperty("quit_seconds", std::to_string(seconds));
     std::printf("the game was gone %.3f s after its window closed\n", seconds);
