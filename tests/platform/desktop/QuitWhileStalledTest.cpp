@@ -94,8 +94,9 @@ TEST(QuitWhileStalled, TheGameIsGoneWithinASecondOfClosingWhateverTheNetworkDoes
     // Long enough (in game time: frames of 1/60 s) for the start-up fetch and, once the consent
     // check has passed, the first upload to be under way when it closes; a small window keeps
     // the frames cheap.
-    std::vector<std::string> args = {SUMBALL_GAME_BINARY, "--save-dir", saveDir, "--screenshot",
-                                     shot, "--frames", "480", "--size", "90x160"};
+    std::vector<std::string> args = {
+        SUMBALL_GAME_BINARY, "--save-dir", saveDir,  "--screenshot", shot,
+        "--frames",          "480",        "--size", "90x160"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
