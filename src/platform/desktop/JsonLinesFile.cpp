@@ -1,15 +1,20 @@
 #include "platform/desktop/JsonLinesFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
+
+#include "platform/core/Log.h"
 
 namespace eng {
 
 namespace fs = std::filesystem;
 
-JsonLinesFile::JsonLinesFile(fs::path file) : path(std::move(file)) {
+JsonLinesFile::JsonLinesFile(fs::path file, uint64_t bound)
+    : path(std::move(file)), boundBytes(bound) {
     sentPath = path;
     sentPath += ".sent";
     std::ifstream in(sentPath);
@@ -36,6 +41,8 @@ bool JsonLinesFile::Append(const nlohmann::json& record, std::string* why) {
     const std::string line =
         record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::lock_guard<std::mutex> lock(mutex);
+    if (FileSize() + line.size() > boundBytes)
+        DropOldest(boundBytes / 4 * 3 > line.size() ? boundBytes / 4 * 3 - line.size() : 0);
     FILE* f = std::fopen(path.c_str(), "ab");
     if (!f) {
         if (why) *why = path.string() + ": " + std::strerror(errno);
@@ -50,10 +57,50 @@ bool JsonLinesFile::Append(const nlohmann::json& record, std::string* why) {
     return true;
 }
 
+void JsonLinesFile::DropOldest(uint64_t keep) {
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    if (text.size() <= keep) return;
+    // Cut after a whole line, so what stays starts with a record.
+    size_t cut = text.find('\n', text.size() - keep - 1);
+    cut = cut == std::string::npos ? text.size() : cut + 1;
+    // Lines before the confirmed length were sent already; the rest are lost records.
+    uint64_t unsent = 0;
+    for (size_t i = std::min<uint64_t>(confirmed, cut); i < cut; ++i)
+        if (text[i] == '\n') ++unsent;
+    fs::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(text.data() + cut, static_cast<std::streamsize>(text.size() - cut));
+        if (!out.flush()) return;
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) return;
+    removed += cut;
+    confirmed = confirmed > cut ? confirmed - cut : 0;
+    StoreConfirmed(confirmed);
+    droppedRecords += unsent;
+    Log::Warning(path.filename().string() + " reached its bound of " + std::to_string(boundBytes) +
+                 " bytes with nobody taking its records: the oldest " + std::to_string(unsent) +
+                 " unsent were dropped");
+}
+
+uint64_t JsonLinesFile::DroppedRecords() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return droppedRecords;
+}
+
 JsonLinesFile::Batch JsonLinesFile::ReadUnconfirmed(size_t maxLines, size_t maxBytes) {
     std::lock_guard<std::mutex> lock(mutex);
     Batch batch;
-    batch.endOffset = confirmed;
+    batch.endOffset = removed + confirmed;
     std::ifstream in(path, std::ios::binary);
     if (!in) return batch;
     in.seekg(static_cast<std::streamoff>(confirmed));
@@ -70,12 +117,16 @@ JsonLinesFile::Batch JsonLinesFile::ReadUnconfirmed(size_t maxLines, size_t maxB
 
 void JsonLinesFile::Confirm(uint64_t endOffset) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (endOffset <= confirmed) return;
-    confirmed = endOffset;
+    // Lines dropped while the batch was on its way are gone already.
+    if (endOffset <= removed + confirmed) return;
+    confirmed = endOffset - removed;
     if (confirmed >= FileSize()) {
         std::error_code ec;
         fs::resize_file(path, 0, ec);
-        if (!ec) confirmed = 0;
+        if (!ec) {
+            removed += confirmed;
+            confirmed = 0;
+        }
     }
     StoreConfirmed(confirmed);
 }
@@ -87,7 +138,7 @@ bool JsonLinesFile::HasUnconfirmed() {
 
 uint64_t JsonLinesFile::ConfirmedLength() {
     std::lock_guard<std::mutex> lock(mutex);
-    return confirmed;
+    return removed + confirmed;
 }
 
 void JsonLinesFile::StoreConfirmed(uint64_t value) {

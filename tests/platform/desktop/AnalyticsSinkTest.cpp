@@ -176,6 +176,41 @@ TEST(DesktopAnalyticsUpload, ARedirectIsAFailureThatKeepsTheRecords) {
     }
 }
 
+// With nobody taking the records the file stays within its bound, the newest kept, the oldest
+// dropped with one warning per drop; a batch on its way while that happens confirms exactly what
+// it carried.
+TEST(DesktopAnalyticsFile, StaysWithinItsBoundDroppingTheOldestFirst) {
+    TempFolder folder;
+    const fs::path path = folder.path / "analytics.jsonl";
+    constexpr uint64_t kBound = 4096;
+    eng::JsonLinesFile file(path, kBound);
+    const auto record = [](int i) { return json{{"n", i}, {"pad", std::string(40, 'x')}}; };
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(file.Append(record(i)));
+    const auto inFlight = file.ReadUnconfirmed(10, 1 << 20);  // records 0 to 9
+    ASSERT_EQ(inFlight.lines.size(), 10u);
+
+    eng::ScopedLogCapture log;
+    int appended = 20;
+    while (file.DroppedRecords() == 0) ASSERT_TRUE(file.Append(record(appended++)));
+    EXPECT_EQ(log.sink().CountLevel(eng::LogLevel::Warning), 1);
+    for (int i = 0; i < 500; ++i) {
+        ASSERT_TRUE(file.Append(record(appended++)));
+        ASSERT_LE(fs::file_size(path), kBound);
+    }
+    const auto lines = ReadLines(path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["n"], appended - 1);  // the newest is kept, in order
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["n"], lines[i - 1]["n"].get<int>() + 1);
+    EXPECT_EQ(file.DroppedRecords() + lines.size(), static_cast<uint64_t>(appended));
+
+    // The batch arrives after its lines were dropped: nothing still in the file is confirmed.
+    file.Confirm(inFlight.endOffset);
+    const auto next = file.ReadUnconfirmed(1, 1 << 20);
+    ASSERT_EQ(next.lines.size(), 1u);
+    EXPECT_EQ(json::parse(next.lines[0])["n"], lines.front()["n"]);
+}
+
 // Accepts every batch, but holds the first answer until told to let it go.
 class HeldCollector : public eng::IHttpClient {
 public:
