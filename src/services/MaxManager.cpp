@@ -73,6 +73,14 @@ void MaxManager::OnDestroy() {
     unsubscribers.clear();
 }
 
+// Taken out before the call, so it runs once whatever arrives after (a stray close after a
+// display failure), and the callback may start the next request.
+std::function<void()> MaxManager::TakeInterFinish() {
+    std::function<void()> finish = std::move(OnInter_Finish);
+    OnInter_Finish = nullptr;
+    return finish;
+}
+
 float MaxManager::RetryDelay(int attempt) {
     return static_cast<float>(std::pow(2.0, std::min(4, attempt)));
 }
@@ -144,7 +152,7 @@ void MaxManager::InitializeInterstitialAds() {
     });
     On(e.displayFailed, [this](const std::string&, const eng::AdError& error, const eng::AdInfo&) {
         LoadInterstitial();
-        if (OnInter_Finish) OnInter_Finish();
+        if (auto finish = TakeInterFinish()) finish();
         eng::Log::Debug("Interstitial failed to display with error code: " + error.message);
         Unlock();
         showingVideoAds = false;
@@ -154,7 +162,7 @@ void MaxManager::InitializeInterstitialAds() {
         Unlock();
         if (AdsManager* ads = AdsManager::Ins.Get()) ads->_timeWatchAdsInter = 0;
         LoadInterstitial();
-        if (OnInter_Finish) OnInter_Finish();
+        if (auto finish = TakeInterFinish()) finish();
         eng::Log::Debug("Interstitial dismissed");
         showingVideoAds = false;
     });
@@ -203,11 +211,11 @@ void MaxManager::ShowInterstitial(const std::string& placement, std::function<vo
         } else {
             if (FirebaseManager* f = Firebase()) f->ads_inter_missing(placement);
             LoadInterstitial();
-            if (OnInter_Finish) OnInter_Finish();
+            if (auto finish = TakeInterFinish()) finish();
         }
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("Lỗi Inter: ") + e.what());
-        if (OnInter_Finish) OnInter_Finish();
+        if (auto finish = TakeInterFinish()) finish();
     }
 }
 
@@ -348,11 +356,18 @@ void MaxManager::InitializeMRecAds() {
     eng::IAdMediation& service = OutsideServices::Mediation();
     service.CreateMRec(mrecAdUnitId, eng::AdViewPosition::Centered);
     eng::AdFormatEvents& e = service.mrec;
-    On(e.loaded, [](const std::string&, const eng::AdInfo&) { eng::Log::Debug("Loaded mrec"); });
+    On(e.loaded, [this](const std::string&, const eng::AdInfo&) {
+        mrecRetryAttempt = 0;
+        eng::Log::Debug("Loaded mrec");
+    });
     On(e.loadFailed, [this](const std::string&, const eng::AdError& error) {
         eng::Log::Debug("Load mrec fail " + error.message + "_" +
                         error.mediatedNetworkErrorMessage);
-        OutsideServices::Mediation().LoadMRec(mrecAdUnitId);
+        // The same back-off as the full-screen formats: offline, an immediate reload would try
+        // again every frame. Counted in real time, as the game is paused while it is offline.
+        mrecRetryAttempt += 1;
+        Timer::SchedulePro(this, RetryDelay(mrecRetryAttempt),
+                           [this] { OutsideServices::Mediation().LoadMRec(mrecAdUnitId); });
     });
     On(e.clicked, [](const std::string&, const eng::AdInfo&) {});
     On(e.revenuePaid, [this](const std::string&, const eng::AdInfo& info) {

@@ -36,6 +36,7 @@ public:
     bool isShowMRECsAds = false;
     int interstitialRetryAttempt = 0;
     int rewardedRetryAttempt = 0;
+    int mrecRetryAttempt = 0;
     std::string _rewardPlacement;
 
     void Awake() override;
@@ -55,6 +56,7 @@ public:
 
     // Retry delay after `attempt` failed loads in a row: 2, 4, 8, 16, then 16 seconds.
     static float RetryDelay(int attempt);
+    std::function<void()> TakeInterFinish();
 
 private:
     const std::string& InterUnit() const {

@@ -142,6 +142,39 @@ TEST_F(AdsFlows, FiveFailedLoadsRetryAfterTwoFourEightSixteenSixteen) {
     EXPECT_EQ(max->interstitialRetryAttempt, 0);
 }
 
+// Offline the medium rectangle fails like the rest and must wait as they do, not reload at once.
+TEST_F(AdsFlows, OfflineTheMediumRectangleRetriesAfterTwoFourEightSixteenSixteen) {
+    net->SetReachable(false);
+    Build();
+    Seconds(60.0);
+    std::vector<double> loads;
+    for (const auto& l : adverts->LoadHistory())
+        if (l.format == "MREC") loads.push_back(l.time);
+    ASSERT_GE(loads.size(), 6u);
+    EXPECT_LE(loads.size(), 8u);
+    const double expected[] = {2, 4, 8, 16, 16};
+    for (int i = 0; i < 5; ++i)  // each failure is reported half a second after its load
+        EXPECT_NEAR(loads[i + 1] - loads[i] - 0.5, expected[i], 0.05) << i;
+
+    net->SetReachable(true);  // back online: the next try loads and the back-off starts over
+    Seconds(17.0);
+    EXPECT_TRUE(adverts->MRecState(settings->mrecAdUnitId).loaded);
+    EXPECT_EQ(max->mrecRetryAttempt, 0);
+}
+
+// The finish callback runs exactly once, even when a stray close follows a display failure.
+TEST_F(AdsFlows, InterstitialThatFailsToDisplayFinishesOnceEvenIfAStrayCloseFollows) {
+    Ready();
+    Seconds(16.0);  // past the minimum time between interstitials
+    adverts->SetViewerPolicy(AdViewerPolicy::FailToDisplay);
+    Interstitial();
+    Seconds(0.1);
+    EXPECT_EQ(interFinishes, 1);
+    adverts->interstitial.hidden.Raise(settings->interstitialAdUnitId, eng::AdInfo{});
+    Seconds(0.1);
+    EXPECT_EQ(interFinishes, 1);
+}
+
 TEST_F(AdsFlows, OfflineRequestsEndAtOnce) {
     net->SetReachable(false);
     Build();

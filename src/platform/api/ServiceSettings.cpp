@@ -124,8 +124,9 @@ void ServiceSettings::Overlay(const nlohmann::json& root, const std::string& sou
                  1.0);
     }
     if (const auto* h = r.Object(root, "houseAds", "$.houseAds")) {
+        // Below a tenth of a second a failing advert would be asked for again almost every frame.
         r.Number(*h, "loadDelaySeconds", "$.houseAds.loadDelaySeconds", houseAds.loadDelaySeconds,
-                 0.0);
+                 0.1);
         r.Number(*h, "interstitialSeconds", "$.houseAds.interstitialSeconds",
                  houseAds.interstitialSeconds, 0.0);
         r.Number(*h, "interstitialClosableAfterSeconds",

@@ -145,7 +145,7 @@ void HouseAdMediation::LoadFullScreen(Kind kind, const std::string& adUnit) {
     FullScreenSlot& slot = Slots(kind)[adUnit];
     if (slot.loading || slot.ready) return;
     slot.loading = true;
-    loads.push_back({FormatName(kind), adUnit, Now()});
+    NoteLoad(FormatName(kind), adUnit);
     At(settings.loadDelaySeconds, [this, kind, adUnit] {
         FullScreenSlot& s = Slots(kind)[adUnit];
         s.loading = false;
@@ -259,7 +259,7 @@ void HouseAdMediation::LoadView(bool isMrec, const std::string& adUnit) {
     const std::string key = (isMrec ? "M:" : "B:") + adUnit;
     if (viewLoading[key]) return;
     viewLoading[key] = true;
-    loads.push_back({isMrec ? "MREC" : "BANNER", adUnit, Now()});
+    NoteLoad(isMrec ? "MREC" : "BANNER", adUnit);
     At(settings.loadDelaySeconds, [this, isMrec, adUnit, key] {
         viewLoading[key] = false;
         ViewState& view = (isMrec ? mrecs : banners)[adUnit];
@@ -274,6 +274,13 @@ void HouseAdMediation::LoadView(bool isMrec, const std::string& adUnit) {
         events.loaded.Raise(adUnit, Info(adUnit, isMrec ? "MREC" : "BANNER"));
         if (view.visible) ViewImpression(isMrec, adUnit);
     });
+}
+
+void HouseAdMediation::NoteLoad(const char* format, const std::string& adUnit) {
+    // A long session offline keeps retrying: the oldest records go.
+    if (loads.size() >= kMaxLoadHistory)
+        loads.erase(loads.begin(), loads.begin() + (loads.size() - kMaxLoadHistory + 1));
+    loads.push_back({format, adUnit, Now()});
 }
 
 void HouseAdMediation::ViewImpression(bool isMrec, const std::string& adUnit) {

@@ -106,6 +106,8 @@ public:
         std::string adUnit;
         double time = 0.0;
     };
+    // The newest loads, at most kMaxLoadHistory of them.
+    static constexpr size_t kMaxLoadHistory = 256;
     const std::vector<LoadRecord>& LoadHistory() const { return loads; }
     const std::string& UserId() const { return userId; }
     const std::string& SdkKey() const { return sdkKey; }
@@ -132,6 +134,7 @@ private:
     void EndSession(uint64_t id);
     void GrantReward(uint64_t id);
     void LoadView(bool mrec, const std::string& adUnit);
+    void NoteLoad(const char* format, const std::string& adUnit);
     void ViewImpression(bool mrec, const std::string& adUnit);
     AdInfo Info(const std::string& adUnit, const char* format) const;
     AdFormatEvents& Events(Kind kind) {

@@ -161,6 +161,19 @@ TEST_F(HouseAds, NothingLoadsOffline) {
     EXPECT_TRUE(ads->BannerState("b1").loaded);
 }
 
+TEST_F(HouseAds, LoadHistoryKeepsOnlyTheNewestLoads) {
+    net->SetReachable(false);
+    for (size_t i = 0; i < 3 * HouseAdMediation::kMaxLoadHistory; ++i) {
+        ads->LoadMRec("m" + std::to_string(i));
+        Run(0.1);
+    }
+    const auto& history = ads->LoadHistory();
+    ASSERT_EQ(history.size(), HouseAdMediation::kMaxLoadHistory);
+    EXPECT_EQ(history.back().adUnit,
+              "m" + std::to_string(3 * HouseAdMediation::kMaxLoadHistory - 1));
+    EXPECT_EQ(history.front().adUnit, "m" + std::to_string(2 * HouseAdMediation::kMaxLoadHistory));
+}
+
 TEST_F(HouseAds, BannerAndMediumRectanglePayOncePerShowAndMove) {
     ads->CreateBanner("b1", eng::AdViewPosition::BottomCenter);
     ads->SetBannerExtraParameter("b1", "adaptive_banner", "true");

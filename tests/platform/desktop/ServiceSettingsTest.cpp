@@ -40,7 +40,7 @@ TEST(ServiceSettingsFile, SaveFolderFileOverridesAndBadMembersAreNamed) {
     std::ofstream(save.path / "services.json") << R"({
         "addresses": {"collector": "https://collector.example/v1", "remoteConfig": 7},
         "mediation": {"adUnits": {"banner": "NOT-HEX"}},
-        "houseAds": {"rewardedWatchSeconds": -1, "loadDelaySeconds": 0.1}
+        "houseAds": {"rewardedWatchSeconds": -1, "loadDelaySeconds": 0.05}
     })";
     std::vector<std::string> problems;
     const auto s = eng::LoadServiceSettings(SUMBALL_TEST_DATA_DIR, save.path, problems);
@@ -48,11 +48,12 @@ TEST(ServiceSettingsFile, SaveFolderFileOverridesAndBadMembersAreNamed) {
     EXPECT_EQ(s.remoteConfigUrl.rfind("https://", 0), 0u);  // wrong kind: shipped value kept
     EXPECT_EQ(s.bannerAdUnitId, "NOT-HEX");                 // wrong form: kept, but reported
     EXPECT_EQ(s.houseAds.rewardedWatchSeconds, 5.0);
-    EXPECT_EQ(s.houseAds.loadDelaySeconds, 0.1);
-    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_EQ(s.houseAds.loadDelaySeconds, 0.5);  // below a tenth of a second: refused
+    ASSERT_EQ(problems.size(), 4u);
     EXPECT_NE(problems[0].find("$.mediation.adUnits.banner"), std::string::npos) << problems[0];
     EXPECT_NE(problems[1].find("$.addresses.remoteConfig: expected a string"), std::string::npos);
-    EXPECT_NE(problems[2].find("$.houseAds.rewardedWatchSeconds"), std::string::npos);
+    EXPECT_NE(problems[2].find("$.houseAds.loadDelaySeconds"), std::string::npos) << problems[2];
+    EXPECT_NE(problems[3].find("$.houseAds.rewardedWatchSeconds"), std::string::npos);
 }
 
 TEST(ServiceSettingsFile, UnreadableOverrideKeepsTheShippedSettings) {
