@@ -7,13 +7,23 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "frame/GameManager.h"
+#include "frame/GameScene.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/render/RenderSettings.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/RenderDemoScene.h"
+#include "platform/null/MemoryPreferenceStore.h"
+#include "platform/null/NullStoreReview.h"
+#include "screens/CanvasHome.h"
+#include "screens/ShopIconBaker.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -116,5 +126,75 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first opening of each shop in a session, the way a player gets there: the game started
+// through its loading screen (which takes the shop icons), then a shop opened from home. The
+// time is the frame that opens it (set-up, preview model, first preview picture), drawn to the
+// end; `bake_frame_max_ms` is the slowest loading-screen frame while the icons were taken.
+void FirstShopOpening(benchmark::State& state, UICanvasID shop) {
+    eng::ScopedLogCapture quiet;
+    double slowestBake = 0, steadyMs = 0;
+    for (auto _ : state) {
+        GameManager::ResetStatics();
+        CanvasHome::isShow = false;
+        Window w(540, 960, false);
+        if (!w.app) {
+            state.SkipWithError(("no GL context: " + w.error).c_str());
+            return;
+        }
+        w.engine.Services().Set<eng::IPreferenceStore>(
+            std::make_shared<eng::MemoryPreferenceStore>());
+        w.engine.Services().Set<eng::IStoreReview>(std::make_shared<eng::NullStoreReview>());
+        GameScene::LoadConfig(w.engine);
+        GameScene::Register(w.engine);
+        const size_t icons = ShopIconBaker::AllJobs().size();
+        w.engine.LoadScene(GameScene::kStartupIndex);
+        for (int i = 0; i < 60 * 12 && w.engine.ActiveSceneIndex() != GameScene::kGameIndex; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            w.app->Frame(1.0f / 60);
+            glFinish();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            if (i > 2 && eng::RenderSettings::Of(w.engine).capturedSprites.size() < icons)
+                slowestBake = std::max(slowestBake, ms);
+        }
+        for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);
+        glFinish();
+        const auto start = std::chrono::steady_clock::now();
+        UIManager::ins->OpenUI(shop);
+        w.app->Frame(1.0f / 60);
+        glFinish();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // For comparison: an ordinary frame of the open shop a moment later.
+        for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);
+        glFinish();
+        const auto steady = std::chrono::steady_clock::now();
+        w.app->Frame(1.0f / 60);
+        glFinish();
+        steadyMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - steady)
+                .count();
+    }
+    state.counters["bake_frame_max_ms"] = slowestBake;
+    state.counters["open_shop_frame_later_ms"] = steadyMs;
+}
+
+void BM_FirstAlphabetShopOpeningFrame(benchmark::State& state) {
+    FirstShopOpening(state, UICanvasID::AlphabetShop);
+}
+BENCHMARK(BM_FirstAlphabetShopOpeningFrame)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FirstBallShopOpeningFrame(benchmark::State& state) {
+    FirstShopOpening(state, UICanvasID::BallShop);
+}
+BENCHMARK(BM_FirstBallShopOpeningFrame)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -169,6 +169,27 @@ SpriteRegistry::SpriteRegistry() {
     Add("Background", white);
 
     Add("rounded", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 40); }), 44));
+    // The shop buttons' backgrounds, by state: a rounded tile in each state's colour (the
+    // configuration names them; its images folder may replace them).
+    const struct {
+        const char* name;
+        uint32_t rgb;
+    } kShopTiles[] = {
+        {"ui/button_lock", 0xc9d1e6},    {"ui/button_unlock", 0xffffff},
+        {"ui/ball_hard_lock", 0xaab3c7}, {"ui/ball_lock", 0xe3d4ff},
+        {"ui/ball_unlock", 0xffffff},    {"ui/ball_equiped", 0xb9f2c8},
+    };
+    for (const auto& tile : kShopTiles) {
+        SpriteImage image = sprites["rounded"];
+        const float r = ((tile.rgb >> 16) & 0xff) / 255.0f, g = ((tile.rgb >> 8) & 0xff) / 255.0f,
+                    b = (tile.rgb & 0xff) / 255.0f;
+        for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+            image.rgba[i] = static_cast<uint8_t>(image.rgba[i] * r);
+            image.rgba[i + 1] = static_cast<uint8_t>(image.rgba[i + 1] * g);
+            image.rgba[i + 2] = static_cast<uint8_t>(image.rgba[i + 2] * b);
+        }
+        Add(tile.name, std::move(image));
+    }
     Add("panel", Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 56); }), 60));
     Add("rounded_small",
         Sliced(Icon([&](Vector2 p) { return RoundBox(p, c, c - Vector2(1), 20); }), 24));
