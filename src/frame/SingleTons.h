@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/SingletonClaim.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -27,17 +28,7 @@ public:
 protected:
     // True when this instance became (or already was) the registered one.
     bool RegisterSingleton() {
-        T* self = static_cast<T*>(this);
-        bool registered = false;
-        T* current = ins.Get();
-        if (current == nullptr || current == self) {
-            ins = self;
-            if (isDontDesTroyOnLoad) eng::DontDestroyOnLoad(gameObject());
-            registered = true;
-        } else {
-            // The duplicate's own set-up still runs this frame; the object goes at its end.
-            eng::Destroy(gameObject());
-        }
+        const bool registered = ClaimSingleton(ins, static_cast<T*>(this), isDontDesTroyOnLoad);
         eng::Log::Debug("SINGLETONS  " + gameObject()->GetName());
         return registered;
     }

@@ -2,6 +2,7 @@
 
 #include "frame/GameHelper.h"
 #include "frame/GameManager.h"
+#include "frame/SingletonClaim.h"
 #include "frame/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
@@ -11,14 +12,7 @@
 #include "services/MaxManager.h"
 
 void AdsManager::Awake() {
-    AdsManager* current = Ins.Get();
-    if (current != nullptr && current != this) {
-        duplicate = true;
-        eng::Destroy(gameObject());
-        return;
-    }
-    Ins = this;
-    eng::DontDestroyOnLoad(gameObject());
+    duplicate = !ClaimSingleton(Ins, this, true);
 }
 
 void AdsManager::Start() {

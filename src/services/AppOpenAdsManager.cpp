@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "frame/GameHelper.h"
+#include "frame/SingletonClaim.h"
 #include "frame/Timer.h"
 #include "frame/WallClock.h"
 #include "platform/core/Engine.h"
@@ -49,14 +50,10 @@ double LocalNow() {
 }  // namespace
 
 void AppOpenAdsManager::Awake() {
-    AppOpenAdsManager* current = Instance.Get();
-    if (current != nullptr && current != this) {
+    if (!ClaimSingleton(Instance, this, true)) {
         duplicate = true;
-        eng::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    eng::DontDestroyOnLoad(gameObject());
     AD_UNIT_ID = OutsideServices::Settings().appOpenAdUnitId;
     // A return before any trip to the background counts from the launch.
     switchAppsTime = LocalNow();

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "frame/SingletonClaim.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -10,13 +11,10 @@
 #include "services/OutsideServices.h"
 
 void FirebaseManager::Awake() {
-    FirebaseManager* current = Ins.Get();
-    if (current != nullptr && current != this) {
+    if (!ClaimSingleton(Ins, this, false)) {
         duplicate = true;
-        eng::Destroy(gameObject());
         return;
     }
-    Ins = this;
     firebaseIniting = true;
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "frame/SingletonClaim.h"
 #include "frame/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -38,14 +39,10 @@ void MaxManager::On(Event& event, Handler handler) {
 }
 
 void MaxManager::Awake() {
-    MaxManager* current = Ins.Get();
-    if (current != nullptr && current != this) {
+    if (!ClaimSingleton(Ins, this, true)) {
         duplicate = true;
-        eng::Destroy(gameObject());
         return;
     }
-    Ins = this;
-    eng::DontDestroyOnLoad(gameObject());
     const eng::ServiceSettings& s = OutsideServices::Settings();
     MaxSdkKey = s.sdkKey;
     InterstitialAdUnitId = s.interstitialAdUnitId;
