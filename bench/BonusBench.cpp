@@ -13,7 +13,7 @@
 #include "bonus/PlayerBonusState.h"
 #include "frame/AssetHolder.h"
 #include "frame/DataManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/null/MemoryPreferenceStore.h"

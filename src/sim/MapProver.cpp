@@ -2,8 +2,8 @@
 
 #include "frame/DataManager.h"
 #include "frame/GameData.h"
-#include "frame/GameScene.h"
 #include "frame/LevelStorageSO.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "track/LevelManager.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/DataManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "player/PlayerBalls.h"

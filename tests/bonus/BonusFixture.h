@@ -12,7 +12,7 @@
 #include "bonus/PlayerBonusState.h"
 #include "frame/AssetHolder.h"
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 

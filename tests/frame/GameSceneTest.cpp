@@ -8,7 +8,7 @@
 #include "frame/DataManager.h"
 #include "frame/GCCollecter.h"
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/null/MemoryPreferenceStore.h"
 #include "presentation/EffectPool.h"

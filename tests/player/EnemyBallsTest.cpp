@@ -8,8 +8,8 @@
 
 #include "../track/RoadItemsFixture.h"
 #include "frame/AssetHolder.h"
-#include "frame/GameScene.h"
 #include "frame/Tags.h"
+#include "game/GameScene.h"
 #include "platform/core/GameObject.h"
 
 namespace player_test {

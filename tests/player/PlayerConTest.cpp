@@ -3,7 +3,7 @@
 #include "PlayerFixture.h"
 #include "frame/AnimString.h"
 #include "frame/AssetHolder.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Input.h"
 #include "platform/core/render/TrailRenderer.h"
 #include "player/PlayerBonusState.h"

@@ -7,7 +7,7 @@
 
 #include "frame/AssetHolder.h"
 #include "frame/DataManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -14,7 +14,7 @@
 #include "frame/DataConvert.h"
 #include "frame/DataManager.h"
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/null/MemoryPreferenceStore.h"

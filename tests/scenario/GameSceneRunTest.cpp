@@ -7,7 +7,7 @@
 #include "../player/PlayerFixture.h"
 #include "frame/AssetHolder.h"
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Time.h"
 #include "platform/null/MemoryPreferenceStore.h"
 #include "player/ModelLook.h"

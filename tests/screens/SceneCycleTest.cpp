@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "ScreenFixture.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/api/ServiceSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

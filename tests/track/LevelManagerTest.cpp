@@ -5,7 +5,7 @@
 #include <set>
 
 #include "frame/DataManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

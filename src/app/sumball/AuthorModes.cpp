@@ -10,7 +10,7 @@
 #include "frame/AssetHolder.h"
 #include "frame/AudioManager.h"
 #include "frame/DataManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/render/Light.h"
 #include "track/MapLoader.h"

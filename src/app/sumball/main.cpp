@@ -29,7 +29,7 @@
 #include "platform/desktop/RenderDemoScene.h"
 #include "platform/desktop/SdlAudio.h"
 #ifdef SUMBALL_HAVE_GAME_SCENE
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #endif
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/render/RenderSettings.h"
 #include "platform/desktop/DesktopApp.h"

@@ -12,7 +12,7 @@
 
 #include "frame/DataManager.h"
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/desktop/DesktopApp.h"

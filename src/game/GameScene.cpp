@@ -1,4 +1,4 @@
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 
 #include "bonus/BreakBlockBuilder.h"
 #include "frame/AssetHolder.h"
