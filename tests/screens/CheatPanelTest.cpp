@@ -11,8 +11,10 @@
 #include "platform/core/Time.h"
 #include "platform/null/MemoryPreferenceStore.h"
 #include "platform/ui/InputField.h"
+#include "screens/CanvasSetting.h"
 #include "screens/MKTCheatCanvas.h"
 #include "screens/UIManager.h"
+#include "services/CDPR_CCPA.h"
 #include "track/LevelManager.h"
 
 namespace {
@@ -26,6 +28,7 @@ protected:
             std::make_shared<eng::MemoryPreferenceStore>());
         auto options = std::make_shared<GameStartOptions>();
         options->testerPanel = true;
+        options->privacyConsent = withConsent;
         engine.Services().Set<GameStartOptions>(options);
         ASSERT_TRUE(GameScene::LoadConfig(engine));
         GameScene::Register(engine);
@@ -50,6 +53,29 @@ protected:
     eng::ScopedLogCapture log;
     eng::Engine engine;
     MKTCheatCanvas* cheat = nullptr;
+    bool withConsent = false;
+};
+
+// The same with the privacy consent screen, answered once already.
+class CheatPanelWithConsent : public CheatPanelScene {
+protected:
+    void SetUp() override {
+        withConsent = true;
+        CheatPanelScene::SetUp();
+        CDPR_CCPA* consent = CDPR_CCPA::Ins.Get();
+        ASSERT_NE(consent, nullptr);
+        // Headless there is no geolocation service: the panel comes at once.
+        Step(2);
+        ASSERT_TRUE(consent->SetupStarted());
+        ASSERT_TRUE(consent->GDPR.Get()->IsActiveInHierarchy());
+        consent->BtnNoThanks();
+        ASSERT_FALSE(Shown());
+    }
+    bool Shown() {
+        const CDPR_CCPA* consent = CDPR_CCPA::Ins.Get();
+        return consent->GDPR.Get()->IsActiveInHierarchy() ||
+               consent->CCPA.Get()->IsActiveInHierarchy();
+    }
 };
 
 TEST_F(CheatPanelScene, MadeOnceAndKeptAcrossLoadsShownOnF1) {
@@ -143,6 +169,30 @@ TEST_F(CheatPanelScene, HidesEveryScreenAndOpensTheUpgradeOffer) {
     cheat->OnClickUpgradeOffer();
     Step();
     EXPECT_TRUE(ui->IsUICanvasOpened(UICanvasID::UpgradePopup));
+}
+
+TEST_F(CheatPanelWithConsent, ThePrivacyPanelComesBackFromTheSettingsAndFromThePanel) {
+    UIManager* ui = UIManager::ins.Get();
+    auto* settings = ui->OpenUI<CanvasSetting>(UICanvasID::Setting);
+    ASSERT_NE(settings, nullptr);
+    Step();
+    ASSERT_TRUE(settings->privacyButton.Get()->IsActiveInHierarchy());
+    settings->OnClickPrivacyButton();
+    Step();
+    EXPECT_TRUE(Shown());
+    EXPECT_FALSE(ui->IsUICanvasOpened(UICanvasID::Setting));  // its advert would cover the panel
+    CDPR_CCPA::Ins.Get()->Btn_Agree();
+    EXPECT_FALSE(Shown());
+
+    cheat->OnClickPrivacy();
+    EXPECT_TRUE(Shown());
+}
+
+TEST_F(CheatPanelScene, TheSettingsHaveNoPrivacyButtonWithoutTheConsentScreen) {
+    auto* settings = UIManager::ins.Get()->OpenUI<CanvasSetting>(UICanvasID::Setting);
+    ASSERT_NE(settings, nullptr);
+    Step();
+    EXPECT_FALSE(settings->privacyButton.Get()->IsActiveInHierarchy());
 }
 
 }  // namespace

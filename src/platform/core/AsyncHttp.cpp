@@ -20,14 +20,20 @@ AsyncHttp::~AsyncHttp() {
 void AsyncHttp::Send(std::shared_ptr<IHttpClient> client, HttpRequest request,
                      std::function<void(const HttpResponse&)> onAnswer) {
     ReapFinished();
+    if (!client) {
+        // Nothing to wait for (headless): the failure still arrives at a later frame, as an
+        // answer would.
+        MainThreadQueue::Post([onAnswer = std::move(onAnswer)] {
+            HttpResponse response;
+            response.error = "no HTTP client";
+            if (onAnswer) onAnswer(response);
+        });
+        return;
+    }
     auto done = std::make_shared<std::atomic<bool>>(false);
     std::thread thread([client = std::move(client), request = std::move(request),
                         onAnswer = std::move(onAnswer), done]() mutable {
-        HttpResponse response;
-        if (client)
-            response = client->Send(request);
-        else
-            response.error = "no HTTP client";
+        HttpResponse response = client->Send(request);
         MainThreadQueue::Post([onAnswer = std::move(onAnswer), response = std::move(response)] {
             if (onAnswer) onAnswer(response);
         });
