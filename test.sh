@@ -21,6 +21,9 @@ cmake -S . -B "$build" $(sumball_generator) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$jobs"
 echo "== tests"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+echo "== the game against a hostile network"
+# Each row starts the real game and times it, so they run alone.
+ctest --test-dir "$build" --output-on-failure -C Network -L test_outside
 
 if [ "${SUMBALL_SKIP_SANITIZE:-0}" != "1" ]; then
     asan=${build}-asan

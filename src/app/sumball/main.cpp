@@ -3,6 +3,7 @@
 //   sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]
 //           [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]
 //           [--tester] [--map FILE | --preview-map FILE]
+//           [--report]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "AuthorModes.h"
+#include "RunReport.h"
 #include "ScriptedPlay.h"
 #include "app/Usage.h"
 #include "platform/api/BackButton.h"
@@ -46,6 +48,7 @@ struct Arguments {
     bool tester = false;     // the tester panel, on F1
     std::string map;         // play this map file as the only level, reloaded on every edit
     std::string previewMap;  // ride this map file with the preview ride
+    bool report = false;     // plain progress lines on standard output (RunReport.h)
 };
 
 // A tester's machine says so once in the save folder's settings.json: {"tester": true}.
@@ -68,7 +71,8 @@ const app::Usage usage(
     "sumball",
     "usage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]\n"
     "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n"
-    "               [--tester] [--map FILE | --preview-map FILE]\n");
+    "               [--tester] [--map FILE | --preview-map FILE]\n"
+    "               [--report]\n");
 
 int Usage(const std::string& problem) {
     return usage.Fail(problem);
@@ -151,6 +155,8 @@ int main(int argc, char** argv) {
             if (!value(args.map)) return Usage("--map needs a map file");
         } else if (a == "--preview-map") {
             if (!value(args.previewMap)) return Usage("--preview-map needs a map file");
+        } else if (a == "--report") {
+            args.report = true;
         } else if (a == "--busy-demo") {
             args.demo = args.busy = true;
         } else {
@@ -173,6 +179,9 @@ int main(int argc, char** argv) {
         std::printf("data: %s\nsaves: %s\n", dataFolder.c_str(), saveFolder.c_str());
         return 0;
     }
+    // First, so that its clock starts with the program and it hears every log line.
+    std::unique_ptr<RunReport> report;
+    if (args.report) report = std::make_unique<RunReport>();
     std::error_code ec;
     fs::create_directories(saveFolder, ec);
     if (ec) {
@@ -242,8 +251,11 @@ int main(int argc, char** argv) {
     }
 
     int frame = 0;
-    if (script.Active())
-        app.SetBeforeSwap([&] { script.AfterFrame(engine, app.Window(), ++frame); });
+    if (script.Active() || report)
+        app.SetBeforeSwap([&] {
+            if (script.Active()) script.AfterFrame(engine, app.Window(), ++frame);
+            if (report) report->AfterFrame(engine);
+        });
     if (!args.screenshot.empty()) {
         bool saved = false;
         app.SetBeforeSwap([&] {

@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopServices.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -65,7 +66,11 @@ DesktopServiceSet InstallDesktopServices(ServiceRegistry& registry, const fs::pa
     set.settings = LoadServiceSettings(dataFolder, saveFolder, problems);
     for (const auto& p : problems) Log::Warning("Service settings: " + p);
 
-    set.http = std::make_shared<CurlHttpClient>();
+    // Plain http to this computer's own address only, for end-to-end tests that stand a
+    // loopback server in for the outside services; every other address stays https.
+    const char* loopback = std::getenv("SUMBALL_LOOPBACK_HTTP");
+    set.http = std::make_shared<CurlHttpClient>(
+        CurlHttpClient::Options{loopback != nullptr && std::string(loopback) == "1"});
     set.reachability = std::make_shared<DesktopNetworkReachability>(
         set.http, set.settings.reachabilityProbeUrl, set.settings.reachabilityProbeIntervalSeconds,
         DesktopNetworkReachability::OfflineFromEnvironment());
