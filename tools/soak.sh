@@ -16,7 +16,7 @@ kib() { awk -v k="$2" '$1 == k":" { print $2 }' "/proc/$1/status" 2>/dev/null ||
 pid=$!
 rss10='' hwm10='' rss='' hwm='' lines=0
 while kill -0 "$pid" 2>/dev/null; do
-    lines=$(wc -l <"$out")
+    lines=$(grep -c "^{" "$out" || true)
     now_rss=$(kib "$pid" VmRSS)
     now_hwm=$(kib "$pid" VmHWM)
     if [ -n "$now_hwm" ]; then rss=$now_rss hwm=$now_hwm; fi
@@ -27,7 +27,7 @@ while kill -0 "$pid" 2>/dev/null; do
 done
 status=0
 wait "$pid" || status=$?
-lines=$(wc -l <"$out")
+lines=$(grep -c "^{" "$out" || true)
 echo "levels played: $lines of $levels (exit status $status)"
 echo "after level 10: resident ${rss10:-?} KiB, peak ${hwm10:-?} KiB"
 echo "at the end:     resident ${rss:-?} KiB, peak ${hwm:-?} KiB"
