@@ -22,6 +22,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/TweenManager.h"
 #include "platform/null/MemoryPreferenceStore.h"
+#include "platform/null/NullAudio.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerCon.h"
 #include "player/PlayerInput.h"
@@ -168,6 +169,8 @@ bool Simulator::Start(std::string& error) {
                                                            "prefs.json"));
     }
     if (options.installServices) options.installServices(*engine);
+    // Silent, and keeping no journal of the sounds: a soak of a thousand levels plays millions.
+    engine->Services().Set<eng::IAudioSystem>(eng::NullAudioSystem::WithoutJournal());
     eng::Random::InitState(options.seed);
     engine->Tweens().Seed(options.seed);
     if (!options.traceFile.empty()) {

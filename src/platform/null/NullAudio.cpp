@@ -3,7 +3,7 @@
 namespace eng {
 
 void NullAudioPlayer::Record(AudioEvent::Kind kind, std::string clip, float value) {
-    journal->push_back({name, kind, std::move(clip), value});
+    if (journal) journal->push_back({name, kind, std::move(clip), value});
 }
 
 void NullAudioPlayer::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
@@ -38,7 +38,7 @@ void NullAudioPlayer::SetEnabled(bool value) {
 
 std::vector<std::string> NullAudioSystem::Played(const std::string& player) const {
     std::vector<std::string> out;
-    for (const AudioEvent& e : *journal)
+    for (const AudioEvent& e : Events())
         if (e.player == player &&
             (e.kind == AudioEvent::Kind::OneShot || e.kind == AudioEvent::Kind::Play))
             out.push_back(e.clip);

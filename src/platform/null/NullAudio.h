@@ -53,15 +53,27 @@ private:
 
 class NullAudioSystem : public IAudioSystem {
 public:
+    NullAudioSystem() = default;
+    // Without a journal nothing is kept: a long headless run (the simulator's thousand levels)
+    // would otherwise hold every sound it ever played.
+    static std::shared_ptr<NullAudioSystem> WithoutJournal() {
+        auto system = std::make_shared<NullAudioSystem>();
+        system->journal = nullptr;
+        return system;
+    }
+
     std::unique_ptr<IAudioPlayer> CreatePlayer(const std::string& name) override {
         return std::make_unique<NullAudioPlayer>(name, journal);
     }
-    const std::vector<AudioEvent>& Events() const { return *journal; }
+    const std::vector<AudioEvent>& Events() const { return journal ? *journal : kNoEvents; }
     // Names of the clips played (one-shots and starts) on one player, in order.
     std::vector<std::string> Played(const std::string& player) const;
-    void Clear() { journal->clear(); }
+    void Clear() {
+        if (journal) journal->clear();
+    }
 
 private:
+    static inline const std::vector<AudioEvent> kNoEvents;
     std::shared_ptr<std::vector<AudioEvent>> journal = std::make_shared<std::vector<AudioEvent>>();
 };
 
