@@ -90,7 +90,7 @@ TEST_P(ShippedMapBot, SensibleBotReachesTheEndOfTheRoad) {
         sideRoadFrames / 60, trueHalfFrames, tripathFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedMapBot, ::testing::Range(0, 12));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedMapBot, ::testing::Range(0, 30));
 
 }  // namespace
 }  // namespace player_test
