@@ -138,6 +138,127 @@ TEST_F(RunningStateTest, JumpLeansThePowerUpEffectByTheBallsHeightChange) {
     EXPECT_LT(lean(), 0.05f);
 }
 
+// The runner follows the ball at the full steering rate, and the ball turns by the gap between
+// the target and the runner (not the ball): with a target of 0.5 the two readings differ.
+TEST_F(RunningStateTest, TurnIsMeasuredFromTheRunnerWhichFollowsAtTheSteeringRate) {
+    Build();
+    StartRun();
+    Step(100);
+    ASSERT_NEAR(BallLocalX(), 0.0f, 1e-4f);
+    Running().targetSidePos = 0.5f;
+    Step();
+    const float f = eng::Time::DeltaTime() * 12.0f;
+    const float ballX = 0.5f * f;
+    const float runnerX = ballX * f;
+    EXPECT_NEAR(BallLocalX(), ballX, 1e-5f);
+    EXPECT_NEAR(Runner().transform()->GetLocalPosition().x, runnerX, 1e-5f);
+    EXPECT_NEAR(eng::QuaternionToEuler(Ball().transform()->GetLocalRotation()).y,
+                (0.5f - runnerX) * 30.0f, 1e-3f);
+}
+
+// Far enemy labels fade over 32 to 100 units while running (the level start used 25 to 75).
+TEST_F(RunningStateTest, EnemyLabelsFadeBetweenThirtyTwoAndAHundredUnits) {
+    std::vector<std::pair<Balls*, LabelRecorder*>> enemies;
+    road = engine.CreateGameObject("Map")->AddComponent<MapDataRoad>();
+    road->map = StraightRoad(600);
+    for (const float z : {20.0f, 45.0f, 70.0f, 95.0f, 130.0f}) {
+        eng::GameObject* o = engine.CreateGameObject("Enemy");
+        o->transform()->SetPosition({0, 0, z});
+        Balls* enemy = o->AddComponent<Balls>();
+        auto* label = o->AddComponent<LabelRecorder>();
+        enemy->ballDisplayUI = label;
+        road->enemyBallList.emplace_back(enemy);
+        enemies.push_back({enemy, label});
+    }
+    eng::GameObject* services = engine.CreateGameObject("Camera");
+    camera = services->AddComponent<CameraRecorder>();
+    hud = services->AddComponent<HudRecorder>();
+    con = BuildPlayerRig(DefaultBallModels(), DefaultTrails(), DefaultCharacters()).con;
+    Step(2);
+    StartRun();
+    Step(29);
+    // The fade reads the distances before the frame's road move.
+    const eng::Vector3 ball = Ball().transform()->GetPosition();
+    Step();
+    for (const auto& [enemy, label] : enemies) {
+        const float d = eng::Distance(ball, enemy->transform()->GetPosition());
+        SCOPED_TRACE(d);
+        EXPECT_NEAR(label->alpha, 1.0f - std::clamp((d - 32.0f) / 68.0f, 0.0f, 1.0f), 1e-3f);
+    }
+}
+
+// Back to true speed after the three-way path keeps the zoom rule it started with: from below
+// 1 every step zooms by the slow-down rule, the last one at 1 included.
+TEST_F(RunningStateTest, TrueSpeedKeepsTheZoomRuleItStartedWith) {
+    Build(3000);
+    StartRun();
+    Step(100);
+    eng::Time::SetTimeScale(1.0f);
+    Ball().UpdateScore(1000);  // the slow half's ticks must not end the run
+    for (const float side : {-1.5f, 1.5f}) {
+        const std::string rule = side < 0 ? "slow" : "fast";
+        SCOPED_TRACE(rule);
+        Running().SetTripathState(true, 2);
+        Running().targetSidePos = side;
+        Step(120);
+        Running().SetTripathState(false, 2);
+        camera->zooms.clear();
+        Step(80);
+        ASSERT_FALSE(camera->zooms.empty());
+        for (const auto& zoom : camera->zooms) EXPECT_EQ(zoom.rule, rule) << zoom.multiplier;
+        EXPECT_FLOAT_EQ(camera->zooms.back().multiplier, 1.0f);
+    }
+}
+
+// On the three-way path a score tick falls on the first frame after more than 0.35 s has
+// gathered, and that frame adds no time: at 25 frames a second, one tick every ten frames.
+TEST_F(RunningStateTest, ThreeWayTicksEveryTenthFrameAtTwentyFiveFramesASecond) {
+    Record().playerScore = 1;
+    Build(2000);
+    StartRun();
+    Step(100);
+    eng::Time::SetTimeScale(1.0f);
+    Ball().UpdateScore(499);
+    Running().targetSidePos = 1.5f;
+    Running().SetTripathState(true, 2);
+    std::vector<int> tickFrames;
+    int frame = 0;
+    {
+        const auto listening =
+            PlayerBalls::playerGetScore.Listen([&](int) { tickFrames.push_back(frame); });
+        for (frame = 1; frame <= 45; ++frame) Step(1, 0.04f);
+    }
+    EXPECT_EQ(tickFrames, (std::vector<int>{10, 20, 30, 40}));
+}
+
+// Dying on the three-way path leaves it without the return to true speed.
+TEST_F(RunningStateTest, DeathOnTheThreeWayPathDoesNotReturnToTrueSpeed) {
+    Build();
+    StartRun();
+    Step(100);
+    Running().SetTripathState(true, 2);
+    Running().targetSidePos = -1.5f;  // the slow half
+    Step(60);
+    Ball().UpdateScore(-Ball().Score());
+    EXPECT_FALSE(Running().isTripath);
+    EXPECT_TRUE(Running().IsEndGame());
+    camera->zooms.clear();
+    Step(80);
+    EXPECT_TRUE(camera->zooms.empty()) << "no return to true speed after a death";
+}
+
+// Leaving the state during a slow-down clears it.
+TEST_F(RunningStateTest, LeavingDuringASlowDownClearsIt) {
+    Build();
+    StartRun();
+    Step(100);
+    Running().SlowDown(0.62f);
+    ASSERT_TRUE(Running().IsSlowDown());
+    con->SwitchState(con->idleState.get());
+    EXPECT_FALSE(Running().IsSlowDown());
+    EXPECT_FALSE(Running().curSlowDownTween.IsActive());
+}
+
 TEST_F(RunningStateTest, RulesForHalvesAndZoom) {
     Build();
     struct Half {
@@ -245,6 +366,69 @@ TEST_F(RunningStateTest, FullPowerBarStartsABoostThatEnds) {
     EXPECT_FLOAT_EQ(Running().RunMultiplier(), 1.0f);
 }
 
+// How the speed modes meet, one request on top of each running mode: which modes are left
+// running, and the run multiplier where the request sets it at once.
+struct ModeCase {
+    const char* name;
+    const char* running;  // "", "speedup", "slowdown", "knockback", "boost"
+    const char* request;  // "speedup", "slowdown", "knockback", "boost"
+    bool speedup, slowdown, knockingBack, boost;
+    float multiplier;  // NAN: not fixed by the request
+};
+
+class SpeedModes : public PlayerFixture, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void Apply(const std::string& what) {
+        if (what == "speedup") Running().Speedup(1.5f);
+        if (what == "slowdown") Running().SlowDown(0.62f);
+        if (what == "knockback") Running().KnockBack();
+        if (what == "boost") Running().IncreasePowerBar(1000.0f);
+    }
+};
+
+TEST_P(SpeedModes, RequestOnARunningMode) {
+    const ModeCase c = GetParam();
+    Build();
+    StartRun();
+    Step(150);
+    Apply(c.running);
+    Step(5);
+    Apply(c.request);
+    EXPECT_EQ(Running().curSpeedupTween.IsActive(), c.speedup);
+    EXPECT_EQ(Running().IsSlowDown(), c.slowdown);
+    EXPECT_EQ(Running().IsKnockingBack(), c.knockingBack);
+    EXPECT_EQ(con->PowerTimeLeft > 0.01f, c.boost);
+    if (!std::isnan(c.multiplier)) {
+        EXPECT_FLOAT_EQ(Running().RunMultiplier(), c.multiplier);
+    }
+    EXPECT_LE(std::count(camera->calls.begin(), camera->calls.end(), "ZoomToRoot"), 1);
+}
+
+constexpr float kFree = NAN;
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpeedModes,
+    ::testing::Values(
+        ModeCase{"SpeedUpAgain", "speedup", "speedup", true, false, false, false, kFree},
+        ModeCase{"SpeedUpEndsASlowDown", "slowdown", "speedup", true, false, false, false, kFree},
+        ModeCase{"SlowDownEndsASpeedUp", "speedup", "slowdown", false, true, false, false, kFree},
+        ModeCase{"SlowDownIgnoredDuringOne", "slowdown", "slowdown", false, true, false, false,
+                 kFree},
+        ModeCase{"SpeedUpIgnoredInAKnockBack", "knockback", "speedup", false, false, true, false,
+                 kFree},
+        ModeCase{"SlowDownIgnoredInAKnockBack", "knockback", "slowdown", false, false, true, false,
+                 kFree},
+        ModeCase{"KnockBackEndsASpeedUp", "speedup", "knockback", false, false, true, false, -1.4f},
+        ModeCase{"KnockBackEndsASlowDown", "slowdown", "knockback", false, false, true, false,
+                 -1.4f},
+        ModeCase{"KnockBackRestarts", "knockback", "knockback", false, false, true, false, -1.4f},
+        ModeCase{"SpeedUpIgnoredInABoost", "boost", "speedup", false, false, false, true, kFree},
+        ModeCase{"SlowDownIgnoredInABoost", "boost", "slowdown", false, false, false, true, kFree},
+        ModeCase{"BoostEndsASpeedUp", "speedup", "boost", false, false, false, true, kFree},
+        ModeCase{"BoostEndsASlowDown", "slowdown", "boost", false, false, false, true, kFree},
+        // The boost stops the knock-back routine; its flag is left set until a later one ends.
+        ModeCase{"BoostStopsAKnockBack", "knockback", "boost", false, false, true, true, kFree}),
+    [](const ::testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.name); });
+
 struct RampCase {
     int level;
     bool ramps;
@@ -272,12 +456,18 @@ TEST_P(GlobalTimeScaleRamp, RunsAboveTheRemoteThresholdOnly) {
     EXPECT_NEAR(eng::Time::TimeScale(), 1.18f, 0.0015f);
     Step(60);
     EXPECT_NEAR(eng::Time::TimeScale(), 1.18f, 0.0015f);
-    // A knock-back brings it down at 0.38 per real second, never below 1.
+    // A knock-back brings it down at 0.38 per real second, never below 1: without that floor
+    // the knock-back is long enough to take it to about 0.93.
     Running().KnockBack();
     Step(20);
     EXPECT_LT(eng::Time::TimeScale(), 1.18f - 0.38f * 15 / 60.0f);
-    Step(200);
-    EXPECT_GE(eng::Time::TimeScale(), 1.0f - 0.0015f);
+    float lowest = eng::Time::TimeScale();
+    while (Running().IsKnockingBack()) {
+        Step();
+        lowest = std::min(lowest, eng::Time::TimeScale());
+    }
+    EXPECT_GE(lowest, 1.0f - 0.38f / 60.0f);
+    EXPECT_LT(lowest, 1.0f + 0.38f / 60.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GlobalTimeScaleRamp,

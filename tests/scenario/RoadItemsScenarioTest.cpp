@@ -148,6 +148,42 @@ TEST_F(RoadItemsRun, SideRoadOnTheRightShiftsTheRigAndBackWithoutMovingTheBall) 
     EXPECT_NEAR(RigZ(), 300.0f, 1e-2f);
 }
 
+// A side road on the left takes the rig onto it and back without any sideways shift.
+TEST_F(RoadItemsRun, SideRoadOnTheLeftIsTakenWithoutShiftingTheRig) {
+    Build();
+    road->map = StraightRoad(300, 21);
+    SideRoadData side;
+    side.entrance.position = {-2.0f, 0, 40};
+    side.colliderWidth = 2.0f;
+    side.roadList.push_back(
+        {{{-1.25f, 0, 48}, {-1.25f, 0, 80}, {-1.25f, 0, 112}, {-1.25f, 0, 140}}});
+    side.endRoadItem = 0;
+    side.endRoadItemPoint = 10;
+    side.endPoint.position = {-1.25f, 0, 140};
+    SubPath* sub = RoadItemTemplates::CreateSideRoad(side);
+    StartRunAtFullSpeed();
+    Running().targetSidePos = -2.0f;
+    bool sawSideSpeed = false;
+    float leftmostRig = 0.0f, rightmostRig = 0.0f;
+    int frames = 0;
+    while (con->currentState() == con->runningState.get() && frames++ < 60 * 30) {
+        Step();
+        sawSideSpeed = sawSideSpeed || Running().GetRunningSpeed() == 20.0f;
+        if (RigZ() > 48.0f && RigZ() < 140.0f) {
+            leftmostRig = std::min(leftmostRig, con->transform()->GetPosition().x);
+            rightmostRig = std::max(rightmostRig, con->transform()->GetPosition().x);
+        }
+    }
+    EXPECT_TRUE(sub->isTrigger);
+    EXPECT_TRUE(sawSideSpeed);
+    // On the side road the rig follows its points at -1.25, shifted by nothing.
+    EXPECT_NEAR(leftmostRig, -1.25f, 0.15f);  // a shift would add 1.25
+    EXPECT_LT(rightmostRig, 0.01f);
+    EXPECT_NEAR(con->transform()->GetPosition().x, 0.0f, 1e-3f) << "back on the main road";
+    EXPECT_EQ(Running().GetRunningSpeed(), 15.0f);
+    EXPECT_NEAR(RigZ(), 300.0f, 1e-2f);
+}
+
 TEST_F(RoadItemsRun, CameraDoesNotJumpWhenTheRigChangesRoad) {
     Build();
     road->map = StraightRoad(300, 21);
