@@ -283,14 +283,7 @@ std::vector<Case> Cases() {
     };
     std::vector<Case> cases;
     for (Address a : {Address::RemoteSettings, Address::Collector, Address::Geolocation})
-        for (const auto& [fault, name] : faults) {
-            // Quitting still waits for an upload or a geolocation request that the server holds
-            // open (up to the request's own time limit); these rows join once it no longer does.
-            const bool holdsOpen = fault == Fault::NoAnswer || fault == Fault::StallAfterHeaders ||
-                                   fault == Fault::OneBytePerSecond;
-            if (a != Address::RemoteSettings && holdsOpen) continue;
-            cases.push_back({a, fault, name});
-        }
+        for (const auto& [fault, name] : faults) cases.push_back({a, fault, name});
     return cases;
 }
 
