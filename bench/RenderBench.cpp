@@ -2,6 +2,10 @@
 // machines): a busy run-like frame against a frame that only clears and swaps, at the default
 // window size and at a 1080 x 1920 phone size; and the time from opening the window to the
 // first frame on screen. Run with SDL_VIDEODRIVER=offscreen when there is no display.
+//
+// The busy frame is timed as the game draws it, the 3D pass's resolution following what frames
+// cost (its settled scale is the sceneScale counter), and again with the 3D pass held at full
+// resolution (BM_BusyRunFrameFullResolution) to show what the scale saves.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -83,16 +87,20 @@ BENCHMARK(BM_ClearAndSwap)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_BusyRunFrame(benchmark::State& state) {
+void BusyRunFrame(benchmark::State& state, bool fullResolution) {
     Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
     if (!w.app) {
         state.SkipWithError(("no GL context: " + w.error).c_str());
         return;
     }
-    for (int i = 0; i < 30; ++i)
-        w.app->Frame(1.0f / 60);  // glyphs baked, meshes uploaded, sparks out
-    glFinish();
+    if (fullResolution) w.app->Resolution().Force(1.0f);
+    // Glyphs baked, meshes uploaded, sparks out, and the 3D pass's scale settled.
+    for (int i = 0; i < 150; ++i) {
+        w.app->Frame(1.0f / 60);
+        glFinish();
+    }
     const double cpuBefore = ProcessCpuSeconds();
+    const int changesBefore = w.app->Resolution().Changes();
     for (auto _ : state) {
         w.app->Frame(1.0f / 60);
         glFinish();
@@ -106,8 +114,24 @@ void BM_BusyRunFrame(benchmark::State& state) {
     state.counters["coarse"] = s.coarseObjects;
     state.counters["particles"] = s.particles;
     state.counters["peakMB"] = PeakMegabytes();
+    state.counters["sceneScale"] = s.sceneScale;
+    // Changes of scale while timed: a settled scale shows none.
+    state.counters["scaleChanges"] = w.app->Resolution().Changes() - changesBefore;
+}
+
+void BM_BusyRunFrame(benchmark::State& state) {
+    BusyRunFrame(state, false);
 }
 BENCHMARK(BM_BusyRunFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_BusyRunFrameFullResolution(benchmark::State& state) {
+    BusyRunFrame(state, true);
+}
+BENCHMARK(BM_BusyRunFrameFullResolution)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)

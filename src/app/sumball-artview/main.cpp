@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
     options.height = height;
     options.hidden = !screenshot.empty();
     options.vsync = screenshot.empty();
+    options.dynamicResolution = screenshot.empty();  // a screenshot is always the full picture
     options.title = "Sumball art";
     std::string error;
     if (!app.Open(options, error)) {

@@ -1,6 +1,7 @@
 // The desktop game: a window, the renderer, sound and input around the engine.
 //
 //   sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]
+//           [--stats] [--render-scale S]
 //           [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]
 //           [--tester] [--map FILE | --preview-map FILE]
 //           [--report]
@@ -49,6 +50,8 @@ struct Arguments {
     std::string map;         // play this map file as the only level, reloaded on every edit
     std::string previewMap;  // ride this map file with the preview ride
     bool report = false;     // plain progress lines on standard output (RunReport.h)
+    bool stats = false;      // the renderer's figures in a corner
+    float renderScale = 0;   // > 0: the 3D pass always at this share of the window's resolution
 };
 
 // A tester's machine says so once in the save folder's settings.json: {"tester": true}.
@@ -70,6 +73,7 @@ bool TesterInSettings(const std::string& saveFolder) {
 const app::Usage usage(
     "sumball",
     "usage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]\n"
+    "               [--stats] [--render-scale 0.6..1]\n"
     "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n"
     "               [--tester] [--map FILE | --preview-map FILE]\n"
     "               [--report]\n");
@@ -159,6 +163,15 @@ int main(int argc, char** argv) {
             args.report = true;
         } else if (a == "--busy-demo") {
             args.demo = args.busy = true;
+        } else if (a == "--stats") {
+            args.stats = true;
+        } else if (a == "--render-scale") {
+            char* end = nullptr;
+            if (!value(text)) return Usage("--render-scale needs a share from 0.6 to 1");
+            args.renderScale = std::strtof(text.c_str(), &end);
+            if (end == text.c_str() || *end != '\0' || !(args.renderScale >= 0.6f) ||
+                args.renderScale > 1.0f)
+                return Usage("--render-scale needs a share from 0.6 to 1");
         } else {
             return usage.UnknownOption(a);
         }
@@ -204,11 +217,15 @@ int main(int argc, char** argv) {
     options.hidden = !args.screenshot.empty();
     options.vsync = args.screenshot.empty();
     options.dataFolder = dataFolder;
+    options.showStats = args.stats;
+    // A screenshot is the same picture however busy the machine is.
+    options.dynamicResolution = args.screenshot.empty() && args.renderScale <= 0;
     std::string error;
     if (!app.Open(options, error)) {
         std::fprintf(stderr, "sumball: %s\n", error.c_str());
         return 1;
     }
+    if (args.renderScale > 0) app.Resolution().Force(args.renderScale);
     engine.Services().Set<eng::IAudioSystem>(std::make_shared<eng::SdlAudioSystem>(dataFolder));
     engine.Services().Set<eng::IHaptics>(std::make_shared<eng::SdlHaptics>(app.Input()));
     auto adverts =

@@ -47,8 +47,13 @@ private:
         std::shared_ptr<void> service;
     };
     const Entry* Find(const std::type_info& type) const {
+        // Within one binary a type has one type_info, so its address finds it; comparing names
+        // (a string compare per entry passed over) is only the fallback for types that crossed
+        // from a shared library.
         for (const Entry& e : entries)
-            if (e.type == &type || *e.type == type) return &e;
+            if (e.type == &type) return &e;
+        for (const Entry& e : entries)
+            if (*e.type == type) return &e;
         return nullptr;
     }
     Entry* Find(const std::type_info& type) {

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/StatsOverlay.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
 
@@ -88,10 +89,18 @@ bool DesktopApp::Open(const DesktopOptions& opts, std::string& error) {
         ui.RegisterSpriteSize(name, Vector2(image.width, image.height) * image.unitsPerPixel);
     });
     UpdateSizes();
+    if (options.showStats) statsOverlay = std::make_unique<StatsOverlay>(FontsShared());
     engine.SetRenderCallback([this] {
+        renderer->SetSceneScale(resolution.Scale());
         renderer->Render(engine, drawableWidth, drawableHeight);
+        const RenderStats frameStats = renderer->Stats();
         if (adOverlay)
             renderer->DrawOverlay(engine, adOverlay->Build(drawableWidth, drawableHeight),
+                                  drawableWidth, drawableHeight);
+        if (statsOverlay)
+            renderer->DrawOverlay(engine,
+                                  statsOverlay->Build(drawableWidth, drawableHeight,
+                                                      smoothedFrameSeconds, frameStats),
                                   drawableWidth, drawableHeight);
     });
     return true;
@@ -109,11 +118,14 @@ void DesktopApp::SetAdOverlay(std::shared_ptr<AdOverlay> overlay) {
 void DesktopApp::UpdateSizes() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
+    const int oldWidth = drawableWidth, oldHeight = drawableHeight;
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     if (drawableWidth <= 0 || drawableHeight <= 0) {
         drawableWidth = std::max(1, ww);
         drawableHeight = std::max(1, wh);
     }
+    // Another size costs differently: it starts again from full resolution.
+    if (oldWidth && (drawableWidth != oldWidth || drawableHeight != oldHeight)) resolution.Reset();
     input->SetSizes(ww, wh, drawableWidth, drawableHeight);
     ScreenState& screen = engine.GetScreen();
     screen.width = drawableWidth;
@@ -180,7 +192,27 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     input->HandleEvent(e);
 }
 
+void DesktopApp::MeasureFrame(uint64_t now) {
+    const uint64_t last = lastFrameStart;
+    lastFrameStart = now;
+    const double idle = idleSeconds;
+    idleSeconds = 0;
+    if (!last) return;
+    const double interval =
+        static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    smoothedFrameSeconds =
+        smoothedFrameSeconds > 0 ? smoothedFrameSeconds * 0.9 + interval * 0.1 : interval;
+    const int fps = engine.GetTime().targetFrameRate > 0 ? engine.GetTime().targetFrameRate
+                                                         : options.maxFramesPerSecond;
+    resolution.SetBudget(fps > 0 ? 1.0 / fps : 1.0 / 60);
+    // A frame after a stay in the background says nothing about what frames cost.
+    if (!options.dynamicResolution || background) return;
+    const double cost = renderer->SoftwareRasteriser() ? interval - idle : renderer->GpuSeconds();
+    if (cost >= 0) resolution.Report(cost);
+}
+
 bool DesktopApp::Frame(float delta) {
+    MeasureFrame(SDL_GetPerformanceCounter());
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (quit || engine.QuitRequested()) return false;
@@ -222,7 +254,11 @@ void DesktopApp::Run(int frameLimit, float fixedDelta) {
         if (fps > 0) {
             double spent = (SDL_GetPerformanceCounter() - now) / frequency;
             double wait = 1.0 / fps - spent;
-            if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000));
+            if (wait > 0.0005) {
+                const uint64_t before = SDL_GetPerformanceCounter();
+                SDL_Delay(static_cast<Uint32>(wait * 1000));
+                idleSeconds += (SDL_GetPerformanceCounter() - before) / frequency;
+            }
         }
         // In the background the game only waits to come back.
         if (background) SDL_Delay(50);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/DynamicResolution.h"
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/SdlInput.h"
@@ -16,6 +17,7 @@ namespace eng {
 
 class Engine;
 class AdOverlay;
+class StatsOverlay;
 
 struct DesktopOptions {
     int width = 540;  // window size in SDL window units; portrait by default
@@ -27,12 +29,21 @@ struct DesktopOptions {
     bool hidden = false;  // no window on screen (screenshots, tests, benchmarks)
     bool highDpi = true;
     std::string dataFolder;  // sprites are read from its "sprites" folder
+    // The 3D pass follows what frames cost (see DynamicResolution); off, it stays at whatever
+    // Resolution() is told.
+    bool dynamicResolution = true;
+    bool showStats = false;  // frame time, 3D scale, draw calls and triangles in a corner
 };
 
 // The SDL window, its OpenGL 3.3 core context and the loop that drives an engine in real time:
 // events → input → engine tick (the renderer draws in the tick's render phase) → swap → frame
 // cap. Window focus loss or minimising is the app going to the background (pause on, focus
 // off); coming back undoes it; closing the window is quit.
+//
+// What a frame cost sets the 3D pass's resolution for the next ones: on a software rasteriser
+// the time from one frame's start to the next (less the frame cap's waits), since the same
+// processor does all the drawing; on a GPU the time its timer queries give, since only its
+// pixel work gets cheaper at a lower resolution (a vsync wait is not a cost).
 class DesktopApp {
 public:
     explicit DesktopApp(Engine& engine);
@@ -68,6 +79,10 @@ public:
     int DrawableWidth() const { return drawableWidth; }
     int DrawableHeight() const { return drawableHeight; }
     GlRenderer& Renderer() { return *renderer; }
+    // The scale of the 3D pass: measured from frame costs, or forced (screenshots, tests).
+    DynamicResolution& Resolution() { return resolution; }
+    // The time between frames as the stats corner shows it (smoothed), in seconds.
+    double SmoothedFrameSeconds() const { return smoothedFrameSeconds; }
     SdlInput& Input() { return *input; }
     FontAtlas& Fonts() { return *fonts; }
     // The font as shared metrics, null when no font file could be loaded.
@@ -81,6 +96,7 @@ public:
 
 private:
     void UpdateSizes();
+    void MeasureFrame(uint64_t now);
     void SetBackground(bool value);
 
     Engine& engine;
@@ -101,6 +117,11 @@ private:
     std::array<void*, 2> frameFences{};  // GL fence syncs of the frames in flight
     std::function<void()> beforeSwap;
     std::shared_ptr<AdOverlay> adOverlay;
+    std::unique_ptr<StatsOverlay> statsOverlay;
+    DynamicResolution resolution;
+    uint64_t lastFrameStart = 0;
+    double idleSeconds = 0;  // the frame cap's waits since the last frame started
+    double smoothedFrameSeconds = 0;
 };
 
 }  // namespace eng

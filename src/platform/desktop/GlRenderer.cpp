@@ -211,36 +211,67 @@ void main() {
 )";
 
 // Three UI shaders, so that no pixel pays for what it does not use: plain colour (panels and
-// bars without a sprite), a sprite, and text from the distance-field glyph atlas.
-const char* kUiSolidFragment = R"(#version 330 core
+// bars without a sprite), a sprite, and text from the distance-field glyph atlas. Each has a
+// twin for world-space canvases over a scaled 3D pass (SCENE_DEPTH), which drops the pixels the
+// scene hides, read from the scene target's depth.
+const char* kUiFragmentHead = R"(
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
+#ifdef SCENE_DEPTH
+uniform sampler2D uSceneDepth;
+uniform vec2 uSceneDepthScale;
+void SceneDepthTest() {
+    float scene = texelFetch(uSceneDepth, ivec2(gl_FragCoord.xy * uSceneDepthScale), 0).r;
+    if (gl_FragCoord.z > scene + 1e-5) discard;
+}
+#else
+void SceneDepthTest() {}
+#endif
+)";
+
+const char* kUiSolidFragment = R"(
 void main() {
+    SceneDepthTest();
     fragColor = vColor;
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
+const char* kUiFragment = R"(
 uniform sampler2D uTexture;
-out vec4 fragColor;
 void main() {
+    SceneDepthTest();
     fragColor = vColor * texture(uTexture, vUv);
 }
 )";
 
-const char* kUiTextFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
+const char* kUiTextFragment = R"(
 uniform sampler2D uTexture;
-out vec4 fragColor;
 void main() {
+    SceneDepthTest();
     float d = texture(uTexture, vUv).r;
     float w = max(fwidth(d) * 0.7, 0.01);
     float a = smoothstep(0.5 - w, 0.5 + w, d);
     fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+// A scaled 3D pass stretched over the window: one triangle covering the screen, filtered.
+const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(texture(uTexture, vUv).rgb, 1.0);
 }
 )";
 
@@ -332,8 +363,15 @@ GlRenderer::~GlRenderer() {
     uiProgram.reset();
     uiSolidProgram.reset();
     uiTextProgram.reset();
-    GLuint tex[] = {whiteTexture, fontTexture, fogRamp};
-    glDeleteTextures(3, tex);
+    uiDepthProgram.reset();
+    uiSolidDepthProgram.reset();
+    uiTextDepthProgram.reset();
+    stretchProgram.reset();
+    GLuint tex[] = {whiteTexture, fontTexture, fogRamp, sceneColor, sceneDepth};
+    glDeleteTextures(5, tex);
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    for (GLuint query : gpuTimers)
+        if (query) glDeleteQueries(1, &query);
     GLuint vaos[] = {emptyVao, effectVao, uiVao};
     glDeleteVertexArrays(3, vaos);
     GLuint buffers[] = {instanceBuffer, effectBuffer, uiBuffer};
@@ -355,9 +393,17 @@ bool GlRenderer::Initialize(std::string& error) {
         !build(skyProgram, kSkyVertex, kSkyFragment) ||
         !build(effectProgram, std::string(kEffectVertexHead) + kFogGlsl + kEffectVertexBody,
                kEffectFragment) ||
-        !build(uiProgram, kUiVertex, kUiFragment) ||
-        !build(uiSolidProgram, kUiVertex, kUiSolidFragment) ||
-        !build(uiTextProgram, kUiVertex, kUiTextFragment))
+        !build(stretchProgram, kStretchVertex, kStretchFragment))
+        return false;
+    const std::string plainUi = std::string("#version 330 core\n") + kUiFragmentHead;
+    const std::string depthUi =
+        std::string("#version 330 core\n#define SCENE_DEPTH 1\n") + kUiFragmentHead;
+    if (!build(uiProgram, kUiVertex, plainUi + kUiFragment) ||
+        !build(uiSolidProgram, kUiVertex, plainUi + kUiSolidFragment) ||
+        !build(uiTextProgram, kUiVertex, plainUi + kUiTextFragment) ||
+        !build(uiDepthProgram, kUiVertex, depthUi + kUiFragment) ||
+        !build(uiSolidDepthProgram, kUiVertex, depthUi + kUiSolidFragment) ||
+        !build(uiTextDepthProgram, kUiVertex, depthUi + kUiTextFragment))
         return false;
 
     // Some work is only worth it where the rasteriser is the processor itself: there depth is
@@ -373,6 +419,7 @@ bool GlRenderer::Initialize(std::string& error) {
 
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
+    glGenQueries(kGpuTimers, gpuTimers);
 
     glGenVertexArrays(1, &effectVao);
     glGenBuffers(1, &effectBuffer);
@@ -545,23 +592,121 @@ void GlRenderer::SetFogUniforms(const Program& program, const FrameView& view) {
 
 void GlRenderer::Clear(int width, int height) {
     stats = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlRenderer::SetSceneScale(float scale) {
+    sceneScale = std::clamp(scale, 0.1f, 1.0f);
+}
+
+void GlRenderer::BeginGpuTimer() {
+    // Results of earlier frames are taken as they come in; nothing here ever waits for one.
+    for (int i = 0; i < kGpuTimers; ++i) {
+        if (!gpuTimerPending[i]) continue;
+        GLint ready = 0;
+        glGetQueryObjectiv(gpuTimers[i], GL_QUERY_RESULT_AVAILABLE, &ready);
+        if (!ready) continue;
+        GLuint64 nanoseconds = 0;
+        glGetQueryObjectui64v(gpuTimers[i], GL_QUERY_RESULT, &nanoseconds);
+        gpuSeconds = static_cast<double>(nanoseconds) * 1e-9;
+        gpuTimerPending[i] = false;
+    }
+    if (gpuTimerPending[gpuTimerNext]) return;  // all still in flight: this frame goes untimed
+    glBeginQuery(GL_TIME_ELAPSED, gpuTimers[gpuTimerNext]);
+    gpuTimerRunning = true;
+}
+
+void GlRenderer::EndGpuTimer() {
+    if (!gpuTimerRunning) return;
+    glEndQuery(GL_TIME_ELAPSED);
+    gpuTimerRunning = false;
+    gpuTimerPending[gpuTimerNext] = true;
+    gpuTimerNext = (gpuTimerNext + 1) % kGpuTimers;
+}
+
+void GlRenderer::UseSceneTarget(int width, int height) {
+    if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
+    if (width != sceneTargetWidth || height != sceneTargetHeight) {
+        if (!sceneColor) glGenTextures(1, &sceneColor);
+        if (!sceneDepth) glGenTextures(1, &sceneDepth);
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth, 0);
+        sceneTargetWidth = width;
+        sceneTargetHeight = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("The smaller 3D target cannot be drawn into; drawing at full resolution");
+            sceneTargetFailed = true;
+            sceneTargetWidth = sceneTargetHeight = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+}
+
+void GlRenderer::StretchSceneTarget(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(stretchProgram->id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glUniform1i(stretchProgram->Uniform("uTexture"), 0);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    stats.triangles += 1;
+}
+
 void GlRenderer::Render(Engine& engine, int width, int height) {
     stats = {};
     ++frame;
+    BeginGpuTimer();
     ++RenderSettings::Of(engine).framesDrawn;
     RenderTargets(engine);
-    glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     Camera* camera = Camera::Main(engine);
+    // The window keeps its full resolution; only the 3D pass may go smaller.
+    int sceneWidth = width, sceneHeight = height;
+    if (camera && sceneScale < 1.0f && !sceneTargetFailed) {
+        sceneWidth = std::max(1, static_cast<int>(std::lround(width * sceneScale)));
+        sceneHeight = std::max(1, static_cast<int>(std::lround(height * sceneScale)));
+        UseSceneTarget(sceneWidth, sceneHeight);
+        if (sceneTargetFailed) {
+            sceneWidth = width;
+            sceneHeight = height;
+        }
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const bool scaled = sceneWidth != width || sceneHeight != height;
+    stats.sceneScale = scaled ? sceneScale : 1.0f;
+    stats.sceneWidth = sceneWidth;
+    stats.sceneHeight = sceneHeight;
+    glViewport(0, 0, sceneWidth, sceneHeight);
     FrameView view;
-    view.width = width;
-    view.height = height;
+    view.width = sceneWidth;
+    view.height = sceneHeight;
     if (camera) {
         const RenderSettings& settings = RenderSettings::Of(engine);
         view.view = camera->ViewMatrix();
@@ -610,9 +755,19 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         DrawMeshes(engine, view, sky);
         DrawEffects(engine, view);
         DrawDebugLines(engine, view);
+        if (scaled) {
+            // The stretched scene covers every pixel of the window, which so needs no clear.
+            StretchSceneTarget(width, height);
+            uiOverScaledScene = true;
+            sceneDepthScale = {static_cast<float>(sceneWidth) / width,
+                               static_cast<float>(sceneHeight) / height};
+        }
         DrawUi(engine, ui, &view, width, height);
+        uiOverScaledScene = false;
     }
+    glViewport(0, 0, width, height);
     DrawUi(engine, ui, nullptr, width, height);
+    EndGpuTimer();
 
     // Meshes whose owners let go are dropped now and then.
     if (frame % 600 == 0)

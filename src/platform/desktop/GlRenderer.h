@@ -28,6 +28,8 @@ struct RenderStats {
     int objectsDrawn = 0;   // mesh renderers drawn
     int particles = 0;
     int uiItems = 0;
+    float sceneScale = 1.0f;  // share of the window's resolution the 3D pass was drawn at
+    int sceneWidth = 0, sceneHeight = 0;
 };
 
 // OpenGL 3.3 core renderer of one engine's scene and UI. Needs a current GL context for its
@@ -41,6 +43,11 @@ struct RenderStats {
 // canvases, last. Meshes small on screen are drawn with coarser copies made on upload. On a
 // software rasteriser the sky comes first instead, in place of any clear, and the frame is handed
 // over in parts so that drawing starts while the rest is set up.
+//
+// Below a scene scale of 1 the 3D pass (sky, meshes, particles, trails and overlay lines) is drawn
+// into a smaller target and stretched over the window; every canvas, world-space labels included,
+// is still drawn at the window's resolution, so texts and numbers stay sharp. World-space canvases
+// then test against the smaller target's depth.
 class GlRenderer {
 public:
     GlRenderer(FontAtlas& fonts, SpriteRegistry& sprites);
@@ -57,6 +64,14 @@ public:
     void DrawOverlay(Engine& engine, const UiDrawList& list, int width, int height);
     // Only clears (the floor that benchmarks compare a frame with).
     void Clear(int width, int height);
+    // Share of the window's resolution the 3D pass is drawn at from the next frame (clamped to
+    // 0.1..1; 1 draws straight into the window).
+    void SetSceneScale(float scale);
+    float SceneScale() const { return sceneScale; }
+    // Time the GL took for a recent frame, from timer queries read back without waiting; -1
+    // until one is available.
+    double GpuSeconds() const { return gpuSeconds; }
+    bool SoftwareRasteriser() const { return softwareRasteriser; }
 
     const RenderStats& Stats() const { return stats; }
     // The current framebuffer's pixels, rows top-down, RGBA.
@@ -97,11 +112,18 @@ private:
     void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,
                  const Matrix4& matrix);
     void SetFogUniforms(const Program& program, const FrameView& view);
+    void UseSceneTarget(int width, int height);
+    void StretchSceneTarget(int width, int height);
+    void BeginGpuTimer();
+    void EndGpuTimer();
 
     FontAtlas& fonts;
     SpriteRegistry& sprites;
     std::unique_ptr<Program> meshProgram, meshTexturedProgram, skyProgram, effectProgram, uiProgram,
-        uiSolidProgram, uiTextProgram;
+        uiSolidProgram, uiTextProgram, stretchProgram;
+    // The UI programs for world-space canvases over a scaled 3D pass: they test the scene's depth
+    // themselves, as the window has none of its own then.
+    std::unique_ptr<Program> uiDepthProgram, uiSolidDepthProgram, uiTextDepthProgram;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     std::unordered_map<std::string, std::unique_ptr<RenderTarget>> targets;
@@ -119,6 +141,20 @@ private:
     int64_t frame = 0;
     bool softwareRasteriser = false;  // llvmpipe or softpipe
     bool skyFirst = false;            // this frame's sky stands in for the clear (see Render)
+    float sceneScale = 1.0f;
+    // The smaller target of a scaled 3D pass: colour and depth textures.
+    unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneTargetWidth = 0, sceneTargetHeight = 0;
+    bool sceneTargetFailed = false;  // the driver refused it: full resolution from then on
+    bool uiOverScaledScene = false;  // world-space canvases now test against sceneDepth
+    Vector2 sceneDepthScale{1, 1};   // window pixel → scene target pixel
+    // Timer queries of the last frames, read back once their results are in.
+    static constexpr int kGpuTimers = 4;
+    unsigned gpuTimers[kGpuTimers] = {};
+    bool gpuTimerPending[kGpuTimers] = {};
+    int gpuTimerNext = 0;
+    bool gpuTimerRunning = false;
+    double gpuSeconds = -1;
     Vector3 lightDirection{0, -1, 0};
     Color lightColor = Color::white;
 };

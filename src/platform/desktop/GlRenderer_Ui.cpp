@@ -164,10 +164,19 @@ void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool
     // Glyphs baked while the batch was gathered reach the atlas texture before it is drawn; the
     // atlas only ever grows, so earlier glyphs keep their place.
     if (sdf) texture = FontTexture();
-    const Program& program = sdf                       ? *uiTextProgram
-                             : texture == whiteTexture ? *uiSolidProgram
-                                                       : *uiProgram;
+    const bool depth = uiOverScaledScene;
+    const Program& program = sdf ? *(depth ? uiTextDepthProgram : uiTextProgram)
+                             : texture == whiteTexture
+                                 ? *(depth ? uiSolidDepthProgram : uiSolidProgram)
+                                 : *(depth ? uiDepthProgram : uiProgram);
     glUseProgram(program.id);
+    if (depth) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, sceneDepth);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform1i(program.Uniform("uSceneDepth"), 2);
+        glUniform2f(program.Uniform("uSceneDepthScale"), sceneDepthScale.x, sceneDepthScale.y);
+    }
     glUniformMatrix4fv(program.Uniform("uMatrix"), 1, GL_FALSE, &matrix[0][0]);
     glUniform1i(program.Uniform("uTexture"), 0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -197,7 +206,7 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
         (list.screen.x != static_cast<float>(width) || list.screen.y != static_cast<float>(height)))
         matrix = matrix * glm::scale(Matrix4(1.0f),
                                      Vector3(width / list.screen.x, height / list.screen.y, 1));
-    if (view) {
+    if (view && !uiOverScaledScene) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {

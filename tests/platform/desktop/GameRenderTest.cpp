@@ -47,6 +47,7 @@ protected:
         eng::DesktopOptions options;
         options.hidden = true;
         options.vsync = false;
+        options.dynamicResolution = false;  // pictures independent of the machine's load
         options.dataFolder = SUMBALL_TEST_DATA_DIR;
         std::string error;
         if (!app->Open(options, error)) {

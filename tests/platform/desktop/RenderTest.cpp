@@ -40,6 +40,9 @@ protected:
         DesktopOptions options;
         options.hidden = true;
         options.vsync = false;
+        // The pictures must not depend on how busy the machine is: tests set the 3D pass's
+        // scale themselves.
+        options.dynamicResolution = false;
         std::string error;
         if (!app->Open(options, error)) {
             app.reset();
@@ -328,6 +331,79 @@ TEST_F(RenderTest, DepthOfTheFrameBeforeNeverHidesWhatMovedIntoView) {
         EXPECT_TRUE(isRed(centre()));
         EXPECT_TRUE(Near(At(20, 950), Color::FromHex("#1B2260"), 0.1f));  // the sky's top
     }
+}
+
+// Below full resolution only the 3D pass is drawn smaller: the ball's number (a world-space
+// label) and the HUD's texts are drawn at the window's resolution, so their glyphs come out as
+// they do at scale 1, while the world behind them is softer. And once frames are cheap again the
+// scale climbs back to 1 and the frame is the full-resolution one.
+TEST_F(RenderTest, LowSceneScaleKeepsTheBallNumberAndHudTextSharpAndComesBackToFull) {
+    BuildRenderDemoScene(engine, {.busy = false, .animate = false});
+    Render(3);
+    ASSERT_EQ(app->Renderer().Stats().sceneWidth, 540);
+    const std::vector<uint8_t> full = pixels;
+
+    DynamicResolution& resolution = app->Resolution();
+    const float floor = resolution.GetSettings().floor;
+    resolution.Force(floor);
+    Render(2);
+    EXPECT_EQ(app->Renderer().Stats().sceneWidth, static_cast<int>(std::lround(540 * floor)));
+    EXPECT_EQ(app->Renderer().Stats().sceneHeight, static_cast<int>(std::lround(960 * floor)));
+    const std::vector<uint8_t> low = pixels;
+
+    // Glyph pixels (dark ink) of a region in both frames: the same pixels, nearly to the last.
+    auto inkAgreement = [&](Rect r) {
+        int both = 0, either = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
+                const size_t i = (static_cast<size_t>(959 - y) * 540 + x) * 4;
+                auto ink = [&](const std::vector<uint8_t>& p) {
+                    return p[i] + p[i + 1] + p[i + 2] < 3 * 0.3f * 255;
+                };
+                both += ink(full) && ink(low);
+                either += ink(full) || ink(low);
+            }
+        return std::pair<int, float>(either, either ? static_cast<float>(both) / either : 0.0f);
+    };
+    const UiDrawItem* title = UiSystem::Of(engine).BuildDrawList().FindText("LEVEL 1");
+    ASSERT_NE(title, nullptr);
+    const Vector2 label =
+        ScreenOf(engine.Find("Ball")->transform()->GetPosition() + Vector3(0, 1.4f, 0));
+    const struct {
+        const char* name;
+        Rect region;
+    } texts[] = {{"HUD title", title->bounds},
+                 {"ball number", {label.x - 50, label.y - 35, 100, 70}}};
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.name);
+        const auto [inkPixels, agreement] = inkAgreement(text.region);
+        EXPECT_GT(inkPixels, 60) << "no glyphs to compare";
+        EXPECT_GT(agreement, 0.93f);
+    }
+    // The world itself was drawn smaller: the frames differ clearly at its edges. (Rows below
+    // 860 from the top are left out: the demo's bottom bar pulses from frame to frame.)
+    auto clearlyDiffering = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int count = 0;
+        for (size_t i = 0; i < static_cast<size_t>(540) * 860 * 4; i += 4)
+            count += std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) +
+                         std::abs(a[i + 2] - b[i + 2]) >
+                     24;
+        return count;
+    };
+    EXPECT_GT(clearlyDiffering(full, low), 200);
+
+    // Measured again: frames over the budget take it to the floor, cheap ones bring it back.
+    resolution.Force(std::nullopt);
+    for (int i = 0; i < 200; ++i) resolution.Report(0.040);
+    ASSERT_FLOAT_EQ(resolution.Scale(), floor);
+    Render();
+    EXPECT_EQ(app->Renderer().Stats().sceneWidth, static_cast<int>(std::lround(540 * floor)));
+    for (int i = 0; i < 2000 && resolution.Scale() < 1.0f; ++i) resolution.Report(0.004);
+    EXPECT_EQ(resolution.Scale(), 1.0f);
+    Render();
+    EXPECT_EQ(app->Renderer().Stats().sceneWidth, 540);
+    EXPECT_EQ(app->Renderer().Stats().sceneScale, 1.0f);
+    EXPECT_EQ(clearlyDiffering(full, pixels), 0) << "the frame at scale 1 is not the full one";
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheDrawableSize) {

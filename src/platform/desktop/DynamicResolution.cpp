@@ -1,0 +1,78 @@
+#include "platform/desktop/DynamicResolution.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+DynamicResolution::DynamicResolution() : DynamicResolution(Settings{}) {}
+
+DynamicResolution::DynamicResolution(const Settings& value) : settings(value) {
+    settings.floor = std::clamp(settings.floor, 0.1f, 1.0f);
+    settings.step = std::clamp(settings.step, 0.01f, 0.5f);
+}
+
+void DynamicResolution::Force(std::optional<float> value) {
+    if (value) value = std::clamp(*value, settings.floor, 1.0f);
+    forced = value;
+}
+
+void DynamicResolution::SetBudget(double seconds) {
+    if (seconds > 0 && seconds != settings.budgetSeconds) {
+        settings.budgetSeconds = seconds;
+        sampleCount = next = cheapFrames = 0;
+    }
+}
+
+void DynamicResolution::Reset() {
+    if (scale != 1.0f) ChangeTo(1.0f);
+    sampleCount = next = cheapFrames = settling = 0;
+}
+
+double DynamicResolution::Median() const {
+    // Only asked once the window is full.
+    std::array<double, kWindow> sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    return 0.5 * (sorted[kWindow / 2 - 1] + sorted[kWindow / 2]);
+}
+
+void DynamicResolution::ChangeTo(float value) {
+    scale = value;
+    ++changes;
+    sampleCount = next = cheapFrames = 0;
+    settling = settings.settleFrames;
+}
+
+float DynamicResolution::Report(double frameSeconds) {
+    if (forced || !(frameSeconds >= 0)) return Scale();
+    if (settling > 0) {
+        --settling;
+        return scale;
+    }
+    samples[next] = frameSeconds;
+    next = (next + 1) % kWindow;
+    sampleCount = std::min(sampleCount + 1, kWindow);
+    if (sampleCount < kWindow) return scale;
+
+    const double cost = Median();
+    const double budget = settings.budgetSeconds;
+    const float step = settings.step;
+    // Whole steps, rounded so that 0.6 stays 0.6 in floats.
+    auto toSteps = [step](double v) { return static_cast<float>(v / step + 1e-3); };
+    if (cost > budget) {
+        if (scale <= settings.floor) return scale;
+        const double wanted = scale * std::sqrt(budget * settings.aimShare / cost);
+        float lower = std::floor(toSteps(wanted)) * step;
+        lower = std::min(lower, scale - step);
+        ChangeTo(std::max(lower, settings.floor));
+        return scale;
+    }
+    if (scale >= 1.0f) return scale;
+    const float higher = std::min(1.0f, (std::floor(toSteps(scale)) + 1) * step);
+    const double expected = cost * (higher / scale) * (higher / scale);
+    cheapFrames = expected <= budget * settings.raiseShare ? cheapFrames + 1 : 0;
+    if (cheapFrames >= settings.raiseAfterFrames) ChangeTo(higher);
+    return scale;
+}
+
+}  // namespace eng

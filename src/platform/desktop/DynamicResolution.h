@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+namespace eng {
+
+// Picks the share of the window's resolution the 3D pass is drawn at, from what the last frames
+// cost. The UI is always drawn at the window's own resolution, so numbers and texts stay sharp;
+// only the world behind them gets softer.
+//
+// A frame that fits its budget never changes anything: the scale drops only when the median of
+// the last few frames runs over the budget, straight to the scale expected to fit with some room
+// (a frame's pixel work goes with the square of the scale), in steps of `step`, never below the
+// floor. It climbs back a step at a time, and only after frames have stayed cheap enough for
+// the next step up to fit even if all their cost were pixels. After each change the first frames
+// are not counted (they still show the old size's cost), and the margin between the two rules
+// keeps it from going back and forth.
+class DynamicResolution {
+public:
+    struct Settings {
+        float floor = 0.6f;  // below this the world turns to mush
+        float step = 0.05f;  // scales are whole steps, so a settled scale stays put
+        double budgetSeconds = 1.0 / 60;
+        double aimShare = 0.85;     // a lowered scale aims at this share of the budget
+        double raiseShare = 0.85;   // the next step up must be expected within this share
+        int settleFrames = 6;       // frames not counted after a change
+        int raiseAfterFrames = 45;  // cheap frames in a row before a step up
+    };
+
+    DynamicResolution();
+    explicit DynamicResolution(const Settings& settings);
+
+    // The cost of the frame just drawn at Scale(), in seconds (a frame that is not
+    // representative, such as the first after a pause, is better left out). Returns the scale
+    // for the next frame.
+    float Report(double frameSeconds);
+    float Scale() const { return forced ? *forced : scale; }
+
+    // A fixed scale (clamped to floor..1) in place of the measured one, for screenshots and
+    // tests; nullopt goes back to measuring.
+    void Force(std::optional<float> value);
+    void SetBudget(double seconds);
+    // Full resolution again, nothing measured (a new window size costs differently).
+    void Reset();
+
+    const Settings& GetSettings() const { return settings; }
+    int Changes() const { return changes; }
+
+private:
+    static constexpr int kWindow = 8;  // frames whose median is compared with the budget
+
+    double Median() const;
+    void ChangeTo(float value);
+
+    Settings settings;
+    float scale = 1.0f;
+    std::optional<float> forced;
+    std::array<double, kWindow> samples{};
+    int sampleCount = 0;
+    int next = 0;
+    int settling = 0;
+    int cheapFrames = 0;
+    int changes = 0;
+};
+
+}  // namespace eng

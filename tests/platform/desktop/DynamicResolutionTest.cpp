@@ -1,0 +1,105 @@
+#include "platform/desktop/DynamicResolution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace eng {
+namespace {
+
+constexpr double kBudget = 1.0 / 60;
+
+// A frame's cost as a software rasteriser sees it: a part that does not depend on the scale and
+// pixel work that goes with its square.
+struct CostModel {
+    double fixedMs, pixelMs;
+    double At(float scale) const { return (fixedMs + pixelMs * scale * scale) / 1000.0; }
+};
+
+struct Outcome {
+    int changes = 0;
+    int lastChange = -1;
+    float scale = 1.0f;
+};
+
+Outcome Play(DynamicResolution& r, int frames, const std::function<double(int, float)>& cost) {
+    Outcome run;
+    const int changesBefore = r.Changes();
+    for (int i = 0; i < frames; ++i) {
+        const float before = r.Scale();
+        r.Report(cost(i, before));
+        if (r.Scale() != before) run.lastChange = i;
+    }
+    run.changes = r.Changes() - changesBefore;
+    run.scale = r.Scale();
+    return run;
+}
+
+TEST(DynamicResolution, SettlesWithinTheBudgetOrAtTheFloorWithoutGoingBackAndForth) {
+    struct Case {
+        const char* name;
+        CostModel cost;
+        float lowest, highest;  // where it may settle
+        int maxChanges;
+    } cases[] = {
+        {"cheap frames change nothing", {2.0, 6.0}, 1.0f, 1.0f, 0},
+        {"just within the budget", {4.0, 12.5}, 1.0f, 1.0f, 0},
+        {"full HD on two threads", {4.7, 16.0}, 0.6f, 0.95f, 4},
+        {"pixels dominate", {1.0, 40.0}, 0.6f, 0.7f, 4},
+        {"nothing but the floor helps", {20.0, 10.0}, 0.6f, 0.6f, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DynamicResolution r;
+        const Outcome run = Play(r, 2000, [&](int, float s) { return c.cost.At(s); });
+        EXPECT_GE(run.scale, c.lowest);
+        EXPECT_LE(run.scale, c.highest);
+        EXPECT_LE(run.changes, c.maxChanges);
+        EXPECT_LT(run.lastChange, 300) << "still changing late in the run";
+        if (run.scale > r.GetSettings().floor) {
+            EXPECT_LE(c.cost.At(run.scale), kBudget) << "settled over the budget";
+        }
+    }
+}
+
+TEST(DynamicResolution, ComesBackToFullResolutionWhenFramesAreCheapAgain) {
+    DynamicResolution r;
+    const CostModel heavy{6.0, 30.0}, light{2.0, 5.0};
+    Play(r, 400, [&](int, float s) { return heavy.At(s); });
+    ASSERT_LT(r.Scale(), 0.8f);
+    float previous = r.Scale();
+    bool onlyUp = true;
+    const Outcome back = Play(r, 1500, [&](int, float s) {
+        onlyUp = onlyUp && s >= previous;
+        previous = s;
+        return light.At(s);
+    });
+    EXPECT_EQ(back.scale, 1.0f);
+    EXPECT_TRUE(onlyUp);
+}
+
+TEST(DynamicResolution, LoneSlowFramesAndOneSlowMomentAreNotAMiss) {
+    DynamicResolution r;
+    // One frame in five at three times the budget (a collection, a glyph bake).
+    Outcome spiky = Play(r, 600, [](int i, float) { return i % 5 == 0 ? 3 * kBudget : 0.008; });
+    EXPECT_EQ(spiky.changes, 0);
+    EXPECT_EQ(spiky.scale, 1.0f);
+}
+
+TEST(DynamicResolution, ForcedScaleHoldsAndIsClampedToTheFloor) {
+    DynamicResolution r;
+    r.Force(0.3f);
+    EXPECT_FLOAT_EQ(r.Scale(), r.GetSettings().floor);
+    Play(r, 100, [](int, float) { return 0.001; });
+    EXPECT_FLOAT_EQ(r.Scale(), r.GetSettings().floor);
+    r.Force(std::nullopt);
+    EXPECT_EQ(r.Scale(), 1.0f);
+    Play(r, 100, [](int, float) { return 0.050; });
+    EXPECT_FLOAT_EQ(r.Scale(), r.GetSettings().floor);
+    r.Reset();
+    EXPECT_EQ(r.Scale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace eng
