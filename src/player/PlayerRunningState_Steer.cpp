@@ -1,5 +1,6 @@
 // Steering, lean, the upright height nodes, the enemy label fade and the camera zoom of a run.
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "player/Balls.h"
@@ -70,6 +71,8 @@ void PlayerRunningState::OnHeightControlHandle(PlayerCon& playerCon) {
 }
 
 void PlayerRunningState::BallTextAlphaHandle(PlayerCon& playerCon) {
+    // Only the labels' look depends on it: a headless run leaves them as they are.
+    if (playerCon.gameObject()->GetEngine().PresentationPaused()) return;
     PlayerBalls* ball = playerCon.playerBall.Get();
     if (ball == nullptr) return;
     const eng::Vector3 ballPos = ball->transform()->GetPosition();

@@ -10,6 +10,8 @@
 // away than the glass items.
 class Gate : public eng::Component {
 public:
+    // Its frame only fades what is drawn as the ball comes near; its contacts are its own.
+    static constexpr bool kPresentationOnly = true;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;

@@ -9,6 +9,8 @@
 // comes near.
 class Glass : public eng::Component {
 public:
+    // Its frame only fades what is drawn as the ball comes near; its contacts are its own.
+    static constexpr bool kPresentationOnly = true;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;

@@ -14,6 +14,8 @@
 // score. Helpful halves are tinted good, harmful ones bad; both fade in as the ball comes near.
 class PlusMinusMultipleDivide : public eng::Component {
 public:
+    // Its frame only fades what is drawn as the ball comes near; its contacts are its own.
+    static constexpr bool kPresentationOnly = true;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(eng::Collider& other) override;

@@ -15,6 +15,8 @@ namespace eng {
 // (0 at the object, 1 at the tail).
 class TrailRenderer : public Component {
 public:
+    // It only records where the ribbon is drawn: a headless run skips it.
+    static constexpr bool kPresentationOnly = true;
     struct Point {
         Vector3 position{0, 0, 0};
         double time = 0.0;
