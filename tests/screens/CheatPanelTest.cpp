@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -136,23 +137,26 @@ TEST_F(CheatPanelScene, JumpGoesToTheLevelBeforeTheNumberAndItsMapByTheCount) {
 TEST_F(CheatPanelScene, RecordEditsReplaceTheValueAndReadUnreadableTextAsZero) {
     Record().money = 500;
     struct Case {
-        void (MKTCheatCanvas::*handler)();
-        int32_t GameData::*field;
+        const char* name;
+        std::function<void()> press;
+        std::function<int32_t()> value;
     };
+    MKTCheatCanvas* c = cheat;
     const Case cases[] = {
-        {&MKTCheatCanvas::OnCLickAddMoney, &GameData::money},
-        {&MKTCheatCanvas::OnChangeInitScoreLevel, &GameData::playerScore},
-        {&MKTCheatCanvas::OnChangeIncomeLevel, &GameData::incomeMoneyValue},
-        {&MKTCheatCanvas::OnClickChangeShieldLevel, &GameData::shieldLevel},
-        {&MKTCheatCanvas::OnClickChangePowerLevel, &GameData::boostLevel},
+        {"money", [c] { c->OnCLickAddMoney(); }, [this] { return Record().money; }},
+        {"score", [c] { c->OnChangeInitScoreLevel(); }, [this] { return Record().playerScore; }},
+        {"income", [c] { c->OnChangeIncomeLevel(); }, [this] { return Record().incomeMoneyValue; }},
+        {"shield", [c] { c->OnClickChangeShieldLevel(); }, [this] { return Record().shieldLevel; }},
+        {"power", [c] { c->OnClickChangePowerLevel(); }, [this] { return Record().boostLevel; }},
     };
-    for (const Case& c : cases) {
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.name);
         Enter("250");
-        (cheat->*c.handler)();
-        EXPECT_EQ(Record().*c.field, 250);
+        e.press();
+        EXPECT_EQ(e.value(), 250);
         Enter("abc");
-        (cheat->*c.handler)();
-        EXPECT_EQ(Record().*c.field, 0);
+        e.press();
+        EXPECT_EQ(e.value(), 0);
     }
     EXPECT_EQ(MKTCheatCanvas::ReadWholeNumber(" 42 "), 42);
     EXPECT_EQ(MKTCheatCanvas::ReadWholeNumber("-7"), -7);
