@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "services/Country.h"
@@ -12,7 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto country = Country::Parse(text);
     if (!country) return 0;
     (void)(country->regionName.find("California") != std::string::npos);
-    const auto again = Country::Parse(country->ToJson().dump());
+    // Our own writing may be longer than what came in (every member written, text escaped), so
+    // an answer near the size limit can write back past it; the limit guards outside text only.
+    const std::string written = country->ToJson().dump();
+    if (written.size() > Country::MAX_BYTES) return 0;
+    const auto again = Country::Parse(written);
     if (!again || !(*again == *country)) std::abort();
     return 0;
 }
