@@ -17,7 +17,7 @@
 #include <string>
 
 #include "frame/GameManager.h"
-#include "frame/GameScene.h"
+#include "game/GameScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/render/RenderSettings.h"
