@@ -296,14 +296,14 @@ TEST(TriggerBroadphase, BoxesBodiesAndDestroysFindTheSamePairsAsTestingEveryPair
         }
         if (frame < 100)
             for (int i = 0; i < 3; ++i) add(unit(rng) < 0.1f);
-        engine.Tick(1.0f / 60.0f);
-        // Gone at the end of the frame, children and all.
+        // Gone at the end of the frame, children and all: let go of them while they still exist.
         std::erase_if(objects, [&](GameObject* go) {
             for (const Transform* t = go->transform(); t; t = t->GetParent())
                 if (t->gameObject()->IsDestroying()) return true;
             return false;
         });
         std::erase_if(carriers, [](GameObject* go) { return go->IsDestroying(); });
+        engine.Tick(1.0f / 60.0f);
 
         for (size_t i = 0; i < objects.size(); ++i) {
             for (size_t j = i + 1; j < objects.size(); ++j) {
