@@ -50,7 +50,7 @@ if [ "${SUMBALL_SKIP_THREADS:-0}" != "1" ]; then
     cmake --build "$tsan" -j "$jobs" --target test_services test_platform_services
     echo "== tests under the thread sanitizer"
     # Drawing tests only exercise Mesa's own threads, which are not built for the sanitizer.
-    drawing='^(GameRender|RenderTest|MeshSimplify|DesktopAppRun|QuitWhileStalled)\.'
+    drawing='^(GameRender|RenderTest|MeshSimplify|DesktopAppRun|QuitWhileStalled|ShopRender)\.'
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ctest --test-dir "$tsan" --output-on-failure -j "$jobs" \
         -L '^(test_services|test_platform_services)$' -E "$drawing"
