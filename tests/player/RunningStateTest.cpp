@@ -5,6 +5,7 @@
 
 #include "PlayerFixture.h"
 #include "frame/AnimString.h"
+#include "platform/core/Path.h"
 #include "platform/core/Time.h"
 #include "player/PlayerBonusState.h"
 #include "player/PlayerIdleState.h"
@@ -89,6 +90,35 @@ TEST_F(RunningStateTest, EndOfTheRoadHandsOverToTheBonusState) {
     EXPECT_TRUE(con->bonusState->HasReachedEnd());
     EXPECT_TRUE(log.Contains("EXIT RUNNING STATE"));
     EXPECT_TRUE(Has(hud->calls, "bonus"));
+}
+
+// On a Bézier road the runner, set behind the ball, comes up to the road's start and then runs
+// on the same curve as the ball.
+TEST_F(RunningStateTest, RunnerFollowsTheBallsCurveOnABezierRoad) {
+    Build();
+    road->map.isBeizerPath = true;
+    road->map.beizerPathList = {
+        {{{0, 0, 0}, {20, 0, 100}, {0, 0, 40}, {20, 0, 60}}},
+        {{{0, 0, 200}, {20, 0, 140}, {0, 0, 160}}},
+    };
+    const eng::Path curve(eng::PathType::CubicBezier, road->GetBeizerPath(), 30);
+    const auto offCurve = [&](const eng::Vector3& p) {
+        float nearest = 1e9f;
+        for (int i = 0; i <= 4000; ++i)
+            nearest = std::min(nearest, eng::Distance(p, curve.PointAtPercentage(i / 4000.0f)));
+        return nearest;
+    };
+    StartRun();
+    int checked = 0;
+    for (int second = 0; second < 10; ++second) {
+        Step(60);
+        const eng::Vector3 runner = con->humanHolder->GetPosition();
+        if (runner.z <= 0.0f) continue;  // still on its way up to the road's start
+        EXPECT_LT(offCurve(runner), 0.05f) << "after " << second + 1 << " s at z " << runner.z;
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
+    EXPECT_FALSE(log.Contains("Bezier path"));
 }
 
 TEST_F(RunningStateTest, BallTurnsTowardTheTargetUnlessBoosted) {

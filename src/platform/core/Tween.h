@@ -170,7 +170,9 @@ TweenHandle PunchRotation(Transform* target, Vector3 punch, float duration, int 
 
 // Along waypoints from the node's current position (which becomes the first waypoint unless the
 // first given waypoint is already there). For cubic Bézier, after the start the waypoints come
-// in triples (W, Ca, Cb). Position follows the arc length, so linear easing is constant speed.
+// in triples (W, Ca, Cb); waypoints that open with a start point of their own (one more than a
+// multiple of three) are reached from the node by a straight segment and then followed as given.
+// Position follows the arc length, so linear easing is constant speed.
 TweenHandle Path(Transform* target, std::vector<Vector3> waypoints, float duration,
                  PathType type = PathType::CatmullRom, int resolution = 10);
 TweenHandle LocalPath(Transform* target, std::vector<Vector3> waypoints, float duration,

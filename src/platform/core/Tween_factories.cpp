@@ -173,9 +173,22 @@ Vector3 PathTarget::CurrentPosition() const {
 
 void PathTarget::Build(const Vector3& from) {
     std::vector<Vector3> points;
-    points.reserve(waypoints.size() + 1);
-    if (waypoints.empty() || glm::length(waypoints.front() - from) > 1e-4f) points.push_back(from);
-    points.insert(points.end(), waypoints.begin(), waypoints.end());
+    points.reserve(waypoints.size() + 3);
+    const bool atStart = !waypoints.empty() && glm::length(waypoints.front() - from) <= 1e-4f;
+    if (type == PathType::CubicBezier && !atStart && waypoints.size() % 3 == 1) {
+        // The curve brings its own start point and the node stands elsewhere (a follower set
+        // behind the leader on the same road): a straight segment takes the node to that start,
+        // so it then runs on the very curve it was given instead of a bent copy of it.
+        const Vector3 toStart = waypoints.front() - from;
+        points.push_back(from);
+        points.push_back(waypoints.front());
+        points.push_back(from + toStart / 3.0f);
+        points.push_back(from + toStart * (2.0f / 3.0f));
+        points.insert(points.end(), waypoints.begin() + 1, waypoints.end());
+    } else {
+        if (!atStart) points.push_back(from);
+        points.insert(points.end(), waypoints.begin(), waypoints.end());
+    }
     if (type == PathType::CubicBezier && (points.size() - 1) % 3 != 0)
         Log::Warning(
             "Bezier path: waypoints after the start must come in threes (point, two "

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "SceneFixture.h"
+#include "platform/core/Log.h"
 #include "platform/core/Path.h"
 #include "platform/core/Tween.h"
 
@@ -138,6 +140,32 @@ TEST_F(PathTweenTest, BezierTweenEndsOnTheLastWaypointNotItsControlPoints) {
     EXPECT_LT(Gap(t->GetPosition(), Vector3(3, 2.25f, 0)), 0.05f);
     Step(16);
     EXPECT_LT(Gap(t->GetPosition(), Vector3(6, 0, 0)), 1e-5f);
+}
+
+// A follower set behind the leader on a Bézier road that carries its own start point: it comes
+// straight to that start and then runs on the leader's curve, without a broken triple.
+TEST_F(PathTweenTest, BezierRoadWithItsOwnStartIsJoinedFromANodeBehindIt) {
+    const std::vector<Vector3> road = {{0, 0, 0},  {6, 0, 12}, {0, 0, 4}, {6, 0, 8},
+                                       {0, 0, 24}, {6, 0, 16}, {0, 0, 20}};
+    const Path curve(PathType::CubicBezier, road, 30);
+    ScopedLogCapture log;
+    Transform* t = Node({0, 0, -5});
+    TweenHandle h = Tweens::Path(t, road, 1.0f, PathType::CubicBezier, 30).SetEase(Ease::Linear);
+    Step(1);
+    EXPECT_FALSE(log.Contains("Bezier path"));
+    EXPECT_NEAR(h.PathLength(), 5.0f + curve.Length(), 0.05f);
+    EXPECT_LT(Gap(h.PathPositionAt(0.0f), Vector3(0, 0, -5)), 1e-4f);
+    // Past the lead-in every point of the follower's path is a point of the road's curve.
+    const float leadIn = 5.0f / h.PathLength();
+    for (float f : {0.5f * leadIn, leadIn, 0.3f, 0.55f, 0.8f, 1.0f}) {
+        const Vector3 p = h.PathPositionAt(f);
+        if (f <= leadIn) {
+            EXPECT_LT(std::abs(p.x) + std::abs(p.y), 1e-3f) << "lead-in at " << f;
+            continue;
+        }
+        const float along = (f * h.PathLength() - 5.0f) / curve.Length();
+        EXPECT_LT(Gap(p, curve.PointAtPercentage(along)), 0.05f) << f;
+    }
 }
 
 TEST_F(PathTweenTest, LookAheadFacesAlongThePathWithStableRoll) {
