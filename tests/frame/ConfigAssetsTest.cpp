@@ -16,6 +16,7 @@
 #include "platform/core/DataFiles.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/TempFolder.h"
 #include "presentation/EffectListSO.h"
 
 namespace fs = std::filesystem;
@@ -25,24 +26,17 @@ namespace {
 
 // A copy of the game's data folder in a temporary directory, to be damaged one file at a time.
 struct DataCopy {
-    fs::path root;
+    TempFolder folder;
+    const fs::path& root = folder.path;
 
     DataCopy() {
-        root =
-            fs::temp_directory_path() /
-            ("sumball_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
         fs::create_directories(root / "config");
         fs::create_directories(root / "maps");
         for (const std::string& file : ConfigAssets::FileNames())
             fs::copy_file(fs::path(SUMBALL_TEST_DATA_DIR) / file, root / file);
         eng::DataFiles::SetRoot(root.string());
     }
-    ~DataCopy() {
-        eng::DataFiles::SetRoot("");
-        fs::remove_all(root);
-    }
+    ~DataCopy() { eng::DataFiles::SetRoot(""); }
     Json Read(const std::string& file) const {
         std::ifstream in(root / file);
         return Json::parse(in);

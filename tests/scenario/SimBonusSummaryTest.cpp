@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -10,11 +9,10 @@
 #include "frame/GameManager.h"
 #include "platform/core/DataFiles.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/TempFolder.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerInput.h"
 #include "sim/Simulator.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,17 +26,15 @@ TEST(SimBonusSummary, FirstLevelCountsItsBlocksMoneyAndBestDistanceInEveryMode) 
         PlayerBalls::playerZeroScore.Clear();
         PlayerInput::moveDist = 0.0f;
         eng::ScopedLogCapture log;
-        const fs::path folder = fs::temp_directory_path() / "sumball-sim-bonus-summary";
-        fs::remove_all(folder);
+        const TempFolder folder;
         SimOptions options;
         options.levels = 1;
         options.fullCycle = fullCycle;
-        options.saveDir = (folder / "save").string();
+        options.saveDir = (folder.path / "save").string();
         std::ostringstream out, err;
         ASSERT_EQ(fullCycle ? RunFullCycle(options, out, err) : RunSimulator(options, out, err), 0)
             << err.str();
         eng::DataFiles::SetRoot("");
-        fs::remove_all(folder);
         const nlohmann::json line = nlohmann::json::parse(out.str());
         ASSERT_EQ(line["result"], "win");
         const int blocks = line["blocks_broken"].get<int>();

@@ -13,6 +13,7 @@
 #include "frame/GameManager.h"
 #include "platform/core/DataFiles.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/TempFolder.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerInput.h"
 #include "sim/Simulator.h"
@@ -29,9 +30,8 @@ TEST(SimRemoteDefaults, WithoutAServerTheLocalDefaultsHoldAndLevelTwoAsksForItsA
     PlayerBalls::playerZeroScore.Clear();
     PlayerInput::moveDist = 0.0f;
     eng::ScopedLogCapture log;
-    const fs::path folder = fs::temp_directory_path() / "sumball-sim-remote-defaults";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const TempFolder temp;
+    const fs::path& folder = temp.path;
     SimOptions options;
     options.levels = 2;
     options.fullCycle = true;
@@ -52,7 +52,6 @@ TEST(SimRemoteDefaults, WithoutAServerTheLocalDefaultsHoldAndLevelTwoAsksForItsA
         if (event == "level_start 2") levelTwoStart = line["frame"];
         if (line.value("text", "") == "fetchTask Firebase Fail") fetchFailed = true;
     }
-    fs::remove_all(folder);
     ASSERT_GT(levelTwoStart, 0) << "the second level never started";
     ASSERT_EQ(advertFrames.size(), 1u) << "the end of level index 1 asks for one advert";
     EXPECT_GT(advertFrames[0], levelTwoStart);  // not at the end of the first level

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/TempFolder.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerCon.h"
 #include "player/PlayerInput.h"
@@ -34,16 +35,8 @@ protected:
         PlayerBalls::playerGetScore.Clear();
         PlayerBalls::playerZeroScore.Clear();
         PlayerInput::moveDist = 0.0f;
-        folder = fs::temp_directory_path() /
-                 ("sumball-sim-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
     }
-    void TearDown() override {
-        eng::DataFiles::SetRoot("");
-        fs::remove_all(folder);
-    }
+    void TearDown() override { eng::DataFiles::SetRoot(""); }
     static std::vector<nlohmann::json> Lines(const std::string& text) {
         std::vector<nlohmann::json> out;
         std::istringstream in(text);
@@ -53,7 +46,8 @@ protected:
     }
 
     eng::ScopedLogCapture log;
-    fs::path folder;
+    TempFolder temp;
+    const fs::path& folder = temp.path;
 };
 
 TEST_F(SimScenario, PlaysShippedLevelsInARowAndSavesTheAdvance) {

@@ -18,6 +18,7 @@
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/HouseAdMediation.h"
 #include "platform/desktop/RenderDemoScene.h"
+#include "platform/desktop/TempFolder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
@@ -408,8 +409,8 @@ TEST_F(RenderTest, LowSceneScaleKeepsTheBallNumberAndHudTextSharpAndComesBackToF
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheDrawableSize) {
     BuildRenderDemoScene(engine, {.busy = false, .animate = false});
-    const std::string file =
-        (std::filesystem::temp_directory_path() / "sumball_render_test.png").string();
+    const TempFolder folder;
+    const std::string file = (folder.path / "screenshot.png").string();
     std::string error;
     app->SetBeforeSwap([&] { ASSERT_TRUE(app->SaveScreenshot(file, error)) << error; });
     app->Frame(1.0f / 60);
@@ -421,7 +422,6 @@ TEST_F(RenderTest, ScreenshotIsAPngOfTheDrawableSize) {
     // Top row of the file is the top of the screen: sky blue, not the road.
     EXPECT_GT(data[2], data[0]);
     stbi_image_free(data);
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/api/AudioClip.h"
 #include "platform/desktop/SdlAudio.h"
+#include "platform/desktop/TempFolder.h"
 
 namespace eng {
 namespace {
@@ -58,8 +59,9 @@ int PeakOf(const fs::path& file) {
 }
 
 TEST(SdlAudio, AnEffectPlayedReachesTheMixerOutput) {
-    const fs::path quiet = fs::temp_directory_path() / "sumball_audio_quiet.raw";
-    const fs::path loud = fs::temp_directory_path() / "sumball_audio_loud.raw";
+    const TempFolder folder;
+    const fs::path quiet = folder.path / "quiet.raw";
+    const fs::path loud = folder.path / "loud.raw";
     for (const fs::path& file : {quiet, loud}) {
         AudioDriver driver("disk", file.string());
         SdlAudioSystem audio(SUMBALL_TEST_DATA_DIR);
@@ -71,12 +73,11 @@ TEST(SdlAudio, AnEffectPlayedReachesTheMixerOutput) {
     // Nothing played: the output is silence; the beep: loud samples.
     EXPECT_LT(PeakOf(quiet), 50);
     EXPECT_GT(PeakOf(loud), 8000);
-    fs::remove(quiet);
-    fs::remove(loud);
 }
 
 TEST(SdlAudio, SwitchedOffPlayerStopsAndPlaysNothing) {
-    const fs::path file = fs::temp_directory_path() / "sumball_audio_off.raw";
+    const TempFolder folder;
+    const fs::path file = folder.path / "off.raw";
     {
         AudioDriver driver("disk", file.string());
         SdlAudioSystem audio(SUMBALL_TEST_DATA_DIR);
@@ -93,11 +94,11 @@ TEST(SdlAudio, SwitchedOffPlayerStopsAndPlaysNothing) {
         EXPECT_EQ(audio.PlayingChannels(), 0);
         SDL_Delay(200);
     }
-    fs::remove(file);
 }
 
 TEST(SdlAudio, EveryShippedClipLoads) {
-    AudioDriver driver("disk", (fs::temp_directory_path() / "sumball_audio_load.raw").string());
+    const TempFolder folder;
+    AudioDriver driver("disk", (folder.path / "load.raw").string());
     SdlAudioSystem audio(SUMBALL_TEST_DATA_DIR);
     if (audio.IsSilent()) GTEST_SKIP() << audio.SilentReason();
     const char* files[] = {"glass_break", "bonus_wall",    "collect_orb",     "crash",
@@ -110,7 +111,6 @@ TEST(SdlAudio, EveryShippedClipLoads) {
         EXPECT_NE(audio.ChunkFor(clip), nullptr) << name;
     }
     EXPECT_EQ(audio.ChunkFor(AudioClip::FromFile("missing", "audio/not_there.wav")), nullptr);
-    fs::remove(fs::temp_directory_path() / "sumball_audio_load.raw");
 }
 
 TEST(SdlAudio, WithoutADeviceTheGameGoesOnSilently) {
