@@ -17,28 +17,15 @@
 #include "player/PlayerCon.h"
 #include "presentation/art/ArtLibrary.h"
 #include "screens/ScreenOutside.h"
+#include "screens/ShopItems.h"
 #include "screens/ShopModelSpinner.h"
 #include "screens/ShopPaging.h"
 #include "screens/ShopStage.h"
 #include "screens/UIManager.h"
 
-namespace {
-
-void SetActive(const eng::Ref<eng::GameObject>& ref, bool active) {
-    if (eng::GameObject* go = ref.Get()) go->SetActive(active);
-}
-
-const GameConfigSO* Config() {
-    const AssetHolder* assets = AssetHolder::ins.Get();
-    return assets ? assets->gameConfigSO.get() : nullptr;
-}
-
-std::string Entry(const std::vector<std::string>& list, BallId id) {
-    const size_t i = static_cast<size_t>(ToInt(id));
-    return i < list.size() ? list[i] : std::string();
-}
-
-}  // namespace
+using ShopItems::Config;
+using ShopItems::Entry;
+using ShopItems::SetActive;
 
 void CanvasBallShop::Awake() {
     modelHolder = ShopStage::Create("BallShopStage", previewTexture, 1, ShopStage::kBallFraming);

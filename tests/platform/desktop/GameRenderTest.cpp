@@ -4,111 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "frame/GameManager.h"
-#include "game/GameScene.h"
-#include "platform/core/Engine.h"
+#include "GameWindowFixture.h"
 #include "platform/core/render/RenderSettings.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/null/MemoryPreferenceStore.h"
-#include "platform/null/NullNetworkReachability.h"
-#include "platform/null/NullStoreReview.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerCon.h"
-#include "player/PlayerInput.h"
 #include "screens/CanvasEndGame.h"
 #include "screens/CanvasHome.h"
 #include "screens/UIManager.h"
 
 namespace {
 
-struct Rgb {
-    float r, g, b;
-};
-
-class GameRender : public ::testing::Test {
+class GameRender : public GameWindow {
 protected:
-    void SetUp() override {
-        GameManager::ResetStatics();
-        CanvasHome::isShow = false;
-        PlayerInput::isInputLock = false;
-        engine.Services().Set<eng::IPreferenceStore>(
-            std::make_shared<eng::MemoryPreferenceStore>());
-        engine.Services().Set<eng::INetworkReachability>(
-            std::make_shared<eng::NullNetworkReachability>());
-        engine.Services().Set<eng::IStoreReview>(std::make_shared<eng::NullStoreReview>());
-        app = std::make_unique<eng::DesktopApp>(engine);
-        eng::DesktopOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        options.dynamicResolution = false;  // pictures independent of the machine's load
-        options.dataFolder = SUMBALL_TEST_DATA_DIR;
-        std::string error;
-        if (!app->Open(options, error)) {
-            app.reset();
-            GTEST_SKIP() << "no OpenGL context can be made here: " << error;
-        }
-        ASSERT_TRUE(GameScene::LoadConfig(engine));
-        GameScene::Register(engine);
-        engine.LoadScene(GameScene::kStartupIndex);
-        for (int i = 0; i < 60 * 12 && engine.ActiveSceneIndex() != GameScene::kGameIndex; ++i)
-            engine.Tick(1.0f / 60);
-        ASSERT_EQ(engine.ActiveSceneIndex(), GameScene::kGameIndex);
-        Frames(60);
-    }
-
-    void Frames(int n) {
-        app->SetBeforeSwap([this] {
-            pixels = app->Renderer().ReadPixels(app->DrawableWidth(), app->DrawableHeight());
-        });
-        for (int i = 0; i < n; ++i) app->Frame(1.0f / 60);
-    }
-    void Keep(const std::string& name) const {
-        if (const char* dir = std::getenv("SUMBALL_KEEP_RENDERS")) {
-            std::string error;
-            app->SaveScreenshot(std::string(dir) + "/" + name + ".png", error);
-        }
-    }
-    Rgb At(int x, int y) const {
-        const int w = app->DrawableWidth(), h = app->DrawableHeight();
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const uint8_t* p = &pixels[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // How much the pixels of a rect differ from its first pixel: glyphs on a plain backing
-    // make a clear share of them differ.
-    float Busy(const eng::Rect& r) const {
-        Rgb first = At(static_cast<int>(r.x), static_cast<int>(r.y));
-        int hits = 0, total = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-                Rgb c = At(x, y);
-                ++total;
-                hits +=
-                    std::fabs(c.r - first.r) + std::fabs(c.g - first.g) + std::fabs(c.b - first.b) >
-                    0.3f;
-            }
-        return total ? static_cast<float>(hits) / total : 0.0f;
-    }
-    const eng::UiDrawItem* Drawn(const std::string& text) {
-        return eng::UiSystem::Of(engine).BuildDrawList().FindText(text);
-    }
-    template <class T>
-    T* Screen() {
-        auto found = engine.FindObjectsOfType<T>();
-        return found.empty() ? nullptr : found.front();
-    }
-
-    eng::Engine engine;
-    std::unique_ptr<eng::DesktopApp> app;
-    std::vector<uint8_t> pixels;
+    // Pictures independent of the machine's load.
+    void SetUp() override { Open({.dynamicResolution = false}); }
 };
 
 TEST_F(GameRender, HomeScreenShowsTheLevelText) {

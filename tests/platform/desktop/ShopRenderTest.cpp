@@ -4,28 +4,14 @@
 // SUMBALL_KEEP_RENDERS=DIR keeps the frames as PNGs for a look.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
+#include "GameWindowFixture.h"
 #include "frame/DataManager.h"
-#include "frame/GameManager.h"
-#include "game/GameScene.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/desktop/DesktopApp.h"
-#include "platform/null/MemoryPreferenceStore.h"
-#include "platform/null/NullNetworkReachability.h"
-#include "platform/null/NullStoreReview.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiSystem.h"
-#include "player/PlayerInput.h"
 #include "screens/CanvasAlphabetShop.h"
 #include "screens/CanvasBallShop.h"
-#include "screens/CanvasHome.h"
 #include "screens/CanvasPopup.h"
 #include "screens/CanvasUpgradePopup.h"
 #include "screens/ShopIconBaker.h"
@@ -34,88 +20,10 @@
 
 namespace {
 
-struct Rgb {
-    float r, g, b;
-    float Luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
-};
-
-class ShopRender : public ::testing::Test {
+class ShopRender : public GameWindow {
 protected:
-    void SetUp() override {
-        GameManager::ResetStatics();
-        CanvasHome::isShow = false;
-        PlayerInput::isInputLock = false;
-        engine.Services().Set<eng::IPreferenceStore>(
-            std::make_shared<eng::MemoryPreferenceStore>());
-        engine.Services().Set<eng::INetworkReachability>(
-            std::make_shared<eng::NullNetworkReachability>());
-        engine.Services().Set<eng::IStoreReview>(std::make_shared<eng::NullStoreReview>());
-        app = std::make_unique<eng::DesktopApp>(engine);
-        eng::DesktopOptions options;
-        options.hidden = true;
-        options.vsync = false;
-        options.dataFolder = SUMBALL_TEST_DATA_DIR;
-        std::string error;
-        if (!app->Open(options, error)) {
-            app.reset();
-            GTEST_SKIP() << "no OpenGL context can be made here: " << error;
-        }
-        ASSERT_TRUE(GameScene::LoadConfig(engine));
-        GameScene::Register(engine);
-        engine.LoadScene(GameScene::kStartupIndex);
-        for (int i = 0; i < 60 * 12 && engine.ActiveSceneIndex() != GameScene::kGameIndex; ++i)
-            app->Frame(1.0f / 60);
-        ASSERT_EQ(engine.ActiveSceneIndex(), GameScene::kGameIndex);
-        Frames(30);
-    }
+    void SetUp() override { Open({.drawWhileLoading = true, .settleFrames = 30}); }
 
-    void Frames(int n) {
-        app->SetBeforeSwap([this] {
-            pixels = app->Renderer().ReadPixels(app->DrawableWidth(), app->DrawableHeight());
-        });
-        for (int i = 0; i < n; ++i) app->Frame(1.0f / 60);
-    }
-    void Keep(const std::string& name) const {
-        if (const char* dir = std::getenv("SUMBALL_KEEP_RENDERS")) {
-            std::string error;
-            app->SaveScreenshot(std::string(dir) + "/" + name + ".png", error);
-        }
-    }
-    Rgb At(int x, int y) const {
-        const int w = app->DrawableWidth(), h = app->DrawableHeight();
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const uint8_t* p = &pixels[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // The share of a rect's pixels that differ clearly from its first one.
-    float Busy(const eng::Rect& r) const {
-        Rgb first = At(static_cast<int>(r.x), static_cast<int>(r.y));
-        int hits = 0, total = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-                Rgb c = At(x, y);
-                ++total;
-                hits +=
-                    std::fabs(c.r - first.r) + std::fabs(c.g - first.g) + std::fabs(c.b - first.b) >
-                    0.3f;
-            }
-        return total ? static_cast<float>(hits) / total : 0.0f;
-    }
-    float MeanLuma(const eng::Rect& r) const {
-        float sum = 0;
-        int n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x, ++n)
-                sum += At(x, y).Luma();
-        return n ? sum / n : 0.0f;
-    }
-    const eng::UiDrawItem* Node(const eng::GameObject* go) {
-        return go ? eng::UiSystem::Of(engine).BuildDrawList().FindNode(go->GetId()) : nullptr;
-    }
-    const eng::UiDrawItem* Drawn(const std::string& text) {
-        return eng::UiSystem::Of(engine).BuildDrawList().FindText(text);
-    }
     // The middle of a rect (the icon's own picture, not its button's edge).
     static eng::Rect Middle(const eng::Rect& r) {
         return {r.x + r.width * 0.3f, r.y + r.height * 0.3f, r.width * 0.4f, r.height * 0.4f};
@@ -128,10 +36,6 @@ protected:
             Frames(1);
         }
     }
-
-    eng::Engine engine;
-    std::unique_ptr<eng::DesktopApp> app;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(ShopRender, AlphabetShopShowsCaptionPreviewAndDarkLockedIcons) {
