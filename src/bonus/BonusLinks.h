@@ -3,7 +3,7 @@
 // What the bonus stage asks of the level around it: the loaded map's markers at the end of the
 // road (MapInstance) and the level manager's block count and field growth (LevelManager). Each is
 // a small interface that the scene component behind it implements, found the way the player finds
-// its links (FindLink), so the block field and the shot run, and are tested, with whichever of
+// its links (SceneLink), so the block field and the shot run, and are tested, with whichever of
 // them the scene has. A missing one is simply not called.
 
 namespace eng {

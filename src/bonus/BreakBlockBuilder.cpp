@@ -9,6 +9,7 @@
 #include "frame/AssetHolder.h"
 #include "frame/GameConfigSO.h"
 #include "frame/GameData.h"
+#include "frame/SceneLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -25,11 +26,11 @@ int DrawTallGap() {
 }  // namespace
 
 BonusLevelLink* BreakBlockBuilder::Level() {
-    return FindLink<BonusLevelLink>(levelLink);
+    return SceneLink<BonusLevelLink>();
 }
 BonusMapLink* BreakBlockBuilder::CurMap() {
     if (BonusMapLink* map = LinkOn<BonusMapLink>(setupMap)) return map;
-    return FindLink<BonusMapLink>(mapLink);
+    return SceneLink<BonusMapLink>();
 }
 
 void BreakBlockBuilder::Setup(eng::Transform* start, eng::Transform* end) {

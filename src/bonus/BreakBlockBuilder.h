@@ -106,8 +106,6 @@ private:
 
     eng::Prefab breakBlockPrefabs;
     eng::Prefab tallBreakBlockPrefabs;
-    LinkCache levelLink;
-    LinkCache mapLink;
     eng::Ref<eng::Component> setupMap;
 };
 

@@ -9,6 +9,7 @@
 #include "frame/AnimString.h"
 #include "frame/EnumString.h"
 #include "frame/GameData.h"
+#include "frame/SceneLinks.h"
 #include "frame/Timer.h"
 #include "frame/Variables.h"
 #include "platform/core/Animator.h"
@@ -52,10 +53,10 @@ BonusMapLink* PlayerBonusState::map() {
     // The map the field was laid out on, else the scene's.
     if (BreakBlockBuilder* builder = BreakBlockBuilder::ins.Get())
         if (BonusMapLink* field = builder->CurMap()) return field;
-    return FindLink<BonusMapLink>(mapLink);
+    return SceneLink<BonusMapLink>();
 }
 BonusLevelLink* PlayerBonusState::level() {
-    return FindLink<BonusLevelLink>(levelLink);
+    return SceneLink<BonusLevelLink>();
 }
 
 void PlayerBonusState::EnterState(PlayerCon& playerCon) {

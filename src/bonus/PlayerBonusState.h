@@ -78,6 +78,4 @@ private:
     bool isBest = false;
     bool reachedEnd = false;
     Notification<>::Subscription zeroScoreListener;
-    LinkCache mapLink;
-    LinkCache levelLink;
 };

@@ -14,7 +14,7 @@ void GameManager::Awake() {
     eng::Time::SetTargetFrameRate(60);
     engine.GetInput().multiTouchEnabled = false;
     isFlashScreen = true;
-    if (const auto* remote = engine.FindObjectOfType<IRemoteSwitches>(true))
+    if (const auto* remote = SceneLink<IRemoteSwitches>())
         IsObstacleOneShot = remote->GetIsOneShotObstacle();
 }
 
@@ -29,7 +29,7 @@ void GameManager::PauseGame() {
 }
 
 void GameManager::UnpauseGame() {
-    const auto* player = eng::Engine::Current().FindObjectOfType<IRunningStateSource>(true);
+    const auto* player = SceneLink<IRunningStateSource>();
     const bool running = player != nullptr && player->IsInRunningState();
     eng::Time::SetTimeScale(running ? Variables::DEFAULT_RUNNING_TIME_SCALE : 1.0f);
     IsPause = false;

@@ -4,7 +4,7 @@
 // gameplay overlay and the block field. Each is a small interface that the scene component behind
 // it implements (LevelManager, CameraCon, CanvasGameplay, BreakBlockBuilder), so the game manager
 // and the screens work, and are tested, with whichever of them the scene has: a missing one is
-// simply not called.
+// simply not called. Every folder reaches its links through SceneLink below.
 
 #include "frame/Enums.h"
 #include "platform/core/Engine.h"
@@ -63,9 +63,12 @@ public:
     virtual void RetrieveBlock() = 0;
 };
 
-// The live component of the current scene that serves Link, or null.
+// The live component of the current scene that serves Link, or null. This is the one way the
+// game reaches another part of the scene that has no `ins` of its own: the engine remembers the
+// answer, so asking every frame costs a look at one handle, and a served component being
+// destroyed, a new one being created, or another engine being current are all seen.
 template <class Link>
 Link* SceneLink() {
     eng::Engine* engine = eng::Engine::CurrentOrNull();
-    return engine ? engine->FindObjectOfType<Link>(true) : nullptr;
+    return engine ? engine->FindCachedOfType<Link>() : nullptr;
 }

@@ -5,6 +5,7 @@
 #include "frame/AnimString.h"
 #include "frame/DataManager.h"
 #include "frame/GameData.h"
+#include "frame/SceneLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
@@ -147,11 +148,11 @@ float PlayerCon::Income() const {
 }
 
 PlayerMapLink* PlayerCon::CurMap() {
-    return FindLink<PlayerMapLink>(mapLink);
+    return SceneLink<PlayerMapLink>();
 }
 PlayerCameraLink* PlayerCon::Camera() {
-    return FindLink<PlayerCameraLink>(cameraLink);
+    return SceneLink<PlayerCameraLink>();
 }
 PlayerHudLink* PlayerCon::Hud() {
-    return FindLink<PlayerHudLink>(hudLink);
+    return SceneLink<PlayerHudLink>();
 }

@@ -89,7 +89,4 @@ public:
 
 private:
     PlayerState* current = nullptr;
-    LinkCache mapLink;
-    LinkCache cameraLink;
-    LinkCache hudLink;
 };

@@ -79,38 +79,6 @@ public:
     virtual std::vector<Balls*> EnemyBallList() const = 0;
 };
 
-// Remembers which component of the scene serves a link.
-struct LinkCache {
-    eng::Ref<eng::Component> ref;
-    uint64_t missAdds = ~uint64_t{0};
-    uint32_t missEpoch = 0;
-};
-
-// Finds the live component of the current scene that implements Link, remembering it so the
-// scene is searched again only once it is gone, and, while there is none, only once something
-// new has been created (a scene without a camera, say, asks every frame).
-template <class Link>
-Link* FindLink(LinkCache& cache) {
-    if (eng::Component* c = cache.ref.Get()) {
-        if (!c->IsDestroying())
-            if (Link* link = dynamic_cast<Link*>(c)) return link;
-    }
-    cache.ref.Reset();
-    eng::Engine* engine = eng::Engine::CurrentOrNull();
-    if (engine == nullptr) return nullptr;
-    const uint64_t adds = engine->Registry().AddCount();
-    const uint32_t epoch = engine->Registry().Epoch();
-    if (cache.missAdds == adds && cache.missEpoch == epoch) return nullptr;
-    Link* found = engine->FindObjectOfType<Link>(true);
-    if (found != nullptr) {
-        cache.ref = dynamic_cast<eng::Component*>(found);
-    } else {
-        cache.missAdds = adds;
-        cache.missEpoch = epoch;
-    }
-    return found;
-}
-
 // A link that a given component serves, or null when it is gone or serves none.
 template <class Link>
 Link* LinkOn(const eng::Ref<eng::Component>& ref) {

@@ -2,6 +2,7 @@
 
 #include "frame/GameHelper.h"
 #include "frame/GameManager.h"
+#include "frame/SceneLinks.h"
 #include "frame/SingletonClaim.h"
 #include "frame/Timer.h"
 #include "platform/core/Engine.h"
@@ -27,7 +28,7 @@ void AdsManager::Update() {
 }
 
 IAppOpenAdsManager* AdsManager::AppOpenAds() {
-    return eng::Engine::Current().FindObjectOfType<IAppOpenAdsManager>(true);
+    return SceneLink<IAppOpenAdsManager>();
 }
 
 void AdsManager::ReadBookkeeping() {

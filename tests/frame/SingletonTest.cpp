@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/SceneLinks.h"
 #include "frame/SingleTons.h"
 #include "frame/Singleton.h"
 #include "frame/SingletonMonoBehaviour.h"
@@ -112,4 +113,25 @@ TEST(Singleton, LazyInstanceAndReset) {
     EXPECT_EQ(Singleton<Counter>::Instance().value, 5);
     Singleton<Counter>::ResetKey();
     EXPECT_EQ(Singleton<Counter>::Instance().value, 0);
+}
+
+namespace {
+class FakeBlockField : public eng::Component, public BreakBlockBuilderLink {
+public:
+    void SetIsSpawnEffect(bool) override {}
+    void RetrieveBlock() override {}
+};
+}  // namespace
+
+TEST(SceneLink, AnswersFromTheCurrentEngineOnly) {
+    eng::Engine first;
+    auto* field = first.CreateGameObject("field")->AddComponent<FakeBlockField>();
+    EXPECT_EQ(SceneLink<BreakBlockBuilderLink>(), field);
+    {
+        eng::Engine second;  // current while it lives
+        EXPECT_EQ(SceneLink<BreakBlockBuilderLink>(), nullptr);
+        auto* theirs = second.CreateGameObject("field")->AddComponent<FakeBlockField>();
+        EXPECT_EQ(SceneLink<BreakBlockBuilderLink>(), theirs);
+    }
+    EXPECT_EQ(SceneLink<BreakBlockBuilderLink>(), field);
 }

@@ -187,6 +187,15 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
     return raw;
 }
 
+Engine::CachedLookup& Engine::CachedLookupOf(const void* type) {
+    // A handful of types are ever asked for, so a short list beats a hash.
+    for (CachedLookup& slot : cachedLookups)
+        if (slot.type == type) return slot;
+    CachedLookup& slot = cachedLookups.emplace_back();
+    slot.type = type;
+    return slot;
+}
+
 GameObject* Engine::Find(const std::string& name) const {
     for (const auto& o : objects)
         if (!o->IsDestroying() && o->IsActiveInHierarchy() && o->GetName() == name) return o.get();

@@ -18,6 +18,12 @@ namespace eng {
 class TweenManager;
 class TriggerWorld;
 
+namespace detail {
+// Its address names T among the engine's cached lookups (one per type, the same in every file).
+template <class T>
+inline constexpr char kLookupKey = 0;
+}  // namespace detail
+
 // Progress of a background scene load. Activation is held while allowSceneActivation is false;
 // progress then stops at 0.9.
 struct AsyncOperation {
@@ -69,6 +75,34 @@ public:
             for (T* t : o->GetComponents<T>()) out.push_back(t);
         }
         return out;
+    }
+    // The first live component (active or not) that is a T, remembered by the engine: the
+    // objects are searched again only once that one is being destroyed, and while there is none,
+    // only once something new has been created. For the calls made every frame to another part of
+    // the scene (a camera, a map, an overlay) that may or may not be there.
+    template <class T>
+    T* FindCachedOfType() {
+        CachedLookup& slot = CachedLookupOf(&detail::kLookupKey<T>);
+        if (!slot.served.IsNone()) {
+            auto* c = static_cast<Component*>(registry.Find(slot.served));
+            if (c && !c->IsDestroying() && !c->gameObject()->IsDestroying())
+                return static_cast<T*>(slot.link);
+            slot.served = {};
+        }
+        if (slot.missAdds == registry.AddCount()) return nullptr;
+        for (const auto& o : objects) {
+            if (o->IsDestroying()) continue;
+            for (const auto& c : o->Components()) {
+                if (c->IsDestroying()) continue;
+                if (T* t = detail::ComponentCast<T>(c.get())) {
+                    slot.served = c->GetId();
+                    slot.link = t;
+                    return t;
+                }
+            }
+        }
+        slot.missAdds = registry.AddCount();
+        return nullptr;
     }
     GameObject* Find(const std::string& name) const;
     size_t ObjectCount() const { return objects.size(); }
@@ -129,6 +163,16 @@ private:
         bool stopped = false;
     };
 
+    // One per type FindCachedOfType was asked for: who served it, or how many objects had been
+    // created when nothing did.
+    struct CachedLookup {
+        const void* type = nullptr;
+        ObjectId served;
+        void* link = nullptr;
+        uint64_t missAdds = ~uint64_t{0};
+    };
+    CachedLookup& CachedLookupOf(const void* type);
+
     void RegisterComponent(Component* component, uint8_t frameHooks);
     uint8_t* HooksOf(const Component* component);
     void DormancyChanged();
@@ -157,6 +201,7 @@ private:
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<TriggerWorld> triggers;
 
+    std::vector<CachedLookup> cachedLookups;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> behaviours;  // creation order
     // Beside `behaviours`: which per-frame hooks each one's class overrides (detail::kRuns...),

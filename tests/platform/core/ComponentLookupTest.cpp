@@ -170,5 +170,72 @@ TEST(ComponentLookup, RemembersMissesPerConcreteClassWithoutLosingHits) {
     }
 }
 
+// A part of the scene other parts call every frame, reached through the engine's cached lookup.
+class Served : public Component, public Marker {};
+
+class CachedLookup : public SceneFixture {
+protected:
+    Marker* Ask() { return engine.FindCachedOfType<Marker>(); }
+};
+
+TEST_F(CachedLookup, LetsGoOfAServerAsSoonAsItIsBeingDestroyedAndFindsTheNextOne) {
+    enum class Doom { Object, Component, Parent };
+    for (Doom doom : {Doom::Object, Doom::Component, Doom::Parent}) {
+        SCOPED_TRACE(static_cast<int>(doom));
+        GameObject* parent = engine.CreateGameObject("parent");
+        GameObject* holder = engine.CreateGameObject("holder", parent->transform());
+        holder->SetActive(false);  // an inactive server serves all the same
+        auto* first = holder->AddComponent<Served>();
+        ASSERT_EQ(Ask(), static_cast<Marker*>(first));
+        ASSERT_EQ(Ask(), static_cast<Marker*>(first));  // the remembered answer
+        switch (doom) {
+            case Doom::Object:
+                engine.Destroy(holder);
+                break;
+            case Doom::Component:
+                engine.Destroy(first);
+                break;
+            case Doom::Parent:
+                engine.Destroy(parent);
+                break;
+        }
+        EXPECT_EQ(Ask(), nullptr);  // before the frame frees it: it no longer serves
+        Step();
+        EXPECT_EQ(Ask(), nullptr);
+        auto* next = engine.CreateGameObject("next")->AddComponent<Served>();
+        EXPECT_EQ(Ask(), static_cast<Marker*>(next));
+        engine.Destroy(next->gameObject());
+        if (doom != Doom::Component) engine.Destroy(parent);
+        Step();
+    }
+}
+
+TEST_F(CachedLookup, AfterAMissSeesAServerAddedToAnObjectThatWasAlreadyThere) {
+    GameObject* existing = engine.CreateGameObject("existing");
+    existing->AddComponent<Still>();
+    EXPECT_EQ(Ask(), nullptr);
+    engine.CreateGameObject("unrelated")->AddComponent<Still>();
+    EXPECT_EQ(Ask(), nullptr);
+    auto* late = existing->AddComponent<Served>();
+    EXPECT_EQ(Ask(), static_cast<Marker*>(late));
+    // Other types have answers of their own.
+    EXPECT_EQ(engine.FindCachedOfType<Mover>(), nullptr);
+    EXPECT_EQ(engine.FindCachedOfType<Still>(), existing->GetComponent<Still>());
+}
+
+TEST(CachedLookupEngines, EachEngineAnswersWithItsOwnObjectsOnly) {
+    Engine first;
+    auto* own = first.CreateGameObject("first's")->AddComponent<Served>();
+    ASSERT_EQ(first.FindCachedOfType<Marker>(), static_cast<Marker*>(own));
+    {
+        Engine second;
+        EXPECT_EQ(second.FindCachedOfType<Marker>(), nullptr);
+        auto* theirs = second.CreateGameObject("second's")->AddComponent<Served>();
+        EXPECT_EQ(second.FindCachedOfType<Marker>(), static_cast<Marker*>(theirs));
+        EXPECT_EQ(first.FindCachedOfType<Marker>(), static_cast<Marker*>(own));
+    }
+    EXPECT_EQ(first.FindCachedOfType<Marker>(), static_cast<Marker*>(own));
+}
+
 }  // namespace
 }  // namespace eng
