@@ -13,7 +13,9 @@ Quaternion EulerToQuaternion(const Vector3& e) {
 }
 
 static float Wrap360(float deg) {
-    float r = std::fmod(deg, 360.0f);
+    // Below a full turn the remainder is the angle itself, exactly; the angles read back from a
+    // rotation always are, and the library call is dear on paths that read them every frame.
+    float r = std::fabs(deg) < 360.0f ? deg : std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
     return r;

@@ -66,12 +66,18 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
                         glm::mat4_cast(localRotation) * glm::scale(Matrix4(1.0f), localScale);
         worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
         worldDirty = false;
+        inverseStale = true;
     }
     return worldMatrix;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const {
-    return glm::inverse(LocalToWorldMatrix());
+    const Matrix4& world = LocalToWorldMatrix();
+    if (inverseStale) {
+        worldInverse = glm::inverse(world);
+        inverseStale = false;
+    }
+    return worldInverse;
 }
 
 Vector3 Transform::GetPosition() const {

@@ -105,6 +105,10 @@ private:
     Vector3 localScale{1, 1, 1};
     mutable Matrix4 worldMatrix{1.0f};
     mutable bool worldDirty = true;
+    // The inverse of worldMatrix, kept while the matrix is: placing a child in world space asks
+    // for its parent's inverse, and a parent such as the map root seldom moves.
+    mutable Matrix4 worldInverse{1.0f};
+    mutable bool inverseStale = true;
     uint32_t triggerWatch = kNoTriggerWatch;
     uint64_t version = 1;
 };

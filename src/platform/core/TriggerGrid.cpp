@@ -234,7 +234,9 @@ bool TriggerGrid::Query(uint32_t d, const std::vector<uint32_t>& statics,
     for (int x = lo[0]; x <= hi[0]; ++x)
         for (int y = lo[1]; y <= hi[1]; ++y)
             for (int z = lo[2]; z <= hi[2]; ++z) {
-                const Cell* cell = cells.Find(CellKey(x, y, z));
+                const uint64_t key = CellKey(x, y, z);
+                if (!cells.MayHold(key)) continue;
+                const Cell* cell = cells.Find(key);
                 if (!cell) continue;
                 for (uint32_t s : cell->items) {
                     TriggerVolume& sv = volumes[s];
@@ -252,8 +254,13 @@ size_t TriggerGrid::CellTable::Home(uint64_t key) const {
     return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
 }
 
+void TriggerGrid::CellTable::MarkPresent(uint64_t key) {
+    const size_t bit = FilterBit(key);
+    present[bit >> 6] |= uint64_t{1} << (bit & 63);
+}
+
 const TriggerGrid::Cell* TriggerGrid::CellTable::Find(uint64_t key) const {
-    if (slots.empty()) return nullptr;
+    if (!MayHold(key)) return nullptr;
     const size_t mask = slots.size() - 1;
     for (size_t i = Home(key);; i = (i + 1) & mask) {
         if (slots[i].key == key) return &slots[i].cell;
@@ -269,6 +276,7 @@ TriggerGrid::Cell& TriggerGrid::CellTable::Get(uint64_t key) {
         if (slots[i].key == kEmpty) {
             slots[i].key = key;
             ++used;
+            MarkPresent(key);
             return slots[i].cell;
         }
     }
@@ -283,6 +291,8 @@ void TriggerGrid::CellTable::Grow() {
     while ((size_t{1} << bits) < (live + 1) * 4) ++bits;
     slots.resize(size_t{1} << bits);
     used = 0;
+    presentBits = bits + 3;
+    present.assign(size_t{1} << (presentBits - 6), 0);
     const size_t mask = slots.size() - 1;
     for (Slot& s : old) {
         if (s.key == kEmpty || s.cell.items.empty()) continue;
@@ -291,6 +301,7 @@ void TriggerGrid::CellTable::Grow() {
         slots[i].key = s.key;
         slots[i].cell = std::move(s.cell);
         ++used;
+        MarkPresent(s.key);
     }
     // Stamped with the pass of the next queries (a table can grow between passes, when a
     // volume leaves): a moving volume queried before then asks again.
@@ -301,6 +312,8 @@ void TriggerGrid::CellTable::Clear() {
     slots.clear();
     used = 0;
     bits = 0;
+    present.clear();
+    presentBits = 0;
 }
 
 }  // namespace eng

@@ -49,6 +49,9 @@ public:
 private:
     // Open-addressing map from a packed cell key to the still volumes in that cell. Emptied
     // cells stay until the table grows or the grid is rebuilt, so lookups never meet tombstones.
+    // A bit per hashed key, set for every key the table holds, answers most lookups of a cell
+    // that was never filled without walking the probe chain: a moving volume's query asks
+    // dozens of cells, nearly all of them empty.
     struct Cell {
         std::vector<uint32_t> items;
         uint64_t changedPass = 0;  // the last pass that placed, moved or took out a volume here
@@ -56,6 +59,12 @@ private:
     class CellTable {
     public:
         const Cell* Find(uint64_t key) const;
+        // False when the table surely holds no cell for `key` (the cheap half of Find).
+        bool MayHold(uint64_t key) const {
+            if (present.empty()) return false;
+            const size_t bit = FilterBit(key);
+            return ((present[bit >> 6] >> (bit & 63)) & 1) != 0;
+        }
         Cell& Get(uint64_t key);
         void Clear();
         uint64_t grownPass = 0;  // growing drops emptied cells, and their marks with them
@@ -67,10 +76,17 @@ private:
         };
         static constexpr uint64_t kEmpty = ~uint64_t{0};
         size_t Home(uint64_t key) const;
+        size_t FilterBit(uint64_t key) const {
+            // Another multiplier than the slots' own, so keys sharing a probe chain spread here.
+            return static_cast<size_t>((key * 0xD6E8FEB86659FD93ull) >> (64 - presentBits));
+        }
+        void MarkPresent(uint64_t key);
         void Grow();
         std::vector<Slot> slots;
         size_t used = 0;
         int bits = 0;
+        std::vector<uint64_t> present;  // the key bits, eight per slot
+        int presentBits = 0;
     };
 
     void MarkCells(const TriggerVolume& v);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SceneFixture.h"
 
 namespace eng::test {
@@ -46,6 +48,33 @@ TEST_F(TransformTest, ParentingKeepsWorldPlacementUnlessAskedNotTo) {
     parent->transform()->SetPosition(Vector3(0, 0, 0));
     // The cached world placement follows the parent.
     ExpectNear(other->transform()->GetPosition(), Vector3(2, 0, 0));
+}
+
+TEST_F(TransformTest, WorldToLocalFollowsEveryChangeUpTheChain) {
+    // Placing in world space goes through the parent's inverse, which is kept between calls:
+    // each change of an ancestor must still reach it.
+    Transform* root = engine.CreateGameObject("root")->transform();
+    Transform* mid = engine.CreateGameObject("mid")->transform();
+    Transform* leaf = engine.CreateGameObject("leaf")->transform();
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    mid->SetLocalPosition(Vector3(0, 1, 0));
+    const Vector3 target(1, 2, 3);
+    const std::function<void(Transform*)> changes[] = {
+        [](Transform* t) { t->SetPosition(Vector3(5, 0, 0)); },
+        [](Transform* t) { t->SetEulerAngles(Vector3(0, 90, 0)); },
+        [](Transform* t) { t->SetLocalScale(Vector3(2, 2, 2)); },
+    };
+    for (Transform* moved : {root, mid}) {
+        for (const auto& change : changes) {
+            leaf->SetPosition(target);
+            ExpectNear(leaf->GetPosition(), target);
+            change(moved);
+            ExpectNear(mid->InverseTransformPoint(mid->TransformPoint(target)), target);
+            leaf->SetPosition(target);
+            ExpectNear(leaf->GetPosition(), target);
+        }
+    }
 }
 
 TEST_F(TransformTest, DirectionsAndLookAt) {
