@@ -139,7 +139,7 @@ void MapInstance::LoadObject() {
         node->transform()->SetPositionAndRotation(data.position,
                                                   eng::EulerToQuaternion(data.rotation));
         node->transform()->SetLocalScale(data.localScale);
-        RoadItemTemplates::ApplyItemSettings(*copy, data.settings);
+        RoadItemTemplates::ApplyItemSettings(*copy, data.mapObjectType, data.settings);
         loadedObjects.emplace_back(copy);
         if (reach) reach->Track(*copy);
     }

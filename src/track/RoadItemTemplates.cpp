@@ -46,25 +46,11 @@ constexpr float ROAD_SPAN = 7.4f;
 constexpr float LANE_WIDE = 1.9f;    // three orbs across
 constexpr float LANE_NARROW = 1.2f;  // two orbs across
 
-// One material per look, shared by every item that wears it, so each look is one draw batch.
-struct Looks {
-    std::map<std::string, eng::MaterialRef> byName;
-    eng::MaterialRef Get(const std::string& name, eng::Color color, bool transparent = false,
-                         bool unlit = false) {
-        auto it = byName.find(name);
-        if (it != byName.end()) return it->second;
-        eng::MaterialRef m = eng::Material::Create(name, color, transparent, unlit);
-        byName.emplace(name, m);
-        return m;
-    }
-};
-
-Looks& SharedLooks() {
-    static Looks looks;
-    return looks;
-}
-
-struct Meshes {
+// What the items wear: one material per look, shared by every item that wears it so each look is
+// one draw batch, and the meshes they share. The kit belongs to the engine it was made in (kept
+// with its services, as the item template list is), so a new engine makes its own.
+struct ItemKit {
+    std::map<std::string, eng::MaterialRef> looks;
     eng::MeshRef orb = eng::Mesh::Sphere(0.45f, 16, 10);
     eng::MeshRef ball = eng::Mesh::Sphere(0.5f, 24, 16);
     eng::MeshRef unitBox = eng::Mesh::Box({1, 1, 1});
@@ -74,11 +60,24 @@ struct Meshes {
     eng::MeshRef zone = eng::Mesh::Plane(3.4f, 5.0f);
     eng::MeshRef glassHalf = eng::Mesh::Box({ROAD_SPAN * 0.5f - 0.1f, 3.0f, 0.12f});
     eng::MeshRef panel = eng::Mesh::Box({ROAD_SPAN, 3.0f, 0.12f});
+
+    eng::MaterialRef Look(const std::string& name, eng::Color color, bool transparent = false,
+                          bool unlit = false) {
+        auto it = looks.find(name);
+        if (it != looks.end()) return it->second;
+        eng::MaterialRef m = eng::Material::Create(name, color, transparent, unlit);
+        looks.emplace(name, m);
+        return m;
+    }
 };
 
-Meshes& SharedMeshes() {
-    static Meshes meshes;
-    return meshes;
+ItemKit& Kit() {
+    eng::ServiceRegistry& services = eng::Engine::Current().Services();
+    if (ItemKit* kit = services.Get<ItemKit>()) return *kit;
+    auto made = std::make_shared<ItemKit>();
+    ItemKit& kit = *made;
+    services.Set<ItemKit>(std::move(made));
+    return kit;
 }
 
 eng::GameObject* Child(eng::GameObject& parent, const std::string& name,
@@ -128,20 +127,19 @@ eng::Text* Label(eng::GameObject& parent, const std::string& text,
 
 enum class OrbColor { Blue, Red, Yellow };
 
-void BuildOrb(eng::GameObject& o, OrbColor color) {
-    Looks& looks = SharedLooks();
+void BuildOrb(ItemKit& kit, eng::GameObject& o, OrbColor color) {
     switch (color) {
         case OrbColor::Blue:
             o.SetTag(Tags::TAG_ORB_BLUE);
-            Show(o, SharedMeshes().orb, looks.Get("Orb Blue", {0.2f, 0.55f, 1.0f, 1.0f}));
+            Show(o, kit.orb, kit.Look("Orb Blue", {0.2f, 0.55f, 1.0f, 1.0f}));
             break;
         case OrbColor::Red:
             o.SetTag(Tags::TAG_ORB_RED);
-            Show(o, SharedMeshes().orb, looks.Get("Orb Red", {0.95f, 0.2f, 0.25f, 1.0f}));
+            Show(o, kit.orb, kit.Look("Orb Red", {0.95f, 0.2f, 0.25f, 1.0f}));
             break;
         case OrbColor::Yellow:
             o.SetTag(Tags::TAG_ORB_YELLOW);
-            Show(o, SharedMeshes().orb, looks.Get("Orb Yellow", {1.0f, 0.85f, 0.15f, 1.0f}));
+            Show(o, kit.orb, kit.Look("Orb Yellow", {1.0f, 0.85f, 0.15f, 1.0f}));
             break;
     }
     o.AddComponent<eng::SphereCollider>()->SetRadius(0.5f);
@@ -168,67 +166,46 @@ std::vector<OrbColor> RowOf(MapObjectType type) {
     }
 }
 
-void BuildOrbRow(eng::GameObject& root, MapObjectType type) {
-    const std::vector<OrbColor> row = RowOf(type);
-    const float gap = row.size() == 3 ? LANE_WIDE : LANE_NARROW;
-    const float first = -gap * 0.5f * static_cast<float>(row.size() - 1);
-    for (size_t i = 0; i < row.size(); ++i) {
-        eng::GameObject* orb = Child(root, "Orb", {first + gap * static_cast<float>(i), 0.6f, 0});
-        BuildOrb(*orb, row[i]);
-    }
-}
-
-void AddObstacleBehaviour(eng::GameObject& root, MapObjectType type,
-                          const ObstacleSettings& settings) {
-    DamageObstacle* obstacle = nullptr;
-    if (RoleOf(type) == MapObjectRole::MovingObstacle) {
-        auto* moving = root.AddComponent<MovingTurd>();
-        moving->offset = settings.offset;
-        moving->anim = root.GetComponent<eng::Animator>();
-        if (!moving->anim) moving->anim = root.AddComponent<eng::Animator>();
-        obstacle = moving;
-    } else {
-        obstacle = root.AddComponent<DamageObstacle>();
-    }
-    // Smashing takes the whole item away, trigger included, so a knock-back never meets it again.
-    obstacle->obstacle = &root;
-}
-
-void BuildObstacle(eng::GameObject& root, MapObjectType type, const ObstacleSettings& settings) {
-    Looks& looks = SharedLooks();
-    Meshes& meshes = SharedMeshes();
-    const eng::MaterialRef danger = looks.Get("Obstacle", {0.55f, 0.2f, 0.75f, 1.0f});
-    const eng::MaterialRef wood = looks.Get("Obstacle Wood", {0.6f, 0.38f, 0.2f, 1.0f});
-    const eng::MaterialRef metal = looks.Get("Obstacle Metal", {0.55f, 0.6f, 0.68f, 1.0f});
+// The obstacles share a role's behaviour but each kind has its own shape, and its trigger volume
+// follows the shape.
+void BuildObstacleBody(ItemKit& kit, eng::GameObject& root, MapObjectType type) {
+    const eng::MaterialRef danger = kit.Look("Obstacle", {0.55f, 0.2f, 0.75f, 1.0f});
+    const eng::MaterialRef wood = kit.Look("Obstacle Wood", {0.6f, 0.38f, 0.2f, 1.0f});
+    const eng::MaterialRef metal = kit.Look("Obstacle Metal", {0.55f, 0.6f, 0.68f, 1.0f});
     eng::GameObject* model = Child(root, "Model");
     eng::Vector3 volume{1.4f, 1.6f, 1.0f};
     switch (type) {
         case MapObjectType::Dinh:  // a bed of spikes, low and wide
-            Show(*model, meshes.unitBox, metal, {2.4f, 0.5f, 1.2f});
+            Show(*model, kit.unitBox, metal, {2.4f, 0.5f, 1.2f});
             volume = {2.4f, 0.8f, 1.2f};
             break;
         case MapObjectType::go_1:  // a log lying across part of the road
-            Show(*model, meshes.unitBox, wood, {3.0f, 0.8f, 0.8f});
+            Show(*model, kit.unitBox, wood, {3.0f, 0.8f, 0.8f});
             volume = {3.0f, 1.0f, 0.8f};
             break;
         case MapObjectType::Chuy_gai:  // a spiked ball on a post
-            Show(*model, meshes.ball, danger, {1.4f, 1.4f, 1.4f});
+            Show(*model, kit.ball, danger, {1.4f, 1.4f, 1.4f});
             model->transform()->SetLocalPosition({0, 0.9f, 0});
             volume = {1.4f, 1.8f, 1.4f};
             break;
         case MapObjectType::tru_can_static:
         case MapObjectType::tru_can_dynamic:
-            Show(*model, meshes.pillar, metal);
+            Show(*model, kit.pillar, metal);
             volume = {1.0f, 2.4f, 1.0f};
             break;
         default:  // the swinging and spinning kinds: a bar across their sweep
-            Show(*model, meshes.unitBox, danger, {2.6f, 0.6f, 0.6f});
+            Show(*model, kit.unitBox, danger, {2.6f, 0.6f, 0.6f});
             model->transform()->SetLocalPosition({0, 0.8f, 0});
             volume = {2.6f, 1.4f, 0.8f};
             break;
     }
     Box(root, volume, {0, volume.y * 0.5f, 0});
-    AddObstacleBehaviour(root, type, settings);
+}
+
+// A lane marker of the three-way stretch: wider than the road, and nothing but its tag.
+void BuildMarkerBody(eng::GameObject& root, const char* tag) {
+    if (tag != nullptr) root.SetTag(tag);
+    Box(root, {ROAD_SPAN + 1.0f, 3.0f, 1.0f}, {0, 1.5f, 0});
 }
 
 template <class T>
@@ -237,86 +214,42 @@ T SettingsOr(const MapItemSettings& settings) {
     return T{};
 }
 
-void BuildObject(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings) {
-    Looks& looks = SharedLooks();
-    Meshes& meshes = SharedMeshes();
-    switch (RoleOf(type)) {
-        case MapObjectRole::Obstacle:
-        case MapObjectRole::MovingObstacle:
-            BuildObstacle(root, type, SettingsOr<ObstacleSettings>(settings));
-            return;
-        case MapObjectRole::Bumper: {
-            eng::GameObject* model = Child(root, "Model", {0, 0.17f, 0});
-            Show(*model, meshes.bumper, looks.Get("Bumper", {1.0f, 0.55f, 0.15f, 1.0f}));
-            Box(root, {ROAD_SPAN, 0.8f, 1.0f}, {0, 0.4f, 0});
-            root.AddComponent<Bumper>()->bumper = &root;
-            return;
-        }
-        case MapObjectRole::Fall: {
-            const FallSettings s = SettingsOr<FallSettings>(settings);
-            Box(root, {ROAD_SPAN + 1.0f, 3.0f, 1.0f}, {0, 1.5f, 0});
-            auto* end = root.AddComponent<EndSubRoad>();
-            end->fallTime = s.fallTime;
-            end->fallHeight = s.fallHeight;
-            return;
-        }
-        case MapObjectRole::JumpPad: {
-            const JumpPadSettings s = SettingsOr<JumpPadSettings>(settings);
-            eng::GameObject* model = Child(root, "Model", {0, 0.12f, 0});
-            Show(*model, meshes.pad, looks.Get("Jump Pad", {0.3f, 0.9f, 0.6f, 1.0f}));
-            Box(root, {2.6f, 1.0f, 2.6f}, {0, 0.5f, 0});
-            auto* pad = root.AddComponent<JumpPad>();
-            pad->destHeight = s.destHeight;
-            pad->jumpForce = s.jumpForce;
-            pad->jumpTime = s.jumpTime;
-            pad->text = Label(root, "JUMP", {0, 1.4f, 0}, 70.0f, eng::Color::white);
-            return;
-        }
-        case MapObjectRole::Glass: {
-            eng::GameObject* model = Child(root, "Model", {0, 1.5f, 0});
-            auto* r = Show(*model, meshes.panel,
-                           looks.Get("Glass", {0.75f, 0.9f, 1.0f, 1.0f}, true, true));
-            r->color = {0.75f, 0.9f, 1.0f, 1.0f};
-            Box(root, {ROAD_SPAN, 3.0f, 0.4f}, {0, 1.5f, 0});
-            root.AddComponent<Glass>()->glassRenderere = r;
-            return;
-        }
-        case MapObjectRole::SpeedZone: {
-            const SpeedUpZoneSettings s = SettingsOr<SpeedUpZoneSettings>(settings);
-            eng::GameObject* model = Child(root, "Model", {0, 0.03f, 0});
-            Show(*model, meshes.zone,
-                 looks.Get("Speed Zone", {0.2f, 0.95f, 1.0f, 1.0f}, false, true));
-            Box(root, {3.4f, 1.0f, 5.0f}, {0, 0.5f, 0});
-            root.AddComponent<SpeedUpZone>()->duration = s.duration;
-            return;
-        }
-        case MapObjectRole::TripathStart: {
-            root.SetTag(Tags::TAG_TRIPATH_START);
-            Box(root, {ROAD_SPAN + 1.0f, 3.0f, 1.0f}, {0, 1.5f, 0});
-            root.AddComponent<TripathStart>()->truePath =
-                SettingsOr<TripathStartSettings>(settings).truePath;
-            return;
-        }
-        case MapObjectRole::TripathEnd:
-            root.SetTag(Tags::TAG_TRIPATH_END);
-            Box(root, {ROAD_SPAN + 1.0f, 3.0f, 1.0f}, {0, 1.5f, 0});
-            return;
-        case MapObjectRole::TripathSwitch:
-            root.SetTag(Tags::TAG_TRIPATH_SWITCH);
-            Box(root, {ROAD_SPAN + 1.0f, 3.0f, 1.0f}, {0, 1.5f, 0});
-            return;
-        case MapObjectRole::Orb: {
-            eng::GameObject* orb = Child(root, "Orb", {0, 0.6f, 0});
-            BuildOrb(*orb,
-                     type == MapObjectType::Orb_blue
-                         ? OrbColor::Blue
-                         : (type == MapObjectType::Orb_Red ? OrbColor::Red : OrbColor::Yellow));
-            return;
-        }
-        case MapObjectRole::OrbGroup:
-            BuildOrbRow(root, type);
-            return;
-    }
+// The one place each kind of settings is written onto its behaviour, for an item built whole and
+// for a template copy given its own settings afterwards alike.
+void Configure(MovingTurd& moving, const ObstacleSettings& s) {
+    moving.offset = s.offset;
+}
+void Configure(JumpPad& pad, const JumpPadSettings& s) {
+    pad.destHeight = s.destHeight;
+    pad.jumpForce = s.jumpForce;
+    pad.jumpTime = s.jumpTime;
+}
+void Configure(SpeedUpZone& zone, const SpeedUpZoneSettings& s) {
+    zone.duration = s.duration;
+}
+void Configure(EndSubRoad& end, const FallSettings& s) {
+    end.fallTime = s.fallTime;
+    end.fallHeight = s.fallHeight;
+}
+void Configure(TripathStart& start, const TripathStartSettings& s) {
+    start.truePath = s.truePath;
+}
+
+// The behaviour B made with the item's settings, or with S's defaults when it has none (a
+// template).
+template <class B, class S>
+B* AddConfigured(eng::GameObject& root, const MapItemSettings& settings) {
+    B* behaviour = root.AddComponent<B>();
+    Configure(*behaviour, SettingsOr<S>(settings));
+    return behaviour;
+}
+
+// A template copy's B takes an item's own settings; settings of another kind are not this role's
+// and change nothing.
+template <class B, class S>
+void Reconfigure(eng::GameObject& root, const MapItemSettings& settings) {
+    if (const S* s = std::get_if<S>(&settings))
+        if (B* behaviour = root.GetComponent<B>()) Configure(*behaviour, *s);
 }
 
 // The model renderer a template copy carries, if any.
@@ -327,8 +260,179 @@ eng::MeshRenderer* ModelRenderer(eng::GameObject& root) {
     return nullptr;
 }
 
+// Everything one role makes of an item. The body is its look, its trigger volume and its tag:
+// what a copy of the item template list already carries. The behaviour is what the ball meets,
+// made with the item's settings. Configure gives a copy's behaviour an item's own settings (null
+// for roles that take none). Building an item whole is the body and then the behaviour.
+struct RoleParts {
+    void (*body)(ItemKit& kit, eng::GameObject& root, MapObjectType type);
+    void (*behaviour)(ItemKit& kit, eng::GameObject& root, MapObjectType type,
+                      const MapItemSettings& settings);
+    void (*configure)(eng::GameObject& root, const MapItemSettings& settings);
+};
+
+void NoBody(ItemKit&, eng::GameObject&, MapObjectType) {}
+void NoBehaviour(ItemKit&, eng::GameObject&, MapObjectType, const MapItemSettings&) {}
+
+// Adding a role is one more entry here (the switch refuses to build without it).
+RoleParts PartsOf(MapObjectRole role) {
+    using Root = eng::GameObject;
+    using Settings = MapItemSettings;
+    switch (role) {
+        case MapObjectRole::Obstacle:
+            return {
+                BuildObstacleBody,
+                [](ItemKit&, Root& root, MapObjectType, const Settings&) {
+                    // Smashing takes the whole item away, trigger included, so a knock-back never
+                    // meets it again.
+                    root.AddComponent<DamageObstacle>()->obstacle = &root;
+                },
+                nullptr,
+            };
+        case MapObjectRole::MovingObstacle:
+            return {
+                BuildObstacleBody,
+                [](ItemKit&, Root& root, MapObjectType, const Settings& settings) {
+                    auto* moving = AddConfigured<MovingTurd, ObstacleSettings>(root, settings);
+                    moving->anim = root.GetComponent<eng::Animator>();
+                    if (!moving->anim) moving->anim = root.AddComponent<eng::Animator>();
+                    moving->obstacle = &root;
+                },
+                Reconfigure<MovingTurd, ObstacleSettings>,
+            };
+        case MapObjectRole::Bumper:
+            return {
+                [](ItemKit& kit, Root& root, MapObjectType) {
+                    eng::GameObject* model = Child(root, "Model", {0, 0.17f, 0});
+                    Show(*model, kit.bumper, kit.Look("Bumper", {1.0f, 0.55f, 0.15f, 1.0f}));
+                    Box(root, {ROAD_SPAN, 0.8f, 1.0f}, {0, 0.4f, 0});
+                },
+                [](ItemKit&, Root& root, MapObjectType, const Settings&) {
+                    root.AddComponent<Bumper>()->bumper = &root;
+                },
+                nullptr,
+            };
+        case MapObjectRole::Fall:
+            return {
+                [](ItemKit&, Root& root, MapObjectType) {
+                    Box(root, {ROAD_SPAN + 1.0f, 3.0f, 1.0f}, {0, 1.5f, 0});
+                },
+                [](ItemKit&, Root& root, MapObjectType, const Settings& settings) {
+                    AddConfigured<EndSubRoad, FallSettings>(root, settings);
+                },
+                Reconfigure<EndSubRoad, FallSettings>,
+            };
+        case MapObjectRole::JumpPad:
+            return {
+                [](ItemKit& kit, Root& root, MapObjectType) {
+                    eng::GameObject* model = Child(root, "Model", {0, 0.12f, 0});
+                    Show(*model, kit.pad, kit.Look("Jump Pad", {0.3f, 0.9f, 0.6f, 1.0f}));
+                    Box(root, {2.6f, 1.0f, 2.6f}, {0, 0.5f, 0});
+                },
+                [](ItemKit&, Root& root, MapObjectType, const Settings& settings) {
+                    auto* pad = AddConfigured<JumpPad, JumpPadSettings>(root, settings);
+                    pad->text = Label(root, "JUMP", {0, 1.4f, 0}, 70.0f, eng::Color::white);
+                },
+                Reconfigure<JumpPad, JumpPadSettings>,
+            };
+        case MapObjectRole::Glass:
+            return {
+                [](ItemKit& kit, Root& root, MapObjectType) {
+                    eng::GameObject* model = Child(root, "Model", {0, 1.5f, 0});
+                    auto* r = Show(*model, kit.panel,
+                                   kit.Look("Glass", {0.75f, 0.9f, 1.0f, 1.0f}, true, true));
+                    r->color = {0.75f, 0.9f, 1.0f, 1.0f};
+                    Box(root, {ROAD_SPAN, 3.0f, 0.4f}, {0, 1.5f, 0});
+                },
+                [](ItemKit&, Root& root, MapObjectType, const Settings&) {
+                    root.AddComponent<Glass>()->glassRenderere = ModelRenderer(root);
+                },
+                nullptr,
+            };
+        case MapObjectRole::SpeedZone:
+            return {
+                [](ItemKit& kit, Root& root, MapObjectType) {
+                    eng::GameObject* model = Child(root, "Model", {0, 0.03f, 0});
+                    Show(*model, kit.zone,
+                         kit.Look("Speed Zone", {0.2f, 0.95f, 1.0f, 1.0f}, false, true));
+                    Box(root, {3.4f, 1.0f, 5.0f}, {0, 0.5f, 0});
+                },
+                [](ItemKit&, Root& root, MapObjectType, const Settings& settings) {
+                    AddConfigured<SpeedUpZone, SpeedUpZoneSettings>(root, settings);
+                },
+                Reconfigure<SpeedUpZone, SpeedUpZoneSettings>,
+            };
+        case MapObjectRole::TripathStart:
+            return {
+                [](ItemKit&, Root& root, MapObjectType) {
+                    BuildMarkerBody(root, Tags::TAG_TRIPATH_START);
+                },
+                [](ItemKit&, Root& root, MapObjectType, const Settings& settings) {
+                    AddConfigured<TripathStart, TripathStartSettings>(root, settings);
+                },
+                Reconfigure<TripathStart, TripathStartSettings>,
+            };
+        case MapObjectRole::TripathEnd:
+            // The tag is all the player ball looks for.
+            return {
+                [](ItemKit&, Root& root, MapObjectType) {
+                    BuildMarkerBody(root, Tags::TAG_TRIPATH_END);
+                },
+                NoBehaviour,
+                nullptr,
+            };
+        case MapObjectRole::TripathSwitch:
+            return {
+                [](ItemKit&, Root& root, MapObjectType) {
+                    BuildMarkerBody(root, Tags::TAG_TRIPATH_SWITCH);
+                },
+                NoBehaviour,
+                nullptr,
+            };
+        case MapObjectRole::Orb:
+            // The orb's own tag and volume are what the player ball collects.
+            return {
+                [](ItemKit& kit, Root& root, MapObjectType type) {
+                    eng::GameObject* orb = Child(root, "Orb", {0, 0.6f, 0});
+                    BuildOrb(
+                        kit, *orb,
+                        type == MapObjectType::Orb_blue
+                            ? OrbColor::Blue
+                            : (type == MapObjectType::Orb_Red ? OrbColor::Red : OrbColor::Yellow));
+                },
+                NoBehaviour,
+                nullptr,
+            };
+        case MapObjectRole::OrbGroup:
+            // The row is made with the behaviour, so a bare template copy gets its orbs too.
+            return {
+                NoBody,
+                [](ItemKit& kit, Root& root, MapObjectType type, const Settings&) {
+                    const std::vector<OrbColor> row = RowOf(type);
+                    const float gap = row.size() == 3 ? LANE_WIDE : LANE_NARROW;
+                    const float first = -gap * 0.5f * static_cast<float>(row.size() - 1);
+                    for (size_t i = 0; i < row.size(); ++i) {
+                        eng::GameObject* orb =
+                            Child(root, "Orb", {first + gap * static_cast<float>(i), 0.6f, 0});
+                        BuildOrb(kit, *orb, row[i]);
+                    }
+                },
+                nullptr,
+            };
+    }
+    return {NoBody, NoBehaviour, nullptr};
+}
+
+void BuildObject(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings) {
+    const RoleParts parts = PartsOf(RoleOf(type));
+    ItemKit& kit = Kit();
+    parts.body(kit, root, type);
+    parts.behaviour(kit, root, type, settings);
+}
+
 void BuildScoreGate(eng::GameObject& root, const ScoreGateSettings& s) {
-    const eng::MaterialRef glass = SharedLooks().Get("Gate Glass", eng::Color::white, true, true);
+    ItemKit& kit = Kit();
+    const eng::MaterialRef glass = kit.Look("Gate Glass", eng::Color::white, true, true);
     const float halfX = ROAD_SPAN * 0.25f;
     auto* gate = root.AddComponent<PlusMinusMultipleDivide>();
     gate->leftType = s.leftType;
@@ -337,8 +441,8 @@ void BuildScoreGate(eng::GameObject& root, const ScoreGateSettings& s) {
     gate->rightScore = s.rightScore;
     eng::GameObject* left = Child(root, "Left Glass", {-halfX, 1.5f, 0});
     eng::GameObject* right = Child(root, "Right Glass", {halfX, 1.5f, 0});
-    gate->leftRenderer = Show(*left, SharedMeshes().glassHalf, glass);
-    gate->rightRenderer = Show(*right, SharedMeshes().glassHalf, glass);
+    gate->leftRenderer = Show(*left, kit.glassHalf, glass);
+    gate->rightRenderer = Show(*right, kit.glassHalf, glass);
     gate->leftGlass = left;
     gate->rightGlass = right;
     gate->leftText = Label(*left, "", {0, 0.2f, -0.1f}, 120.0f, eng::Color::white);
@@ -347,9 +451,10 @@ void BuildScoreGate(eng::GameObject& root, const ScoreGateSettings& s) {
 }
 
 void BuildEnemyGate(eng::GameObject& root) {
+    ItemKit& kit = Kit();
     eng::GameObject* model = Child(root, "Model", {0, 1.5f, 0});
-    auto* r = Show(*model, SharedMeshes().panel,
-                   SharedLooks().Get("Enemy Gate", {1.0f, 0.3f, 0.45f, 1.0f}, true, true));
+    auto* r =
+        Show(*model, kit.panel, kit.Look("Enemy Gate", {1.0f, 0.3f, 0.45f, 1.0f}, true, true));
     r->color = {1.0f, 0.3f, 0.45f, 1.0f};
     Box(root, {ROAD_SPAN, 3.0f, 0.6f}, {0, 1.5f, 0});
     root.AddComponent<Gate>()->glassRenderer = r;
@@ -372,71 +477,11 @@ std::string ItemName(const MapItemData& item) {
 }  // namespace
 
 void AddItemBehaviour(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings) {
-    switch (RoleOf(type)) {
-        case MapObjectRole::Obstacle:
-        case MapObjectRole::MovingObstacle:
-            AddObstacleBehaviour(root, type, SettingsOr<ObstacleSettings>(settings));
-            return;
-        case MapObjectRole::Bumper:
-            root.AddComponent<Bumper>()->bumper = &root;
-            return;
-        case MapObjectRole::Fall: {
-            const FallSettings s = SettingsOr<FallSettings>(settings);
-            auto* end = root.AddComponent<EndSubRoad>();
-            end->fallTime = s.fallTime;
-            end->fallHeight = s.fallHeight;
-            return;
-        }
-        case MapObjectRole::JumpPad: {
-            const JumpPadSettings s = SettingsOr<JumpPadSettings>(settings);
-            auto* pad = root.AddComponent<JumpPad>();
-            pad->destHeight = s.destHeight;
-            pad->jumpForce = s.jumpForce;
-            pad->jumpTime = s.jumpTime;
-            pad->text = Label(root, "JUMP", {0, 1.4f, 0}, 70.0f, eng::Color::white);
-            return;
-        }
-        case MapObjectRole::Glass:
-            root.AddComponent<Glass>()->glassRenderere = ModelRenderer(root);
-            return;
-        case MapObjectRole::SpeedZone:
-            root.AddComponent<SpeedUpZone>()->duration =
-                SettingsOr<SpeedUpZoneSettings>(settings).duration;
-            return;
-        case MapObjectRole::TripathStart:
-            root.AddComponent<TripathStart>()->truePath =
-                SettingsOr<TripathStartSettings>(settings).truePath;
-            return;
-        case MapObjectRole::OrbGroup:
-            BuildOrbRow(root, type);
-            return;
-        case MapObjectRole::TripathEnd:
-        case MapObjectRole::TripathSwitch:
-        case MapObjectRole::Orb:
-            // Their tag is all the player ball looks for.
-            return;
-    }
+    PartsOf(RoleOf(type)).behaviour(Kit(), root, type, settings);
 }
 
-void ApplyItemSettings(eng::GameObject& root, const MapItemSettings& settings) {
-    if (const auto* obstacle = std::get_if<ObstacleSettings>(&settings)) {
-        if (auto* moving = root.GetComponent<MovingTurd>()) moving->offset = obstacle->offset;
-    } else if (const auto* jump = std::get_if<JumpPadSettings>(&settings)) {
-        if (auto* pad = root.GetComponent<JumpPad>()) {
-            pad->destHeight = jump->destHeight;
-            pad->jumpForce = jump->jumpForce;
-            pad->jumpTime = jump->jumpTime;
-        }
-    } else if (const auto* speed = std::get_if<SpeedUpZoneSettings>(&settings)) {
-        if (auto* zone = root.GetComponent<SpeedUpZone>()) zone->duration = speed->duration;
-    } else if (const auto* fall = std::get_if<FallSettings>(&settings)) {
-        if (auto* end = root.GetComponent<EndSubRoad>()) {
-            end->fallTime = fall->fallTime;
-            end->fallHeight = fall->fallHeight;
-        }
-    } else if (const auto* tripath = std::get_if<TripathStartSettings>(&settings)) {
-        if (auto* start = root.GetComponent<TripathStart>()) start->truePath = tripath->truePath;
-    }
+void ApplyItemSettings(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings) {
+    if (const auto configure = PartsOf(RoleOf(type)).configure) configure(root, settings);
 }
 
 void BuildSpotItem(eng::GameObject& root, const MapItemData& item) {
@@ -484,7 +529,7 @@ eng::GameObject* CreateRoadItem(const MapItemData& item, eng::Transform* parent)
 EnemyBalls* CreateEnemyBall(const EnemyBallData& data, eng::Transform* parent) {
     EnemyBalls* made = nullptr;
     eng::Prefab prefab("Enemy Ball", [&data, &made](eng::GameObject& holder) {
-        Looks& looks = SharedLooks();
+        ItemKit& kit = Kit();
         eng::GameObject* ballObject = Child(holder, "Ball");
         ballObject->SetTag(Tags::TAG_BALL);
         // Moving, if only a little while it waits: a moving volume is tested as one.
@@ -497,9 +542,9 @@ EnemyBalls* CreateEnemyBall(const EnemyBallData& data, eng::Transform* parent) {
         ball->modelCollider = volume;
         ball->modelPivot = pivot;
         ball->anim = ballObject->AddComponent<eng::Animator>();
-        ball->greenMat = looks.Get("Enemy Green", {0.3f, 0.85f, 0.35f, 1.0f});
-        ball->redMat = looks.Get("Enemy Red", {0.95f, 0.25f, 0.25f, 1.0f});
-        ball->renderer = Show(*model, SharedMeshes().ball, ball->redMat);
+        ball->greenMat = kit.Look("Enemy Green", {0.3f, 0.85f, 0.35f, 1.0f});
+        ball->redMat = kit.Look("Enemy Red", {0.95f, 0.25f, 0.25f, 1.0f});
+        ball->renderer = Show(*model, kit.ball, ball->redMat);
         ItemArt::DressEnemyBall(*model, ball->greenMat, ball->redMat);
         ball->runSpeed = data.runSpeed;
         ball->initScore = data.initScore;

@@ -2,7 +2,8 @@
 
 // Scene objects for everything a map puts on its road: each item kind is built here with its
 // trigger volume, its look and its behaviour component, configured from the map's per-item
-// settings. Tests and tools lay out a whole road with PlaceMapItems.
+// settings, all from one entry per role (PartsOf in the source). Tests and tools lay out a whole
+// road with PlaceMapItems.
 //
 // The level's map, which builds the template-list copies and the spots itself, gives each
 // placed object its part with AddItemBehaviour (a template copy that already has its volume, tag
@@ -34,9 +35,10 @@ eng::Prefab MapObjectTemplate(MapObjectType type);
 // The behaviour of a template-list item on a copy that already has its trigger volume, tag and
 // look: the component with the item's settings (and the orbs of an orb row).
 void AddItemBehaviour(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings);
-// Gives a template copy (made with its kind's defaults) an item's own settings: what a Bézier
-// map's stored record carries beside its pose. Empty settings leave the defaults.
-void ApplyItemSettings(eng::GameObject& root, const MapItemSettings& settings);
+// Gives a template copy of `type` (made with its kind's defaults) an item's own settings: what a
+// Bézier map's stored record carries beside its pose. Empty settings, or settings another kind
+// takes, leave the defaults.
+void ApplyItemSettings(eng::GameObject& root, MapObjectType type, const MapItemSettings& settings);
 // Everything of a score gate, an enemy gate or a trial spot on an object placed by the caller.
 void BuildSpotItem(eng::GameObject& root, const MapItemData& item);
 
