@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "services/AdsManager.h"
+#include "services/CDPR_CCPA.h"
 #include "services/MaxManager.h"
 #include "services/OutsideServices.h"
 
@@ -41,6 +42,11 @@ void Unlock() {
 bool ShowingVideoAds() {
     const MaxManager* max = MaxManager::Ins.Get();
     return max != nullptr && max->showingVideoAds;
+}
+
+bool ConsentAwaited() {
+    const CDPR_CCPA* consent = CDPR_CCPA::Ins.Get();
+    return consent != nullptr && consent->AwaitsAnswer();
 }
 
 double LocalNow() {
@@ -134,22 +140,32 @@ void AppOpenAdsManager::ShowAOA() {
     // Each request has its own time-out: the timer of a replaced request must not cut the new
     // one short.
     auto timedOut = std::make_shared<bool>(false);
-    i_ShowAOA = StartRoutine(
-        eng::Routines::Sequence()
-            .Do([this, timedOut, waitSeconds] {
-                eng::Log::Warning("Waiting aoa loaded");
-                LoadAd();
-                dropAOA = false;
-                waitTimer = Timer::Schedule(this, waitSeconds, [timedOut] { *timedOut = true; });
-            })
-            .WaitUntil([this, timedOut] { return *timedOut || IsAdAvailable(); })
-            .Do([this] {
-                StopRoutine(waitTimer);
-                waitTimer = {};
-                i_ShowAOA = {};
-                eng::Log::Warning("check drop aoa: " + Bool(dropAOA));
-                if (!dropAOA) ShowAdIfAvailable();
-            }));
+    const auto startWait = [this, timedOut, waitSeconds] {
+        waitTimer = Timer::Schedule(this, waitSeconds, [timedOut] { *timedOut = true; });
+    };
+    eng::RoutineBuilder request = eng::Routines::Sequence();
+    request.Do([this] {
+        eng::Log::Warning("Waiting aoa loaded");
+        LoadAd();
+        dropAOA = false;
+    });
+    // A full-screen advert must not hide the consent question. Asked for while the player has
+    // not answered (a first start), the request stands until the answer and only then starts
+    // its wait for the advert; a panel that comes up again during the wait holds the showing.
+    if (ConsentAwaited())
+        request.WaitUntil([] { return !ConsentAwaited(); }).Do(startWait);
+    else
+        request.Do(startWait);
+    request
+        .WaitUntil([this, timedOut] { return (*timedOut || IsAdAvailable()) && !ConsentAwaited(); })
+        .Do([this] {
+            StopRoutine(waitTimer);
+            waitTimer = {};
+            i_ShowAOA = {};
+            eng::Log::Warning("check drop aoa: " + Bool(dropAOA));
+            if (!dropAOA) ShowAdIfAvailable();
+        });
+    i_ShowAOA = StartRoutine(request);
 }
 
 void AppOpenAdsManager::StopShowRequest() {

@@ -11,8 +11,9 @@
 
 // Keeps at most one app-open advert loaded, waits a bounded time for it when one is wanted,
 // refuses to show it too close to another advert, and reloads it after each use. It asks for the
-// return-to-game advert itself; the ads manager asks for the start-of-game one. One instance;
-// survives scene loads.
+// return-to-game advert itself; the ads manager asks for the start-of-game one. While the
+// consent screen waits for the player's answer a request is held back, so on a first start the
+// consent panel comes first and the advert after it. One instance; survives scene loads.
 class AppOpenAdsManager : public eng::Component, public IAppOpenAdsManager {
 public:
     static inline eng::Ref<AppOpenAdsManager> Instance;

@@ -121,6 +121,12 @@ void CDPR_CCPA::OnGeolocationAnswer(const eng::HttpResponse& response) {
     _isDetectCountryDone = true;
 }
 
+bool CDPR_CCPA::AwaitsAnswer() const {
+    if (isComplete) return false;
+    const eng::GameObject* root = PanelsRoot();
+    return !eng::PlayerPrefs::HasKey(KEY_CONSENT) || (root != nullptr && root->IsActiveSelf());
+}
+
 void CDPR_CCPA::ShowPanel(bool california) {
     if (eng::GameObject* root = PanelsRoot()) root->SetActive(true);
     SetActive(GDPR, !california);

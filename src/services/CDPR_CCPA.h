@@ -51,6 +51,9 @@ public:
     void ShowAgain();
 
     bool SetupStarted() const { return setupStarted; }
+    // The player has a consent question in front of them, or will have on this start: no answer
+    // is stored yet, or a panel shown again waits for its buttons.
+    bool AwaitsAnswer() const;
     eng::Toggle* ToggleAge() const;
 
 private:

@@ -13,8 +13,10 @@
 #include "platform/null/MemoryPreferenceStore.h"
 #include "platform/null/NullAdMediation.h"
 #include "platform/null/NullAppOpenAdService.h"
+#include "screens/ConsentScreen.h"
 #include "services/AdsManager.h"
 #include "services/AppOpenAdsManager.h"
+#include "services/CDPR_CCPA.h"
 #include "services/MaxManager.h"
 
 namespace {
@@ -269,6 +271,48 @@ TEST_F(AppOpenFlows, FirstStartShowsTheAppOpenAdvertThenTheBannerAndClocksRun) {
     EXPECT_FALSE(appOpen->isShowingAd);
     EXPECT_TRUE(appOpen->IsAdAvailable());
 }
+
+// The start-of-game advert never covers the consent question: on a first start it waits for
+// the answer however long the player takes, then shows; with an answer stored it is not held.
+class AppOpenConsent : public AppOpenFlows, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AppOpenConsent, TheConsentPanelComesBeforeTheStartOfGameAdvert) {
+    const bool answered = GetParam();
+    if (answered) prefs->SetInt(CDPR_CCPA::KEY_CONSENT, 1);
+    CDPR_CCPA* consent = ConsentScreen::Create();
+    consent->Setup();
+    BuildWithAppOpen();
+    Seconds(3.0);
+    ASSERT_TRUE(ads->_isAdsSetupDone);
+    ASSERT_TRUE(appOpen->IsAdAvailable());
+    if (answered) {
+        EXPECT_TRUE(consent->isComplete);
+        EXPECT_TRUE(AppOpenOnScreen());
+        // The panel opened again from the settings holds a return-to-game advert back too.
+        Seconds(20.0);
+        ASSERT_FALSE(AppOpenOnScreen());
+        consent->ShowAgain();
+        ads->AOA_SwitchApps = true;
+        ads->AOA_SwitchApps_Seconds = 30;
+        SwitchAway(60.0);
+        Seconds(10.0);
+        EXPECT_FALSE(AppOpenOnScreen());
+        consent->BtnNoThanks();
+        Frames(2);
+        EXPECT_TRUE(AppOpenOnScreen());
+        return;
+    }
+    EXPECT_TRUE(consent->GDPR->IsActiveInHierarchy());
+    EXPECT_FALSE(AppOpenOnScreen());
+    Seconds(30.0);  // far past the advert's own wait: the request still stands
+    EXPECT_FALSE(AppOpenOnScreen());
+    consent->Btn_Agree();
+    Frames(2);
+    EXPECT_TRUE(AppOpenOnScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, AppOpenConsent, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Answered" : "FirstStart"; });
 
 enum class Before { Nothing, InterstitialOnScreen, InterstitialClosed10sAgo };
 
