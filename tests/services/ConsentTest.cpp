@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +16,7 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/desktop/CurlHttpClient.h"
 #include "platform/desktop/DesktopAppAnalytics.h"
+#include "platform/desktop/LoopbackListener.h"
 #include "platform/desktop/LoopbackServer.h"
 #include "platform/desktop/TempFolder.h"
 #include "platform/null/MemoryPreferenceStore.h"
@@ -36,39 +34,6 @@ const char* kCalifornia = R"({"status":"success","country":"United States","coun
     "region":"CA","regionName":"California","city":"Fresno","zip":"93650","lat":36.8,
     "lon":-119.8,"timezone":"America/Los_Angeles","isp":"Example","org":"Example"})";
 
-// A listener that takes each connection and resets it at once.
-class ResettingListener {
-public:
-    ResettingListener() {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-        listen(fd, 4);
-        thread = std::thread([this] {
-            const int c = accept(fd, nullptr, nullptr);
-            if (c < 0) return;
-            linger hard{1, 0};
-            setsockopt(c, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-            close(c);
-        });
-    }
-    ~ResettingListener() {
-        shutdown(fd, SHUT_RDWR);
-        close(fd);
-        thread.join();
-    }
-    int port = 0;
-
-private:
-    int fd = -1;
-    std::thread thread;
-};
-
 // A consent screen with a loopback geolocation service and the real HTTP client, stepped at
 // the pace of real time so that the 3-second limit and the answers' delays meet as they would.
 class ConsentFixture : public ::testing::Test {
@@ -84,15 +49,16 @@ protected:
     }
     ~ConsentFixture() override { eng::MainThreadQueue::Clear(); }
 
-    // The geolocation service answers `body` with `status` after `delay`.
-    void Serve(std::string body, int status = 200, std::chrono::milliseconds delay = 0ms) {
-        server.server.Post("/geo", [this, body, status, delay](const httplib::Request& req,
-                                                               httplib::Response& res) {
+    // The geolocation service answers `body` with `status`; a held answer waits until the test
+    // calls server.Release(), so "late" means late in game time however loaded the machine is.
+    void Serve(std::string body, int status = 200, bool hold = false) {
+        server.server.Post("/geo", [this, body, status, hold](const httplib::Request& req,
+                                                              httplib::Response& res) {
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 requests.push_back(req.method + " " + req.body);
             }
-            if (delay > 0ms) std::this_thread::sleep_for(delay);
+            if (hold) server.Stall();
             res.status = status;
             res.set_content(body, "application/json");
         });
@@ -166,7 +132,7 @@ TEST_F(ConsentFixture, CaliforniaWithinTheLimitShowsTheCcpaPanel) {
 }
 
 TEST_F(ConsentFixture, ASlowAnswerGivesTheGdprPanelAtTheLimitAndOnlyRefreshesTheFlagLater) {
-    Serve(kCalifornia, 200, 5000ms);
+    Serve(kCalifornia, 200, true);
     Start();
     ASSERT_TRUE(RunUntilDecided());
     EXPECT_NEAR(engine.GetTime().time, 3.0, 0.05);
@@ -175,6 +141,7 @@ TEST_F(ConsentFixture, ASlowAnswerGivesTheGdprPanelAtTheLimitAndOnlyRefreshesThe
     EXPECT_EQ(log.sink().CountLevel(eng::LogLevel::Warning), 1);
     EXPECT_EQ(eng::PlayerPrefs::GetInt(CDPR_CCPA::KEY_IS_CALIFORNIA, -1), 0);
     EXPECT_EQ(consent->ToggleAge(), consent->toggleAgeGDPR.Get());
+    server.Release();
     for (int i = 0; i < 400 && !consent->isCalifornia; ++i) Frame();
     EXPECT_TRUE(consent->isCalifornia);
     EXPECT_TRUE(Shown("GDPR"));
@@ -208,8 +175,7 @@ TEST_F(ConsentFixture, RefusedAndResetConnectionsAreLoggedAndCountAsOutsideCalif
         std::unique_ptr<ResettingListener> listener;
         if (reset) {
             listener = std::make_unique<ResettingListener>();
-            settings->geolocationUrl =
-                "http://127.0.0.1:" + std::to_string(listener->port) + "/geo";
+            settings->geolocationUrl = listener->Url("/geo");
         } else {
             // A port that was just free: nothing listens there.
             LoopbackServer gone;

@@ -1,54 +1,15 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <chrono>
 #include <thread>
 
-#include "../platform/desktop/LoopbackServer.h"
 #include "ServicesFixture.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/CurlHttpClient.h"
 #include "platform/desktop/DesktopRemoteConfig.h"
+#include "platform/desktop/LoopbackListener.h"
+#include "platform/desktop/LoopbackServer.h"
 
 namespace {
-
-// Accepts connections on 127.0.0.1 and resets each one at once.
-class ResettingListener {
-public:
-    ResettingListener() {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-        port = ntohs(addr.sin_port);
-        listen(fd, 4);
-        thread = std::thread([this] {
-            for (;;) {
-                const int c = accept(fd, nullptr, nullptr);
-                if (c < 0) return;
-                linger reset{1, 0};
-                setsockopt(c, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-                close(c);
-            }
-        });
-    }
-    ~ResettingListener() {
-        shutdown(fd, SHUT_RDWR);
-        close(fd);
-        thread.join();
-    }
-    int port = 0;
-
-private:
-    int fd = -1;
-    std::thread thread;
-};
 
 const char* kAllTwelve = R"({
     "AOA_FirstOpen": false, "AOA_SessionStart": false, "AOA_SwitchApps": true,
@@ -156,7 +117,7 @@ class RemoteSettingsBadAnswer : public RemoteSettings,
 TEST_P(RemoteSettingsBadAnswer, TakesTheFailPathWithLocalDefaultsAndNoHang) {
     ResettingListener reset;
     const std::string path = GetParam();
-    UseServer(path == "reset"  ? "http://127.0.0.1:" + std::to_string(reset.port) + "/x"
+    UseServer(path == "reset"  ? reset.Url("/x")
               : path == "none" ? std::string()
                                : server.Url(path));
     Build();

@@ -24,11 +24,7 @@ public:
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void Stop() {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            released = true;
-        }
-        release.notify_all();
+        Release();
         if (thread.joinable()) {
             server.stop();
             thread.join();
@@ -37,7 +33,15 @@ public:
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
-    // Blocks a handler until the server stops (or `limit` passes).
+    // Lets stalled handlers (and any that stall later) go on.
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            released = true;
+        }
+        release.notify_all();
+    }
+    // Blocks a handler until the test releases it or the server stops (or `limit` passes).
     void Stall(std::chrono::milliseconds limit = std::chrono::milliseconds(20000)) {
         std::unique_lock<std::mutex> lock(mutex);
         release.wait_for(lock, limit, [this] { return released; });

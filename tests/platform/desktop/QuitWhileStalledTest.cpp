@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -23,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
 #include "TempFolder.h"
 
 #ifdef SUMBALL_GAME_BINARY
@@ -37,15 +36,7 @@ using Clock = std::chrono::steady_clock;
 class StalledListener {
 public:
     StalledListener() {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd, 16);
-        socklen_t size = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
+        fd = ListenOnLoopback(16, port);
         thread = std::thread([this] {
             while (!stopping) {
                 pollfd p{fd, POLLIN, 0};
