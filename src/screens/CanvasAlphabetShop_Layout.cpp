@@ -29,7 +29,7 @@ constexpr SectionDef kSections[] = {{"ABC", 0, 26, {202, 274}}, {"COSTUMES", 26,
 
 eng::Prefab CanvasAlphabetShop::Template() {
     return eng::Prefab("CanvasAlphabetShop", [](eng::GameObject& root) {
-        UiBuild::ScreenRoot(root, UiStyle::kOrderShops);
+        ShopLayout::ScreenRoot(root);
         ShopLayout::Backdrop(root);
         auto* shop = root.AddComponent<CanvasAlphabetShop>();
         eng::Ref<CanvasAlphabetShop> self = shop;

@@ -15,7 +15,7 @@
 
 eng::Prefab CanvasBallShop::Template() {
     return eng::Prefab("CanvasBallShop", [](eng::GameObject& root) {
-        UiBuild::ScreenRoot(root, UiStyle::kOrderShops);
+        ShopLayout::ScreenRoot(root);
         ShopLayout::Backdrop(root);
         auto* shop = root.AddComponent<CanvasBallShop>();
         eng::Ref<CanvasBallShop> self = shop;

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -19,6 +20,15 @@ namespace {
 constexpr eng::Vector2 kTopLeft{0, 1};
 constexpr eng::Vector2 kTopRight{1, 1};
 }  // namespace
+
+void ScreenRoot(eng::GameObject& root) {
+    UiBuild::ScreenRoot(root, UiStyle::kOrderShops);
+    // The grid is as wide as the reference and the unlock buttons sit low: a blended match
+    // would cut the grid's sides off on tall screens and push the buttons under the banner on
+    // wide ones.
+    root.GetComponent<eng::CanvasScaler>()->screenMatchMode =
+        eng::CanvasScaler::ScreenMatchMode::Expand;
+}
 
 void Backdrop(eng::GameObject& root) {
     eng::RectTransform* back = UiBuild::Fill(root, "Backdrop");

@@ -29,6 +29,9 @@ inline constexpr eng::Vector2 kCellSize{236.0f, 290.0f};
 inline constexpr float kColumnStep = 258.0f;
 inline constexpr float kRowY = 148.0f;
 
+// A shop's screen: the whole reference layout stays in view at any window shape (tall phones,
+// tablets, landscape windows), the backdrop filling the rest of the screen.
+void ScreenRoot(eng::GameObject& root);
 void Backdrop(eng::GameObject& root);
 eng::Button* ExitButton(eng::GameObject& root);
 eng::Text* MoneyPill(eng::GameObject& root);

@@ -81,6 +81,38 @@ TEST_F(RectLayout, ScreenPixelsFollowCanvasScale) {
     ExpectRect(ScreenRect(button), 270 - 82.5f - 75, 480 - 250 - 50, 150, 100);
 }
 
+// Expand keeps the whole reference area on screen: a tall screen fits its width, a wide one its
+// height, and the canvas grows along the other side (a blended match cuts both off).
+TEST_F(RectLayout, ExpandKeepsTheWholeReferenceAreaOnScreen) {
+    struct Case {
+        int w, h;
+        float scale;
+        Vector2 canvasUnits;
+    };
+    const Case cases[] = {{1080, 2400, 1.0f, {1080, 2400}},
+                          {768, 1024, 1024 / 1920.0f, {768 * 1920 / 1024.0f, 1920}},
+                          {1920, 1080, 0.5625f, {1920 / 0.5625f, 1920}},
+                          {540, 960, 0.5f, {1080, 1920}}};
+    for (const Case& c : cases) {
+        SetScreen(c.w, c.h);
+        Canvas* canvas = MakeCanvas("C");
+        canvas->gameObject()->GetComponent<CanvasScaler>()->screenMatchMode =
+            CanvasScaler::ScreenMatchMode::Expand;
+        RectTransform* corner = MakeNode(canvas, "Corner", {540 - 50, 960 - 50}, {100, 100});
+        Ui().Layout();
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
+        const Vector2 units = canvas->GetComponent<RectTransform>()->GetRect().Size();
+        EXPECT_NEAR(units.x, c.canvasUnits.x, 0.05f) << c.w << "x" << c.h;
+        EXPECT_NEAR(units.y, c.canvasUnits.y, 0.05f) << c.w << "x" << c.h;
+        // The reference area's top-right corner stays inside the screen.
+        const Rect r = ScreenRect(corner);
+        EXPECT_LE(r.XMax(), c.w + 1e-2f) << c.w << "x" << c.h;
+        EXPECT_LE(r.YMax(), c.h + 1e-2f) << c.w << "x" << c.h;
+        Destroy(canvas->gameObject());
+        Step();
+    }
+}
+
 TEST_F(RectLayout, RotationAndScaleTurnAboutThePivot) {
     Canvas* canvas = MakeCanvas("C");
     RectTransform* rt = MakeNode(canvas, "Needle", {0, 0}, {200, 20});
