@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -152,72 +154,145 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The first opening of each shop in a session, the way a player gets there: the game started
-// through its loading screen (which takes the shop icons), then a shop opened from home. The
-// time is the frame that opens it (set-up, preview model, first preview picture), drawn to the
-// end; `bake_frame_max_ms` is the slowest loading-screen frame while the icons were taken.
-void FirstShopOpening(benchmark::State& state, UICanvasID shop) {
+// through its loading screen (which takes the shop icons and has the renderer make ready what
+// the shops draw), then a shop opened from home with its button. The time is the frame that
+// opens it (set-up, preview model, first preview picture), drawn to the end;
+// `bake_frame_max_ms` is the slowest loading-screen frame while the icons were taken, and
+// `open_shop_frame_later_ms` an ordinary frame of the open shop a moment later.
+//
+// Every opening is timed in a process of its own, started afresh for it (the benchmark runs
+// itself with SUMBALL_FIRST_OPENING_OUT naming a file for the figures): nothing an earlier
+// opening left behind (baked glyphs, uploaded pictures, drivers' compiled shaders, the game's
+// own caches) can make a later one look cheaper.
+struct FirstOpening {
+    double openMs = 0, laterMs = 0, bakeMaxMs = 0;
+};
+
+bool MeasureFirstOpening(UICanvasID shop, FirstOpening& out, std::string& error) {
     eng::ScopedLogCapture quiet;
-    double slowestBake = 0, steadyMs = 0;
-    for (auto _ : state) {
-        GameManager::ResetStatics();
-        CanvasHome::isShow = false;
-        Window w(540, 960, false);
-        if (!w.app) {
-            state.SkipWithError(("no GL context: " + w.error).c_str());
-            return;
-        }
-        w.engine.Services().Set<eng::IPreferenceStore>(
-            std::make_shared<eng::MemoryPreferenceStore>());
-        w.engine.Services().Set<eng::IStoreReview>(std::make_shared<eng::NullStoreReview>());
-        GameScene::LoadConfig(w.engine);
-        GameScene::Register(w.engine);
-        const size_t icons = ShopIconBaker::AllJobs().size();
-        w.engine.LoadScene(GameScene::kStartupIndex);
-        for (int i = 0; i < 60 * 12 && w.engine.ActiveSceneIndex() != GameScene::kGameIndex; ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            w.app->Frame(1.0f / 60);
-            glFinish();
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            if (i > 2 && eng::RenderSettings::Of(w.engine).capturedSprites.size() < icons)
-                slowestBake = std::max(slowestBake, ms);
-        }
-        for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);
-        glFinish();
-        const auto start = std::chrono::steady_clock::now();
-        UIManager::ins->OpenUI(shop);
-        w.app->Frame(1.0f / 60);
-        glFinish();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        // For comparison: an ordinary frame of the open shop a moment later.
-        for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);
-        glFinish();
-        const auto steady = std::chrono::steady_clock::now();
-        w.app->Frame(1.0f / 60);
-        glFinish();
-        steadyMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - steady)
-                .count();
+    GameManager::ResetStatics();
+    CanvasHome::isShow = false;
+    Window w(540, 960, false);
+    if (!w.app) {
+        error = "no GL context: " + w.error;
+        return false;
     }
-    state.counters["bake_frame_max_ms"] = slowestBake;
-    state.counters["open_shop_frame_later_ms"] = steadyMs;
+    w.engine.Services().Set<eng::IPreferenceStore>(std::make_shared<eng::MemoryPreferenceStore>());
+    w.engine.Services().Set<eng::IStoreReview>(std::make_shared<eng::NullStoreReview>());
+    GameScene::LoadConfig(w.engine);
+    GameScene::Register(w.engine);
+    const size_t icons = ShopIconBaker::AllJobs().size();
+    w.engine.LoadScene(GameScene::kStartupIndex);
+    auto timedFrame = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        w.app->Frame(1.0f / 60);
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    for (int i = 0; i < 60 * 12 && w.engine.ActiveSceneIndex() != GameScene::kGameIndex; ++i) {
+        const double ms = timedFrame();
+        if (i > 2 && eng::RenderSettings::Of(w.engine).capturedSprites.size() < icons)
+            out.bakeMaxMs = std::max(out.bakeMaxMs, ms);
+    }
+    for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);
+    glFinish();
+    CanvasHome* home =
+        UIManager::ins ? UIManager::ins->GetUICanvas<CanvasHome>(UICanvasID::Home) : nullptr;
+    if (home == nullptr || !UIManager::ins->IsUICanvasOpened(UICanvasID::Home)) {
+        error = "the home screen is not open";
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (shop == UICanvasID::AlphabetShop)
+        home->OnClickAlphabetShopButton();
+    else
+        home->OnClickBallShopButton();
+    w.app->Frame(1.0f / 60);
+    glFinish();
+    out.openMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!UIManager::ins->IsUICanvasOpened(shop)) {
+        error = "the shop did not open";
+        return false;
+    }
+    for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);
+    glFinish();
+    out.laterMs = timedFrame();
+    return true;
+}
+
+void FirstShopOpening(benchmark::State& state, UICanvasID shop, const char* name) {
+    if (const char* file = std::getenv("SUMBALL_FIRST_OPENING_OUT")) {
+        // The fresh process: one opening, whatever the repetitions say.
+        static bool measured = false;
+        if (!measured) {
+            measured = true;
+            FirstOpening figures;
+            std::string error;
+            std::ofstream out(file);
+            if (MeasureFirstOpening(shop, figures, error))
+                out << figures.openMs << " " << figures.laterMs << " " << figures.bakeMaxMs << "\n";
+            else
+                out << "error " << error << "\n";
+        }
+        for (auto _ : state) state.SetIterationTime(0);
+        return;
+    }
+    char path[] = "/tmp/sumball-first-opening-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file for the figures");
+        return;
+    }
+    close(fd);
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        unlink(path);
+        state.SkipWithError("the benchmark cannot find its own executable");
+        return;
+    }
+    FirstOpening figures;
+    for (auto _ : state) {
+        // Our own executable and our own benchmark's name: nothing from outside reaches the shell.
+        const std::string command = std::string("SUMBALL_FIRST_OPENING_OUT=") + path + " '" + self +
+                                    "' --benchmark_filter='^" + name + "/' > /dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(path);
+        std::string first;
+        in >> first;
+        if (status != 0 || first.empty() || first == "error") {
+            std::string reason;
+            std::getline(in, reason);
+            state.SkipWithError(("the fresh process failed:" + reason).c_str());
+            break;
+        }
+        figures.openMs = std::stod(first);
+        in >> figures.laterMs >> figures.bakeMaxMs;
+        state.SetIterationTime(figures.openMs / 1000.0);
+    }
+    unlink(path);
+    state.counters["bake_frame_max_ms"] = figures.bakeMaxMs;
+    state.counters["open_shop_frame_later_ms"] = figures.laterMs;
 }
 
 void BM_FirstAlphabetShopOpeningFrame(benchmark::State& state) {
-    FirstShopOpening(state, UICanvasID::AlphabetShop);
+    FirstShopOpening(state, UICanvasID::AlphabetShop, "BM_FirstAlphabetShopOpeningFrame");
 }
 BENCHMARK(BM_FirstAlphabetShopOpeningFrame)
-    ->Iterations(3)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_FirstBallShopOpeningFrame(benchmark::State& state) {
-    FirstShopOpening(state, UICanvasID::BallShop);
+    FirstShopOpening(state, UICanvasID::BallShop, "BM_FirstBallShopOpeningFrame");
 }
 BENCHMARK(BM_FirstBallShopOpeningFrame)
-    ->Iterations(3)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

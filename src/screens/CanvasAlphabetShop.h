@@ -86,7 +86,8 @@ public:
     // The section on display (an index into sectionList).
     int curSection = 0;
     // The preview's render target, which the preview image shows.
-    std::string previewTexture = "preview/alphabet";
+    static constexpr const char* kPreviewTexture = "preview/alphabet";
+    std::string previewTexture = kPreviewTexture;
 
     void Awake() override;
     void OnDestroy() override;

@@ -49,7 +49,8 @@ public:
     // A "new" badge on each ball button, by ball.
     std::vector<eng::Ref<eng::GameObject>> notiList;
     eng::Ref<eng::GameObject> unlockNotiGO;
-    std::string previewTexture = "preview/ball";
+    static constexpr const char* kPreviewTexture = "preview/ball";
+    std::string previewTexture = kPreviewTexture;
 
     void Awake() override;
     void OnDestroy() override;

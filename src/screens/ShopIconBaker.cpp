@@ -10,6 +10,8 @@
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/RenderSettings.h"
 #include "presentation/art/ArtLibrary.h"
+#include "screens/CanvasAlphabetShop.h"
+#include "screens/CanvasBallShop.h"
 #include "screens/ShopStage.h"
 
 namespace {
@@ -46,6 +48,17 @@ void ShopIconBaker::Start() {
         if (!Taken(job.icon)) queue.push_back(std::move(job));
     // Taken one at a time from the back.
     std::reverse(queue.begin(), queue.end());
+    // The first baker of a start (the loading screen's) also has the renderer make ready the
+    // rest of what the shops draw, so that their first opening shows at once: every picture,
+    // the previews' targets, and the glyphs of their texts (names, prices and captions are
+    // Latin; the ball hint is not).
+    if (queue.empty()) return;
+    eng::RenderSettings::Preparation& prepare = eng::RenderSettings::Current().prepare;
+    prepare.sprites = true;
+    for (char c = ' '; c <= '~'; ++c) prepare.glyphs += c;
+    prepare.glyphs += CanvasBallShop::kUnlockHint;
+    ShopStage::PrepareTarget(CanvasAlphabetShop::kPreviewTexture);
+    ShopStage::PrepareTarget(CanvasBallShop::kPreviewTexture);
 }
 
 void ShopIconBaker::Update() {

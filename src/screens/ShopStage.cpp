@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/render/Camera.h"
+#include "platform/core/render/RenderSettings.h"
 
 namespace ShopStage {
 
@@ -43,6 +44,11 @@ eng::GameObject* Create(const std::string& name, const std::string& texture, int
     camera->targetHeight = kPreviewHeight;
     root->SetActive(false);
     return holder;
+}
+
+void PrepareTarget(const std::string& texture) {
+    eng::RenderSettings::Current().prepare.targets.push_back(
+        {texture, kPreviewWidth, kPreviewHeight});
 }
 
 void Show(const eng::Ref<eng::GameObject>& holder, bool shown) {

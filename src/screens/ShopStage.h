@@ -25,6 +25,8 @@ inline constexpr Framing kBallFraming{0.5f, 3.8f};
 eng::GameObject* Create(const std::string& name, const std::string& texture, int slot,
                         Framing framing);
 void Show(const eng::Ref<eng::GameObject>& holder, bool shown);
+// Asks the renderer to make the preview's drawing target ahead of the shop's first opening.
+void PrepareTarget(const std::string& texture);
 void Destroy(const eng::Ref<eng::GameObject>& holder);
 
 // The far-away spot of a set: no camera of the game's world reaches it.

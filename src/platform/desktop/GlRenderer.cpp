@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -677,11 +678,41 @@ void GlRenderer::StretchSceneTarget(int width, int height) {
     stats.triangles += 1;
 }
 
+std::optional<size_t> GlRenderer::CoveringItem(const UiDrawList& list) {
+    const Rect screen{0, 0, list.screen.x, list.screen.y};
+    if (screen.width <= 0 || screen.height <= 0) return std::nullopt;
+    std::optional<size_t> covering;
+    auto near = [](Vector2 a, Vector2 b) { return glm::length(a - b) < 0.5f; };
+    for (const UiDrawCanvas& canvas : list.canvases) {
+        if (canvas.renderMode != RenderMode::ScreenSpaceOverlay) continue;
+        for (size_t i = canvas.first + canvas.count; i-- > canvas.first;) {
+            if (i >= list.items.size()) continue;
+            const UiDrawItem& item = list.items[i];
+            // Plain white in full colour, unclipped, a straight rectangle over every pixel.
+            if (item.kind != UiDrawKind::Image || !item.sprite.empty() || item.color.a < 1.0f ||
+                item.imageType != ImageType::Simple || item.clipped)
+                continue;
+            const Rect& b = item.bounds;
+            if (b.x > screen.x || b.y > screen.y || b.XMax() < screen.XMax() ||
+                b.YMax() < screen.YMax())
+                continue;
+            if (!near(item.corners[0], b.Min()) || !near(item.corners[2], b.Max()) ||
+                !near(item.corners[1], {b.XMax(), b.y}))
+                continue;
+            // The topmost of its canvas; a later canvas may hold one higher up.
+            covering = i;
+            break;
+        }
+    }
+    return covering;
+}
+
 void GlRenderer::Render(Engine& engine, int width, int height) {
     stats = {};
     ++frame;
     BeginGpuTimer();
     ++RenderSettings::Of(engine).framesDrawn;
+    PrepareAhead(engine);
     RenderTargets(engine);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -750,7 +781,13 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     }
     // Laid out once the rasteriser has something to draw.
     const UiDrawList& ui = UiSystem::Of(engine).BuildDrawList();
-    if (camera) {
+    // Under an opaque picture over the whole screen (a shop's backdrop) nothing shows: neither
+    // the world nor the UI beneath it is drawn.
+    const std::optional<size_t> covering = CoveringItem(ui);
+    stats.worldHidden = covering.has_value();
+    if (camera && stats.worldHidden) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (camera) {
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
         DrawMeshes(engine, view, sky);
         DrawEffects(engine, view);
@@ -766,7 +803,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         uiOverScaledScene = false;
     }
     glViewport(0, 0, width, height);
-    DrawUi(engine, ui, nullptr, width, height);
+    DrawUi(engine, ui, nullptr, width, height, covering.value_or(0));
     EndGpuTimer();
 
     // Meshes whose owners let go are dropped now and then.

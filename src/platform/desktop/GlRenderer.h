@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,7 @@ struct RenderStats {
     int uiItems = 0;
     float sceneScale = 1.0f;  // share of the window's resolution the 3D pass was drawn at
     int sceneWidth = 0, sceneHeight = 0;
+    bool worldHidden = false;  // an opaque picture covered the screen: no 3D pass was drawn
 };
 
 // OpenGL 3.3 core renderer of one engine's scene and UI. Needs a current GL context for its
@@ -90,6 +92,10 @@ private:
 
     // Cameras that draw into textures, before the screen's own view (GlRenderer_Targets.cpp).
     void RenderTargets(Engine& engine);
+    // The target of that name at that size, made (or remade at a new size) when needed.
+    RenderTarget& Target(const std::string& name, int width, int height);
+    // What RenderSettings::prepare asks for, within a few milliseconds a frame.
+    void PrepareAhead(Engine& engine);
     bool IsRenderTarget(const std::string& name) const;
     Texture* TargetTexture(const std::string& name);
 
@@ -105,8 +111,11 @@ private:
                    const FrameView& view);
     void DrawEffects(Engine& engine, const FrameView& view);
     void DrawDebugLines(Engine& engine, const FrameView& view);
+    // Items before firstItem are not drawn (an opaque one covers them).
     void DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width,
-                int height);
+                int height, size_t firstItem = 0);
+    // The topmost overlay item that is opaque and covers the whole screen, if any.
+    static std::optional<size_t> CoveringItem(const UiDrawList& list);
     void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
     void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
     void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,

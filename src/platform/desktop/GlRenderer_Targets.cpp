@@ -1,7 +1,9 @@
 // Cameras that draw into textures: the shops' turning previews, redrawn every frame, and
 // pictures taken once (the shop icons), kept as sprites with their dark silhouettes.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -9,9 +11,11 @@
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/RenderSettings.h"
 #include "platform/core/render/RenderWorld.h"
+#include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/GlRenderer.h"
 #include "platform/desktop/GlRenderer_internal.h"
 #include "platform/desktop/SpriteRegistry.h"
+#include "platform/ui/TextLayout.h"
 
 namespace eng {
 
@@ -37,6 +41,85 @@ GlRenderer::Texture* GlRenderer::TargetTexture(const std::string& name) {
     return it == targets.end() ? nullptr : &it->second->color;
 }
 
+GlRenderer::RenderTarget& GlRenderer::Target(const std::string& name, int w, int h) {
+    auto& slot = targets[name];
+    if (!slot) slot = std::make_unique<RenderTarget>();
+    RenderTarget& rt = *slot;
+    if (rt.width != w || rt.height != h || !rt.framebuffer) {
+        if (rt.color.id) glDeleteTextures(1, &rt.color.id);
+        if (rt.depth) glDeleteRenderbuffers(1, &rt.depth);
+        if (!rt.framebuffer) glGenFramebuffers(1, &rt.framebuffer);
+        glGenTextures(1, &rt.color.id);
+        glBindTexture(GL_TEXTURE_2D, rt.color.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &rt.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.color.id, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.depth);
+        rt.width = w;
+        rt.height = h;
+    }
+    return rt;
+}
+
+void GlRenderer::PrepareAhead(Engine& engine) {
+    RenderSettings::Preparation& prepare = RenderSettings::Of(engine).prepare;
+    if (!prepare.Pending()) return;
+    // A software rasteriser bakes a glyph in about a millisecond: a few a frame keep the frame
+    // (a loading screen's) smooth.
+    constexpr double kBudgetSeconds = 0.004;
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
+               kBudgetSeconds;
+    };
+    GLint screenFramebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFramebuffer);
+    while (!prepare.targets.empty() && !spent()) {
+        const RenderSettings::PreparedTarget t = prepare.targets.back();
+        prepare.targets.pop_back();
+        if (t.name.empty()) continue;
+        RenderTarget& rt =
+            Target(t.name, std::clamp(t.width, 1, 2048), std::clamp(t.height, 1, 2048));
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
+        glViewport(0, 0, rt.width, rt.height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));
+    if (prepare.sprites) {
+        // Pictures already up cost a look-up; the list grows as icons are taken.
+        bool all = true;
+        for (const std::string& name : sprites.Names()) {
+            if (spent()) {
+                all = false;
+                break;
+            }
+            SpriteTexture(name, nullptr);
+        }
+        if (all) prepare.sprites = false;
+    }
+    size_t bytes = 0;
+    while (bytes < prepare.glyphs.size() && !spent()) {
+        size_t next = bytes + 1;
+        while (next < prepare.glyphs.size() &&
+               (static_cast<unsigned char>(prepare.glyphs[next]) & 0xC0) == 0x80)
+            ++next;
+        for (char32_t c : DecodeUtf8(std::string_view(prepare.glyphs).substr(bytes, next - bytes)))
+            fonts.GetGlyph(c);
+        bytes = next;
+    }
+    prepare.glyphs.erase(0, bytes);
+}
+
 void GlRenderer::RenderTargets(Engine& engine) {
     RenderSettings& settings = RenderSettings::Of(engine);
     bool drew = false;
@@ -48,31 +131,7 @@ void GlRenderer::RenderTargets(Engine& engine) {
         drew = true;
         const int w = std::clamp(c->targetWidth, 1, 2048);
         const int h = std::clamp(c->targetHeight, 1, 2048);
-        auto& slot = targets[c->targetTexture];
-        if (!slot) slot = std::make_unique<RenderTarget>();
-        RenderTarget& rt = *slot;
-        if (rt.width != w || rt.height != h || !rt.framebuffer) {
-            if (rt.color.id) glDeleteTextures(1, &rt.color.id);
-            if (rt.depth) glDeleteRenderbuffers(1, &rt.depth);
-            if (!rt.framebuffer) glGenFramebuffers(1, &rt.framebuffer);
-            glGenTextures(1, &rt.color.id);
-            glBindTexture(GL_TEXTURE_2D, rt.color.id);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            glGenRenderbuffers(1, &rt.depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-            glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
-            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.color.id,
-                                   0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                      rt.depth);
-            rt.width = w;
-            rt.height = h;
-        }
+        RenderTarget& rt = Target(c->targetTexture, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
         glViewport(0, 0, w, h);
         glDisable(GL_SCISSOR_TEST);
@@ -118,6 +177,9 @@ void GlRenderer::RenderTargets(Engine& engine) {
                 sprites.Add(c->silhouetteSprite, std::move(dark));
             }
             sprites.Add(c->targetTexture, std::move(image));
+            // Uploaded now, while the loading screen shows, not in the first frame of the shop.
+            SpriteTexture(c->targetTexture, nullptr);
+            if (!c->silhouetteSprite.empty()) SpriteTexture(c->silhouetteSprite, nullptr);
             RenderSettings::Of(engine).capturedSprites.push_back(c->targetTexture);
             c->captured = true;
             // The picture lives on as a sprite; its drawing target is not needed again.

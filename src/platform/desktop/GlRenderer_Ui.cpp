@@ -197,7 +197,7 @@ void GlRenderer::DrawOverlay(Engine& engine, const UiDrawList& list, int width, 
 }
 
 void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width,
-                        int height) {
+                        int height, size_t firstItem) {
     (void)engine;
     Matrix4 matrix = view ? view->viewProjection
                           : glm::ortho(0.0f, static_cast<float>(width), 0.0f,
@@ -255,8 +255,8 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
                 canvasMatrix = billboard * glm::inverse(t->LocalToWorldMatrix()) * canvas.world;
             }
         }
-        for (size_t i = canvas.first; i < canvas.first + canvas.count && i < list.items.size();
-             ++i) {
+        for (size_t i = std::max(canvas.first, firstItem);
+             i < canvas.first + canvas.count && i < list.items.size(); ++i) {
             const UiDrawItem& item = list.items[i];
             if (item.color.a <= 0.001f) continue;
             unsigned texture = whiteTexture;

@@ -16,6 +16,7 @@
 #include "platform/core/render/TrailRenderer.h"
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/HouseAdMediation.h"
 #include "platform/desktop/RenderDemoScene.h"
 #include "platform/desktop/TempFolder.h"
@@ -253,6 +254,75 @@ TEST_F(RenderTest, UiPanelsIconsAndRadialFillsLandWhereTheDrawListSays) {
     EXPECT_TRUE(Near(At(395 - 40, 730), Color::black));   // left half empty
 }
 
+// An opaque picture over the whole screen (a shop's backdrop) hides the world: no 3D pass and
+// none of the UI beneath is drawn, and the screen shows the picture and what lies over it. A
+// picture that lets anything through (not quite opaque, or not quite the whole screen) does
+// not.
+TEST_F(RenderTest, OpaqueFullScreenPictureHidesTheWorldAndTheUiBeneath) {
+    BuildRenderDemoScene(engine, {.busy = false, .animate = false});
+    GameObject* root = engine.CreateGameObject("Cover");
+    root->AddComponent<Canvas>()->sortingOrder = 50;
+    root->AddComponent<CanvasScaler>();
+    GameObject* back = engine.CreateGameObject("Back", root->transform());
+    auto* backRect = back->AddComponent<RectTransform>();
+    backRect->SetAnchors({0, 0}, {1, 1});
+    backRect->SetSizeDelta({0, 0});
+    auto* backImage = back->AddComponent<Image>();
+    backImage->color = Color::green;
+    GameObject* mark = engine.CreateGameObject("Mark", root->transform());
+    mark->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
+    mark->AddComponent<Image>()->color = Color::red;
+
+    struct Case {
+        const char* what;
+        float alpha;
+        Vector2 inset;  // reference units the backdrop leaves at each side
+        bool hides;
+    };
+    const Case cases[] = {{"opaque, whole screen", 1.0f, {0, 0}, true},
+                          {"almost opaque", 0.98f, {0, 0}, false},
+                          {"a strip left at the sides", 1.0f, {-8, 0}, false}};
+    for (const Case& c : cases) {
+        backImage->color.a = c.alpha;
+        backRect->SetSizeDelta(c.inset * 2.0f);
+        Render(2);
+        const RenderStats& stats = app->Renderer().Stats();
+        EXPECT_EQ(stats.worldHidden, c.hides) << c.what;
+        EXPECT_EQ(stats.objectsDrawn == 0, c.hides) << c.what;
+        EXPECT_TRUE(Near(At(270, 480), Color::red)) << c.what;
+        if (c.hides) {
+            EXPECT_TRUE(Near(At(20, 950), Color::green)) << c.what;
+            // The demo's title and ball number under the cover are not drawn: only the cover
+            // and the mark are.
+            EXPECT_EQ(stats.uiItems, 2) << c.what;
+        }
+    }
+}
+
+// What a loading screen asks the renderer to make ready is done within a few frames and taken
+// off the request: the glyphs baked into the font atlas, every sprite uploaded, the target
+// made.
+TEST_F(RenderTest, PreparationRequestsAreCarriedOutAndTakenOff) {
+    RenderSettings::Preparation& prepare = RenderSettings::Of(engine).prepare;
+    const uint64_t fontVersion = app->Fonts().Version();
+    prepare.glyphs = "Qj%解锁";
+    prepare.sprites = true;
+    prepare.targets.push_back({"preview/test", 64, 32});
+    Render(30);
+    EXPECT_FALSE(prepare.Pending()) << prepare.glyphs;
+    EXPECT_GT(app->Fonts().Version(), fontVersion);
+    // The target is drawable at once: an image showing it draws (cleared to transparent over
+    // the black of no camera) rather than reporting an unknown sprite.
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    GameObject* go = engine.CreateGameObject("Shows", root->transform());
+    go->AddComponent<RectTransform>()->SetSizeDelta({400, 400});
+    go->AddComponent<Image>()->sprite = "preview/test";
+    Render();
+    EXPECT_TRUE(Near(At(270, 480), Color::black));
+}
+
 TEST_F(RenderTest, ParticleBurstsAndTrailsAreDrawn) {
     Camera* camera = MakeCamera({0, 2, -10}, {0, 1, 0});
     camera->clearFlags = Camera::ClearFlags::SolidColor;
@@ -336,8 +406,8 @@ TEST_F(RenderTest, DepthOfTheFrameBeforeNeverHidesWhatMovedIntoView) {
 
 // Below full resolution only the 3D pass is drawn smaller: the ball's number (a world-space
 // label) and the HUD's texts are drawn at the window's resolution, so their glyphs come out as
-// they do at scale 1, while the world behind them is softer. And once frames are cheap again the
-// scale climbs back to 1 and the frame is the full-resolution one.
+// they do at scale 1, while the world behind them is softer. And once frames are cheap again
+// the scale climbs back to 1 and the frame is the full-resolution one.
 TEST_F(RenderTest, LowSceneScaleKeepsTheBallNumberAndHudTextSharpAndComesBackToFull) {
     BuildRenderDemoScene(engine, {.busy = false, .animate = false});
     Render(3);

@@ -45,6 +45,22 @@ public:
     int64_t framesDrawn = 0;
     std::vector<std::string> capturedSprites;
 
+    // Work a renderer does ahead, a little each frame, so that the first frame needing it does
+    // not stall on it: a loading screen asks for what the screens after it draw. The renderer
+    // takes off what it has done; with no renderer (headless runs) the requests stay as asked.
+    struct PreparedTarget {
+        std::string name;  // a camera's targetTexture
+        int width = 0;
+        int height = 0;
+    };
+    struct Preparation {
+        std::string glyphs;                   // UTF-8: every glyph baked into the font atlas
+        bool sprites = false;                 // every picture of the sprite registry uploaded
+        std::vector<PreparedTarget> targets;  // drawing targets made, cleared to transparent
+        bool Pending() const { return !glyphs.empty() || sprites || !targets.empty(); }
+    };
+    Preparation prepare;
+
     // Fog amount at a distance from the camera: 0 none, 1 fully fogged.
     float FogAmount(float distance) const;
     // Colour of the fog at that amount.
