@@ -6,6 +6,8 @@
 # read too, so new seeds join it); crashes land in build/fuzz-crashes/TARGET. A crash found is a fault: fix it
 # and copy the input into the target's seed folder, so ./test.sh replays it from then on.
 #   SUMBALL_FUZZ_JOBS=N  parallel workers (default 1; keep it to 4 on a shared machine)
+#   SUMBALL_FUZZ_RUNS=N  also stop once N inputs have run in all (split evenly over the workers),
+#                        so a campaign can be sized by executions; SECONDS still bounds it
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -29,6 +31,14 @@ if [ -z "$seeds" ]; then
     exit 2
 fi
 jobs=${SUMBALL_FUZZ_JOBS:-1}
+[[ "$jobs" =~ ^[0-9]+$ ]] && [ "$jobs" -gt 0 ] || usage
+runs=${SUMBALL_FUZZ_RUNS:-}
+run_limit=()
+if [ -n "$runs" ]; then
+    [[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -gt 0 ] || usage
+    # libFuzzer counts -runs per worker; round up so the workers together reach the total.
+    run_limit=(-runs=$(((runs + jobs - 1) / jobs)))
+fi
 
 build=build/fuzz
 echo "== build ($build)"
@@ -41,23 +51,28 @@ corpus=build/fuzz-corpus/$target
 crashes=build/fuzz-crashes/$target
 mkdir -p "$corpus" "$crashes"
 
-echo "== $target for $seconds s, $jobs worker(s); corpus $corpus ($(ls "$corpus" | wc -l) inputs)"
-log=build/fuzz-$target.log
+echo "== $target for $seconds s${runs:+ or $runs executions}, $jobs worker(s); corpus $corpus ($(ls "$corpus" | wc -l) inputs)"
+# The workers write their logs into the working folder: each target gets a folder of its own,
+# so campaigns over different targets can run side by side.
+log=$PWD/build/fuzz-$target.log
+work=build/fuzz-work/$target
+rm -rf "$work"
+mkdir -p "$work"
+root=$PWD
+start=$(date +%s)
 status=0
-UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
-    nice "$build/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes/" \
-    -jobs="$jobs" -workers="$jobs" "$corpus" "$seeds" >"$log" 2>&1 || status=$?
-# With -jobs libFuzzer writes one log per worker; gather what it reported.
+(cd "$work" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+    nice "$root/$build/fuzz/$target" -max_total_time="$seconds" "${run_limit[@]}" -max_len=65536 \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$root/$crashes/" \
+    -jobs="$jobs" -workers="$jobs" "$root/$corpus" "$root/$seeds") >"$log" 2>&1 || status=$?
+wall=$(($(date +%s) - start))
+# libFuzzer runs every job (even a single one) in a child with a log of its own, and copies
+# each child's log into its own output as the child ends: the campaign log holds them all.
 logs=("$log")
-if [ "$jobs" -gt 1 ]; then logs+=(fuzz-*.log); fi
 execs=$(grep -h 'stat::number_of_executed_units' "${logs[@]}" 2>/dev/null | awk '{s += $2} END {print s + 0}')
 cov=$(grep -h -o 'cov: [0-9]*' "${logs[@]}" 2>/dev/null | awk '{print $2}' | sort -n | tail -n 1)
 ft=$(grep -h -o 'ft: [0-9]*' "${logs[@]}" 2>/dev/null | awk '{print $2}' | sort -n | tail -n 1)
-if [ "$jobs" -gt 1 ]; then
-    cat fuzz-*.log >>"$log"
-    rm -f fuzz-*.log
-fi
+rm -rf "$work"
 found=$(ls "$crashes" | wc -l)
-echo "$target: ${execs} executions, coverage ${cov:-?} edges (${ft:-?} features), corpus $(ls "$corpus" | wc -l) inputs, ${found} crash input(s) in $crashes; log $log"
+echo "$target: ${execs} executions in ${wall} s on ${jobs} worker(s), coverage ${cov:-?} edges (${ft:-?} features), corpus $(ls "$corpus" | wc -l) inputs, ${found} crash input(s) in $crashes; log $log" | tee -a "$log"
 if [ "$found" -gt 0 ] || [ "$status" -ne 0 ]; then exit 1; fi
