@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Long run of the simulator's full cycle, watching its memory: the resident size and its peak
-# after level 10 and after the last level, and the growth between them.
+# after level 10 and after the last level, and the growth between them; on the way, the figures
+# at every tenth of the run, which show whether the growth is steady or levels off.
 #   tools/soak.sh SIM LEVELS [extra sumball-sim options, e.g. --spend]
 #   e.g. tools/soak.sh build/release/bin/sumball-sim 1000 --spend
 set -euo pipefail
@@ -15,6 +16,8 @@ kib() { awk -v k="$2" '$1 == k":" { print $2 }' "/proc/$1/status" 2>/dev/null ||
 "$sim" --full-cycle --claim --levels "$levels" --save-dir "$save" "$@" >"$out" &
 pid=$!
 rss10='' hwm10='' rss='' hwm='' lines=0
+step=$(((levels + 9) / 10))
+next=$step
 while kill -0 "$pid" 2>/dev/null; do
     lines=$(grep -c "^{" "$out" || true)
     now_rss=$(kib "$pid" VmRSS)
@@ -22,6 +25,10 @@ while kill -0 "$pid" 2>/dev/null; do
     if [ -n "$now_hwm" ]; then rss=$now_rss hwm=$now_hwm; fi
     if [ -z "$hwm10" ] && [ "$lines" -ge 10 ] && [ -n "$now_hwm" ]; then
         rss10=$now_rss hwm10=$now_hwm
+    fi
+    if [ "$lines" -ge "$next" ] && [ "$lines" -lt "$levels" ] && [ -n "$now_hwm" ]; then
+        echo "after level $lines: resident $now_rss KiB, peak $now_hwm KiB"
+        while [ "$next" -le "$lines" ]; do next=$((next + step)); done
     fi
     sleep 0.05
 done

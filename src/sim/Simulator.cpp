@@ -22,6 +22,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/TweenManager.h"
 #include "platform/null/MemoryPreferenceStore.h"
+#include "platform/null/NullAppAnalytics.h"
 #include "platform/null/NullAudio.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerCon.h"
@@ -168,9 +169,14 @@ bool Simulator::Start(std::string& error) {
             std::make_shared<eng::JsonFilePreferenceStore>(fs::path(options.saveDir) /
                                                            "prefs.json"));
     }
+    // Nobody reads the analytics events back here, and a soak logs thousands of them a level
+    // once the player has money to spend: count them, keep none. A caller's own service wins.
+    engine->Services().Set<eng::IAppAnalytics>(eng::NullAppAnalytics::WithoutJournal());
     if (options.installServices) options.installServices(*engine);
-    // Silent, and keeping no journal of the sounds: a soak of a thousand levels plays millions.
+    // Silent and still, and keeping no journal of the sounds or buzzes: a soak of a thousand
+    // levels plays millions.
     engine->Services().Set<eng::IAudioSystem>(eng::NullAudioSystem::WithoutJournal());
+    engine->Services().Set<eng::IHaptics>(eng::NullHaptics::WithoutJournal());
     eng::Random::InitState(options.seed);
     engine->Tweens().Seed(options.seed);
     if (!options.traceFile.empty()) {

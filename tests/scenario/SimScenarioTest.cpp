@@ -15,6 +15,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/TempFolder.h"
+#include "platform/null/NullAppAnalytics.h"
+#include "platform/null/NullAudio.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerCon.h"
 #include "player/PlayerInput.h"
@@ -98,6 +100,28 @@ TEST_F(SimScenario, LevelsZeroStartsAndQuitsAtOnceWhichSaves) {
     ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
     EXPECT_TRUE(out.str().empty());
     EXPECT_TRUE(fs::exists(folder / "save" / "prefs.json"));
+}
+
+// A soak plays a thousand levels: the silent stand-ins the simulator puts in for the sound, the
+// vibration and the analytics count what a level sends them but keep none of it, or their
+// journals would hold every sound, buzz and event of the run.
+TEST_F(SimScenario, TheSilentServicesCountALevelsTrafficButKeepNone) {
+    Simulator sim(SimOptions{});
+    std::string error;
+    ASSERT_TRUE(sim.Start(error)) << error;
+    ASSERT_TRUE(sim.EnterGameScene(error)) << error;
+    ASSERT_EQ(sim.PlayLevel().result, "win");  // the bonus stage's blocks buzz as they break
+    eng::ServiceRegistry& services = sim.GetEngine().Services();
+    auto* analytics = dynamic_cast<eng::NullAppAnalytics*>(services.Get<eng::IAppAnalytics>());
+    auto* haptics = dynamic_cast<eng::NullHaptics*>(services.Get<eng::IHaptics>());
+    auto* audio = dynamic_cast<eng::NullAudioSystem*>(services.Get<eng::IAudioSystem>());
+    ASSERT_TRUE(analytics && haptics && audio);
+    EXPECT_GT(analytics->EventCount(), 0);
+    EXPECT_TRUE(analytics->Events().empty());
+    EXPECT_TRUE(analytics->UserProperties().empty());
+    EXPECT_GT(haptics->playCount, 0);
+    EXPECT_TRUE(haptics->played.empty());
+    EXPECT_TRUE(audio->Events().empty());
 }
 
 TEST_F(SimScenario, ABrokenMapNamesItsFileAndPathAndTheLevelStillPlays) {

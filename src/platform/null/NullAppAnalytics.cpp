@@ -39,13 +39,14 @@ void NullAppAnalytics::SetLogLevel(AnalyticsLogLevel level) {
 void NullAppAnalytics::LogEvent(const std::string& name,
                                 const std::vector<AnalyticsParameter>& parameters) {
     std::lock_guard<std::mutex> lock(mutex);
-    events.push_back({name, parameters});
+    ++eventCount;
+    if (keepRecords) events.push_back({name, parameters});
 }
 
 void NullAppAnalytics::SetUserProperty(const std::string& name, const std::string& value) {
     std::lock_guard<std::mutex> lock(mutex);
     if (throwOnProperty) throw std::runtime_error(*throwOnProperty);
-    properties.emplace_back(name, value);
+    if (keepRecords) properties.emplace_back(name, value);
 }
 
 std::vector<NullAppAnalytics::Event> NullAppAnalytics::Events() const {
@@ -59,6 +60,11 @@ std::vector<NullAppAnalytics::Event> NullAppAnalytics::EventsNamed(const std::st
     for (const auto& e : events)
         if (e.name == name) out.push_back(e);
     return out;
+}
+
+int64_t NullAppAnalytics::EventCount() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return eventCount;
 }
 
 std::vector<std::pair<std::string, std::string>> NullAppAnalytics::UserProperties() const {

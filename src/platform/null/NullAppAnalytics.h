@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +15,14 @@ namespace eng {
 // Test double: keeps every event and user property; the dependency check answers as told.
 class NullAppAnalytics : public IAppAnalytics {
 public:
+    // One that only counts: for long headless runs (the simulator's soak logs events for every
+    // purchase of a thousand levels) where nobody reads them back.
+    static std::shared_ptr<NullAppAnalytics> WithoutJournal() {
+        auto analytics = std::make_shared<NullAppAnalytics>();
+        analytics->keepRecords = false;
+        return analytics;
+    }
+
     struct Event {
         std::string name;
         std::vector<AnalyticsParameter> parameters;
@@ -34,7 +44,9 @@ public:
         throwOnProperty = std::move(message);
     }
 
+    // Kept events (none without a journal); EventCount counts every event logged either way.
     std::vector<Event> Events() const;
+    int64_t EventCount() const;
     std::vector<Event> EventsNamed(const std::string& name) const;
     std::vector<std::pair<std::string, std::string>> UserProperties() const;
     std::optional<AnalyticsLogLevel> LogLevel() const;
@@ -52,6 +64,8 @@ private:
     std::vector<std::pair<std::string, std::string>> properties;
     std::optional<AnalyticsLogLevel> logLevel;
     int checks = 0;
+    int64_t eventCount = 0;
+    bool keepRecords = true;
 };
 
 }  // namespace eng

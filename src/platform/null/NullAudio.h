@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,11 +80,25 @@ private:
 
 class NullHaptics : public IHaptics {
 public:
+    // One that only counts: a soak breaks millions of blocks, each a buzz nobody reads back.
+    static std::shared_ptr<NullHaptics> WithoutJournal() {
+        auto haptics = std::make_shared<NullHaptics>();
+        haptics->keepJournal = false;
+        return haptics;
+    }
+
     void Initialize() override { ++initializeCount; }
-    void Play(HapticTypes kind) override { played.push_back(kind); }
+    void Play(HapticTypes kind) override {
+        ++playCount;
+        if (keepJournal) played.push_back(kind);
+    }
 
     int initializeCount = 0;
-    std::vector<HapticTypes> played;
+    int64_t playCount = 0;            // every buzz, kept or not
+    std::vector<HapticTypes> played;  // in order; empty without a journal
+
+private:
+    bool keepJournal = true;
 };
 
 }  // namespace eng
