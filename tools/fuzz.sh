@@ -61,9 +61,11 @@ mkdir -p "$work"
 root=$PWD
 start=$(date +%s)
 status=0
+# An input counts as hung after 60 s: on a machine shared with builds a niced worker can wait
+# well over 10 s for a core, which once passed a 3-byte input off as a hang.
 (cd "$work" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
     nice "$root/$build/fuzz/$target" -max_total_time="$seconds" "${run_limit[@]}" -max_len=65536 \
-    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$root/$crashes/" \
+    -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$root/$crashes/" \
     -jobs="$jobs" -workers="$jobs" "$root/$corpus" "$root/$seeds") >"$log" 2>&1 || status=$?
 wall=$(($(date +%s) - start))
 # libFuzzer runs every job (even a single one) in a child with a log of its own, and copies
