@@ -179,8 +179,10 @@ eng::Prefab CanvasGameplay::Template() {
             UiBuild::Node(root, "PowerBar", {POWER_BAR_OUT_X, 0}, {84, 640}, rightEdge);
         bar->SetPivot({0, 0.5f});
         UiBuild::Picture(*bar->gameObject(), "power_bar_frame", UiStyle::kDim);
+        // Inset on every side (the insets are inward distances); deeper at the two ends, where
+        // the frame's rounded caps would otherwise leave the fill's square corners outside it.
         eng::RectTransform* fill =
-            UiBuild::Fill(*bar->gameObject(), "PowerFill", {10, 10}, {-10, -10});
+            UiBuild::Fill(*bar->gameObject(), "PowerFill", {10, 16}, {10, 16});
         eng::Image* fillImage =
             UiBuild::Picture(*fill->gameObject(), "power_bar_fill", eng::Color::white);
         fillImage->type = eng::ImageType::Filled;

@@ -147,6 +147,32 @@ TEST_F(CanvasGameplayTest, PowerFillAnimatesOnceAndFillsAtOnceNearlyFull) {
     EXPECT_EQ(hud->powerBarImage->color, hud->powerBarColor.Evaluate(0.01f));
 }
 
+// The frame is a capsule (ends rounded by half its width); the fill, full or part full, stays
+// inside it with even margins on both sides, wherever the bar stands.
+TEST_F(CanvasGameplayTest, PowerFillStaysInsideTheFrame) {
+    engine.GetScreen().width = 720;
+    engine.GetScreen().height = 1280;
+    CanvasGameplay* hud = Open(3);
+    const auto inside = [](const eng::Rect& frame, eng::Vector2 p) {
+        const float r = frame.width * 0.5f;
+        const float y = std::clamp(p.y, frame.y + r, frame.YMax() - r);
+        return glm::distance(p, eng::Vector2(frame.x + r, y)) <= r + 1e-3f;
+    };
+    for (const float amount : {1.0f, 0.5f, 0.02f}) {
+        SCOPED_TRACE(amount);
+        hud->UpdatePowerValueNoSmooth(amount);
+        const eng::UiDrawItem* frame = Drawn(hud->powerBarRect->gameObject());
+        const eng::UiDrawItem* fill = Drawn(hud->powerBarImage->gameObject());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(fill, nullptr);
+        const eng::Rect& f = fill->bounds;
+        for (const eng::Vector2 corner :
+             {f.Min(), f.Max(), eng::Vector2(f.x, f.YMax()), eng::Vector2(f.XMax(), f.y)})
+            EXPECT_TRUE(inside(frame->bounds, corner)) << corner.x << ", " << corner.y;
+        EXPECT_NEAR(f.x - frame->bounds.x, frame->bounds.XMax() - f.XMax(), 1e-3f);
+    }
+}
+
 TEST_F(CanvasGameplayTest, FakeMoneyShowsTheStoredMoneyPlusTheBlocksAndBouncesFromRest) {
     CanvasGameplay* hud = Open(3);
     hud->UpdateFakeMoneyText(0);
