@@ -48,9 +48,6 @@ struct ShotScene {
     BenchFieldMap* field = nullptr;
 
     ShotScene(int rows, bool power) {
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
-        BreakBlock::ResetStatics();
         eng::Time::SetTimeScale(1.0f);
         GameScene::LoadConfig(engine);
         auto* data = engine.CreateGameObject("DataManager")->AddComponent<DataManager>();

@@ -170,8 +170,6 @@ struct FirstOpening {
 
 bool MeasureFirstOpening(UICanvasID shop, FirstOpening& out, std::string& error) {
     eng::ScopedLogCapture quiet;
-    GameManager::ResetStatics();
-    CanvasHome::isShow = false;
     Window w(540, 960, false);
     if (!w.app) {
         error = "no GL context: " + w.error;

@@ -71,10 +71,6 @@ struct BoostRun {
     BoostRun() {
         // Headless, as the simulator runs: nothing drawn, so nothing posed for drawing.
         engine.SetPresentationPaused(true);
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
-        Balls::ClearRegistry();
-        PlayerInput::moveDist = 0.0f;
         auto* data = engine.CreateGameObject("Data")->AddComponent<DataManager>();
         data->gameData.level = 3;
         data->gameData.boostLevel = 100;  // a boost of 21.8 s, longer than the measured stretch

@@ -26,7 +26,6 @@ void Prepare(eng::Engine& engine) {
 
 void BM_LevelReloadToHome(benchmark::State& state) {
     eng::ScopedLogCapture quiet;
-    GameManager::ResetStatics();
     eng::Engine engine;
     Prepare(engine);
     engine.LoadScene(GameScene::kGameIndex);
@@ -50,7 +49,6 @@ BENCHMARK(BM_LevelReloadToHome)
 void BM_StartupToFirstLoadingFrame(benchmark::State& state) {
     eng::ScopedLogCapture quiet;
     for (auto _ : state) {
-        GameManager::ResetStatics();
         eng::Engine engine;
         Prepare(engine);
         engine.LoadScene(GameScene::kStartupIndex);

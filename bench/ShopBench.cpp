@@ -25,8 +25,6 @@ struct ShopScene {
     eng::ScopedLogCapture quiet;
     eng::Engine engine;
     ShopScene() {
-        GameManager::ResetStatics();
-        CanvasHome::isShow = false;
         engine.Services().Set<eng::IPreferenceStore>(
             std::make_shared<eng::MemoryPreferenceStore>());
         engine.Services().Set<eng::IStoreReview>(std::make_shared<eng::NullStoreReview>());

@@ -18,9 +18,6 @@ namespace {
 
 // A simulator as each measured level gets it: statics left by the previous level cleared.
 SimOptions FreshLevelOptions() {
-    GameManager::ResetStatics();
-    PlayerBalls::playerGetScore.Clear();
-    PlayerBalls::playerZeroScore.Clear();
     SimOptions options;
     options.seed = 9;
     return options;

@@ -8,12 +8,20 @@
 #include "platform/core/Collider.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/core/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerBalls.h"
 #include "player/PlayerCon.h"
 #include "player/PlayerOutside.h"
+
+float BreakBlock::delay = 0.0f;
+namespace {
+// Process-wide, back to its first value when an engine starts alone (ProcessState.h).
+[[maybe_unused]] const bool kDelayKept =
+    eng::ProcessState::RegisterFirstValue("BreakBlock::delay", BreakBlock::delay);
+}  // namespace
 
 namespace {
 

@@ -22,8 +22,7 @@ class BreakBlock : public eng::Component {
 public:
     // Game time at which the breaking sound last played, shared by every block so that a whole
     // row breaking at once sounds once.
-    static inline float delay = 0.0f;
-    static void ResetStatics() { delay = 0.0f; }
+    static float delay;
 
     // Designer-set: the tall block counts three.
     bool isBigger = false;

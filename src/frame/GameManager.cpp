@@ -6,7 +6,15 @@
 #include "frame/SceneLinks.h"
 #include "frame/Variables.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
+
+int GameManager::timeFailed = 0;
+namespace {
+// Process-wide, back to its first value when an engine starts alone (ProcessState.h).
+[[maybe_unused]] const bool kTimeFailedKept =
+    eng::ProcessState::RegisterFirstValue("GameManager::timeFailed", GameManager::timeFailed);
+}  // namespace
 
 void GameManager::Awake() {
     SingleTons<GameManager>::Awake();

@@ -22,7 +22,7 @@ public:
     bool isCount = false;
     bool IsPause = false;
     // Runs lost in a row. Lives for the process: it survives scene reloads, not a restart.
-    static inline int timeFailed = 0;
+    static int timeFailed;
     bool IsObstacleOneShot = false;
 
     void Awake() override;
@@ -48,9 +48,6 @@ public:
 
     // Saves the record and loads the active scene again.
     void ReloadLevel();
-
-    // The process-wide values back to their start-of-process state (tests).
-    static void ResetStatics() { timeFailed = 0; }
 
     // The scene's cycle of play (GameManager_Scene.cpp).
 

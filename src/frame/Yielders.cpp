@@ -1,5 +1,14 @@
 #include "frame/Yielders.h"
 
+#include "platform/core/ProcessState.h"
+
+std::map<float, eng::Yield> Yielders::_timeInterval;
+namespace {
+// Process-wide, empty when an engine starts alone (ProcessState.h).
+[[maybe_unused]] const bool kWaitsKept =
+    eng::ProcessState::Register("Yielders::_timeInterval", [] { Yielders::ClearCache(); });
+}  // namespace
+
 const eng::Yield& Yielders::Get(float seconds) {
     auto it = _timeInterval.find(seconds);
     if (it == _timeInterval.end())

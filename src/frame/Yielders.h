@@ -13,9 +13,10 @@ public:
     // Triggers are resolved once per frame here, so the next physics step is the next frame.
     static const eng::Yield& FixedUpdate();
     static size_t CachedCount() { return _timeInterval.size(); }
+    static void ClearCache() { _timeInterval.clear(); }
 
 private:
-    static inline std::map<float, eng::Yield> _timeInterval;
+    static std::map<float, eng::Yield> _timeInterval;
     static inline const eng::Yield _endOfFrame = eng::Yield::EndOfFrame();
     static inline const eng::Yield _fixedUpdate = eng::Yield::NextFrame();
 };

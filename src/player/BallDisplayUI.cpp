@@ -5,11 +5,21 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Transform.h"
 #include "platform/core/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "player/Balls.h"
+
+eng::Ref<eng::GameObject> BallDisplayUI::camTrans;
+eng::Vector3 BallDisplayUI::lookDir{0, 0, 0};
+namespace {
+// Process-wide, back to their first values when an engine starts alone (ProcessState.h).
+[[maybe_unused]] const bool kLabelViewKept =
+    eng::ProcessState::RegisterFirstValue("BallDisplayUI::camTrans", BallDisplayUI::camTrans) &&
+    eng::ProcessState::RegisterFirstValue("BallDisplayUI::lookDir", BallDisplayUI::lookDir);
+}  // namespace
 
 namespace {
 

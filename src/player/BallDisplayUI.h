@@ -19,8 +19,8 @@ class BallDisplayUI : public eng::Component, public BallLabelLink {
 public:
     static constexpr bool kPresentationOnly = true;  // its frame turns the label to the camera
     // The main camera's node, shared by every label; found again after a scene load.
-    static inline eng::Ref<eng::GameObject> camTrans;
-    static inline eng::Vector3 lookDir{0, 0, 0};
+    static eng::Ref<eng::GameObject> camTrans;
+    static eng::Vector3 lookDir;
 
     float rootOffset = 1.6f;
     float rootBallSize = 1.0f;

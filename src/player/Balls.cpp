@@ -4,6 +4,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
+// Process-wide, but kept by its entries: every ball takes itself out when it is destroyed, and
+// an engine destroys all its objects, so it is empty between engines (ProcessState.h).
+Balls::Registry Balls::ballsDict;
+
 Balls* Balls::GetBall(const eng::Collider* volume) {
     if (volume == nullptr) return nullptr;
     auto it = ballsDict.find(volume);
@@ -16,10 +20,6 @@ Balls* Balls::GetBall(const eng::Collider* volume) {
 
 size_t Balls::RegisteredCount() {
     return ballsDict.size();
-}
-
-void Balls::ClearRegistry() {
-    ballsDict.clear();
 }
 
 void Balls::Awake() {

@@ -20,7 +20,6 @@ public:
     // Looks a ball up by its trigger volume; null when none (or no longer a live one) is there.
     static Balls* GetBall(const eng::Collider* volume);
     static size_t RegisteredCount();
-    static void ClearRegistry();
 
     // Registers under modelCollider; set modelCollider before the ball wakes (build it in a
     // template) or call Register again after changing it.
@@ -58,6 +57,6 @@ protected:
 
 private:
     using Registry = std::unordered_map<const eng::Collider*, eng::Ref<Balls>>;
-    static inline Registry ballsDict;
+    static Registry ballsDict;
     const eng::Collider* registeredUnder = nullptr;
 };

@@ -6,10 +6,22 @@
 #include "frame/DataManager.h"
 #include "frame/Variables.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "player/Human.h"
 #include "player/PlayerCon.h"
 #include "player/PlayerOutside.h"
 #include "player/PlayerRunningState.h"
+
+Notification<int> PlayerBalls::playerGetScore;
+Notification<> PlayerBalls::playerZeroScore;
+namespace {
+// Process-wide, without listeners when an engine starts alone (ProcessState.h).
+[[maybe_unused]] const bool kScoreNotificationsKept =
+    eng::ProcessState::Register("PlayerBalls::playerGetScore",
+                                [] { PlayerBalls::playerGetScore.Clear(); }) &&
+    eng::ProcessState::Register("PlayerBalls::playerZeroScore",
+                                [] { PlayerBalls::playerZeroScore.Clear(); });
+}  // namespace
 
 namespace {
 

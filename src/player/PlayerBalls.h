@@ -15,9 +15,9 @@ class PlayerBalls : public Balls {
 public:
     // Raised with the new score after every change. Process-wide: it outlives a scene, so a
     // listener removes itself before its object goes away.
-    static inline Notification<int> playerGetScore;
+    static Notification<int> playerGetScore;
     // Raised after a change that leaves the score at 0 or less.
-    static inline Notification<> playerZeroScore;
+    static Notification<> playerZeroScore;
 
     void Start() override;
     // What the ball touches on the road: enemy balls, the three orbs, the three-way triggers.

@@ -5,6 +5,16 @@
 #include "frame/Variables.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
+
+float PlayerInput::moveDist = 0.0f;
+bool PlayerInput::isInputLock = false;
+float PlayerInput::ratio = 0.0082f;
+// Process-wide, back to their first values when an engine starts alone (ProcessState.h).
+const bool PlayerInput::kStaticsKept =
+    eng::ProcessState::RegisterFirstValue("PlayerInput::moveDist", PlayerInput::moveDist) &&
+    eng::ProcessState::RegisterFirstValue("PlayerInput::isInputLock", PlayerInput::isInputLock) &&
+    eng::ProcessState::RegisterFirstValue("PlayerInput::ratio", PlayerInput::ratio);
 
 float PlayerInput::RatioForScreenWidth(int screenWidth) {
     if (screenWidth <= 0) return Variables::PIXEL_TO_SIDE_MOVE_RATIO;

@@ -8,9 +8,9 @@
 class PlayerInput : public eng::Component {
 public:
     // Sideways move of the current frame (not accumulated: the states add it to their targets).
-    static inline float moveDist = 0.0f;
+    static float moveDist;
     // While set, drags leave moveDist alone.
-    static inline bool isInputLock = false;
+    static bool isInputLock;
 
     void Start() override;
     void Update() override;
@@ -27,5 +27,6 @@ public:
     eng::Vector3 curPos{0, 0, 0};
 
 private:
-    static inline float ratio = 0.0082f;
+    static float ratio;
+    static const bool kStaticsKept;
 };

@@ -4,6 +4,7 @@
 #include "frame/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "presentation/Effect.h"
 #include "presentation/EffectPool.h"
 #include "screens/UIManager.h"
@@ -16,6 +17,9 @@ namespace {
 
 CallListener callListener = nullptr;
 void* callContext = nullptr;
+// Process-wide, unset when an engine starts alone (ProcessState.h).
+[[maybe_unused]] const bool kListenerKept = eng::ProcessState::Register(
+    "PlayerOutside call listener", [] { SetCallListener(nullptr, nullptr); });
 
 void Tell(const std::string& line) {
     if (callListener != nullptr) callListener(callContext, line);

@@ -13,6 +13,7 @@
 #include "platform/core/Ease.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -25,6 +26,13 @@
 #include "screens/CanvasFlashScreen.h"
 #include "screens/ScreenOutside.h"
 #include "screens/UIManager.h"
+
+bool CanvasHome::isShow = false;
+namespace {
+// Process-wide, back to its first value when an engine starts alone (ProcessState.h).
+[[maybe_unused]] const bool kIsShowKept =
+    eng::ProcessState::RegisterFirstValue("CanvasHome::isShow", CanvasHome::isShow);
+}  // namespace
 
 namespace {
 

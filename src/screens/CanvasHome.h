@@ -88,7 +88,7 @@ public:
     eng::Ref<UICanvas> canvasGameplay;
 
     // The power entrance has played in this run of the app.
-    static inline bool isShow = false;
+    static bool isShow;
 
     void OnOpenCanvas() override;
     void OnCloseCanvas() override;

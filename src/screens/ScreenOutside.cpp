@@ -5,6 +5,7 @@
 #include "frame/AudioManager.h"
 #include "frame/GameManager.h"
 #include "frame/Timer.h"
+#include "platform/core/ProcessState.h"
 #include "services/AdsManager.h"
 #include "services/FirebaseManager.h"
 #include "services/MaxManager.h"
@@ -14,6 +15,9 @@ namespace ScreenOutside {
 namespace {
 CallListener callListener = nullptr;
 void* callContext = nullptr;
+// Process-wide, unset when an engine starts alone (ProcessState.h).
+[[maybe_unused]] const bool kListenerKept = eng::ProcessState::Register(
+    "ScreenOutside call listener", [] { SetCallListener(nullptr, nullptr); });
 void Tell(const std::string& line) {
     if (callListener != nullptr) callListener(callContext, line);
 }

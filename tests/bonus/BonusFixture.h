@@ -67,8 +67,6 @@ class BonusFixture : public player_test::PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        BreakBlock::ResetStatics();
-        GameManager::ResetStatics();
         eng::Time::SetTimeScale(1.0f);
         ASSERT_TRUE(GameScene::LoadConfig(engine));
         engine.CreateGameObject("AssetHolder")->AddComponent<AssetHolder>();

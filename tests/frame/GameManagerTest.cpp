@@ -26,7 +26,6 @@ struct GameManagerFixture : ::testing::Test {
     GameManager* game = nullptr;
 
     GameManagerFixture() {
-        GameManager::ResetStatics();
         engine.CreateGameObject("Ads")->AddComponent<FakeAds>();
         game = engine.CreateGameObject("GameManager")->AddComponent<GameManager>();
     }

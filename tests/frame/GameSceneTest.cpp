@@ -16,7 +16,6 @@
 
 // The whole frame headless: start-up scene, game scene, a level reload.
 TEST(GameScene, StartsAndSurvivesAReload) {
-    GameManager::ResetStatics();
     eng::Engine engine;
     auto store = std::make_shared<eng::MemoryPreferenceStore>();
     engine.Services().Set<eng::IPreferenceStore>(store);

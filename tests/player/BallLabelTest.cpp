@@ -14,7 +14,6 @@ namespace {
 class BallLabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BallDisplayUI::camTrans.Reset();
         camera = engine.CreateGameObject("Main Camera");
         camera->SetTag("MainCamera");
         camera->AddComponent<eng::Camera>();

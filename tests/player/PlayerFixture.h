@@ -109,10 +109,6 @@ inline MapData StraightRoad(float length, int points = 5) {
 class PlayerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
-        PlayerInput::moveDist = 0.0f;
-        PlayerInput::isInputLock = false;
         PlayerOutside::SetCallListener(&CallLog::Listen, &calls);
         data = engine.CreateGameObject("Data")->AddComponent<DataManager>();
     }

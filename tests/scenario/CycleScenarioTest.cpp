@@ -41,8 +41,6 @@ struct CallCounter {
 class Cycle : public ::testing::Test {
 protected:
     Cycle() {
-        GameManager::ResetStatics();
-        CanvasHome::isShow = false;
         engine.Services().Set<eng::IPreferenceStore>(store);
         engine.Services().Set<eng::IStoreReview>(std::make_shared<eng::NullStoreReview>());
         EXPECT_TRUE(GameScene::LoadConfig(engine));

@@ -18,9 +18,6 @@ namespace {
 class GameSceneRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetStatics();
-        PlayerBalls::playerZeroScore.Clear();
-        PlayerBalls::playerGetScore.Clear();
         engine.Services().Set<eng::IPreferenceStore>(
             std::make_shared<eng::MemoryPreferenceStore>());
         ASSERT_TRUE(GameScene::LoadConfig(engine));

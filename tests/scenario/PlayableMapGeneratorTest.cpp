@@ -23,10 +23,6 @@ class PlayableMapGenerator : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::DataFiles::SetRoot(SUMBALL_TEST_DATA_DIR);
-        GameManager::ResetStatics();
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
-        PlayerInput::moveDist = 0.0f;
         eng::Log::SetConsoleDebugEnabled(false);
     }
     void TearDown() override {

@@ -21,10 +21,6 @@ namespace {
 TEST(SimBonusSummary, FirstLevelCountsItsBlocksMoneyAndBestDistanceInEveryMode) {
     for (const bool fullCycle : {false, true}) {
         SCOPED_TRACE(fullCycle ? "full cycle" : "one level");
-        GameManager::ResetStatics();
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
-        PlayerInput::moveDist = 0.0f;
         eng::ScopedLogCapture log;
         const TempFolder folder;
         SimOptions options;

@@ -25,10 +25,6 @@ namespace {
 // isShowAdsInLv1_2 is on by default: the end of level index 1 asks for the "End game "
 // interstitial. Read as an empty remote answer it would be off, and no advert would be asked for.
 TEST(SimRemoteDefaults, WithoutAServerTheLocalDefaultsHoldAndLevelTwoAsksForItsAdvert) {
-    GameManager::ResetStatics();
-    PlayerBalls::playerGetScore.Clear();
-    PlayerBalls::playerZeroScore.Clear();
-    PlayerInput::moveDist = 0.0f;
     eng::ScopedLogCapture log;
     const TempFolder temp;
     const fs::path& folder = temp.path;

@@ -32,12 +32,6 @@ namespace {
 
 class SimScenario : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameManager::ResetStatics();
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
-        PlayerInput::moveDist = 0.0f;
-    }
     void TearDown() override { eng::DataFiles::SetRoot(""); }
     static std::vector<nlohmann::json> Lines(const std::string& text) {
         std::vector<nlohmann::json> out;

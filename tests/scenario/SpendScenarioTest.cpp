@@ -24,11 +24,6 @@
 namespace {
 
 TEST(SimSpend, ASavingPlayerOwnsMoreCharactersAndBallsThroughTheScreens) {
-    GameManager::ResetStatics();
-    CanvasHome::isShow = false;
-    PlayerBalls::playerGetScore.Clear();
-    PlayerBalls::playerZeroScore.Clear();
-    PlayerInput::moveDist = 0.0f;
     eng::ScopedLogCapture log;
     SimOptions options;
     options.levels = 14;

@@ -24,7 +24,6 @@ namespace {
 class CheatPanelScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetStatics();
         engine.Services().Set<eng::IPreferenceStore>(
             std::make_shared<eng::MemoryPreferenceStore>());
         auto options = std::make_shared<GameStartOptions>();

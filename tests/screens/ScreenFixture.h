@@ -84,12 +84,6 @@ struct CallLines {
 class ScreenScene : public ::testing::Test {
 protected:
     ScreenScene() {
-        GameManager::ResetStatics();
-        CanvasHome::isShow = false;
-        PlayerInput::isInputLock = false;
-        PlayerInput::moveDist = 0.0f;
-        PlayerBalls::playerGetScore.Clear();
-        PlayerBalls::playerZeroScore.Clear();
         engine.Services().Set<eng::IPreferenceStore>(store);
         engine.Services().Set<eng::INetworkReachability>(net);
         engine.Services().Set<eng::IStoreReview>(review);

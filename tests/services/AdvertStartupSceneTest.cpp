@@ -24,7 +24,6 @@ size_t Live(const eng::Engine& engine) {
 
 // The game as it starts: the start-up scene's advert objects, with nothing put in by hand.
 TEST(AdvertStartupScene, CompletesWithTheSceneObjectsAndSurvivesTheGameSceneLoads) {
-    GameManager::ResetStatics();
     eng::Engine engine;
     auto mediation = std::make_shared<eng::NullAdMediation>();
     auto appOpen = std::make_shared<eng::NullAppOpenAdService>();

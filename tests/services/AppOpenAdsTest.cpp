@@ -36,7 +36,6 @@ protected:
         auto settings = std::make_shared<eng::ServiceSettings>();
         settings->appOpenAdUnitId = kUnit;
         services.Set<eng::ServiceSettings>(settings);
-        GameManager::ResetStatics();
 
         ads = engine.CreateGameObject("AdsManager")->AddComponent<AdsManager>();
         ads->SetEnabled(false);

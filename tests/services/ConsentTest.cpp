@@ -39,7 +39,6 @@ const char* kCalifornia = R"({"status":"success","country":"United States","coun
 class ConsentFixture : public ::testing::Test {
 protected:
     ConsentFixture() {
-        eng::MainThreadQueue::Clear();
         engine.Services().Set<eng::IPreferenceStore>(prefs);
         engine.Services().Set<eng::IHttpClient>(
             std::make_shared<eng::CurlHttpClient>(eng::CurlHttpClient::Options{true}));

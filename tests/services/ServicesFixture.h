@@ -38,7 +38,6 @@ public:
 class ServicesScene : public ::testing::Test {
 protected:
     ServicesScene() {
-        eng::MainThreadQueue::Clear();
         auto& services = engine.Services();
         services.Set<eng::IAppAnalytics>(analytics);
         services.Set<eng::IAttribution>(attribution);
@@ -62,7 +61,6 @@ protected:
         adverts = std::make_shared<eng::HouseAdMediation>(house, net);
         services.Set<eng::IAdMediation>(adverts);
         clock->SetLocal(2024, 3, 10, 12, 0, 0);
-        GameManager::ResetStatics();
     }
     ~ServicesScene() override { eng::MainThreadQueue::Clear(); }
 

@@ -36,7 +36,6 @@ std::string Renamed(std::string text, const std::string& name) {
 class MapPlaytestScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetStatics();
         Write(Renamed(ShippedMap(), "Draft"));
         engine.Services().Set<eng::IPreferenceStore>(
             std::make_shared<eng::MemoryPreferenceStore>());

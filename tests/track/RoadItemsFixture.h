@@ -45,11 +45,6 @@ inline EnemyBallData EnemyAt(float z, int initScore, float side = 0.0f) {
 // driven at 60 Hz with the global time scale at 1 once the slow start is over.
 class RoadItemsFixture : public PlayerFixture {
 protected:
-    void SetUp() override {
-        PlayerFixture::SetUp();
-        Balls::ClearRegistry();
-    }
-
     eng::GameObject* Place(const MapItemData& item) {
         return RoadItemTemplates::CreateRoadItem(item);
     }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/TriggerWorld.h"
 #include "platform/core/TweenManager.h"
 
@@ -12,11 +13,14 @@ namespace eng {
 
 Engine* Engine::current = nullptr;
 
-namespace {
-std::atomic<uint32_t> gEpoch{1};
+Engine::ProcessEntry::ProcessEntry() {
+    ProcessState::EngineBuilt();
+}
+Engine::ProcessEntry::~ProcessEntry() {
+    ProcessState::EngineGone();
 }
 
-Engine::Engine() : previous(current), registry(gEpoch.fetch_add(1)) {
+Engine::Engine() : previous(current), registry(ProcessCounters::engineEpoch.fetch_add(1)) {
     current = this;
 #ifdef SUMBALL_DEVELOPMENT_BUILD
     time.isDevelopmentBuild = true;

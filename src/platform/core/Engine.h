@@ -190,6 +190,16 @@ private:
     void SweepComponents();
     void ForEachLiveComponent(const std::function<void(Component&)>& fn);
 
+    // First member, so it is made before and destroyed after every other part: the process's
+    // state is reset before an engine that starts alone builds anything (ProcessState.h).
+    struct ProcessEntry {
+        ProcessEntry();
+        ~ProcessEntry();
+        ProcessEntry(const ProcessEntry&) = delete;
+        ProcessEntry& operator=(const ProcessEntry&) = delete;
+    };
+    ProcessEntry processEntry;
+
     static Engine* current;
     Engine* previous = nullptr;
 

@@ -3,11 +3,16 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/ProcessState.h"
+
 namespace eng {
 
 namespace {
 std::mutex gMutex;
 std::vector<std::function<void()>> gTasks;
+// Work posted for an engine that is gone has nobody to run it: a new engine starts with none.
+[[maybe_unused]] const bool kTasksKept =
+    ProcessState::Register("eng::MainThreadQueue tasks", [] { MainThreadQueue::Clear(); });
 }  // namespace
 
 void MainThreadQueue::Post(std::function<void()> task) {

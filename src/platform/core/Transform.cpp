@@ -4,17 +4,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/TriggerWorld.h"
 
 namespace eng {
 
-namespace {
-uint64_t gVersionCounter = 1;
-uint64_t gParentChanges = 0;
-}  // namespace
-
 void Transform::BumpVersion() {
-    version = ++gVersionCounter;
+    version = ++ProcessCounters::transformVersion;
     if (triggerWatch != kNoTriggerWatch) owner->GetEngine().Triggers().TransformMoved(triggerWatch);
 }
 
@@ -38,7 +34,7 @@ uint64_t Transform::WorldVersion() const {
     return version;
 }
 uint64_t Transform::ParentChangeCount() {
-    return gParentChanges;
+    return ProcessCounters::parentChanges;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -171,7 +167,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, bool worldSpace) {
 
 void Transform::DetachFromParent() {
     if (!parent) return;
-    ++gParentChanges;
+    ++ProcessCounters::parentChanges;
     auto& sib = parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent = nullptr;
@@ -185,7 +181,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 ws = GetLossyScale();
     const bool wasActive = owner->IsActiveInHierarchy();
     DetachFromParent();
-    ++gParentChanges;
+    ++ProcessCounters::parentChanges;
     parent = newParent;
     if (parent) parent->children.push_back(this);
     if (worldPositionStays) {
@@ -225,7 +221,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent) return;
-    ++gParentChanges;
+    ++ProcessCounters::parentChanges;
     auto& sib = parent->children;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 
 namespace eng {
 
@@ -15,14 +16,13 @@ namespace {
 // time scale 0 neither moves nor fires anything.
 constexpr float kMinStep = 1e-6f;
 
-std::atomic<uint32_t> gNextManagerId{1};
 // Live managers, for handle resolution: a handle names its manager by id, so a handle kept past
 // its engine reads as dead instead of dangling.
 std::vector<TweenManager*> gManagers;
 
 }  // namespace
 
-TweenManager::TweenManager() : id(gNextManagerId.fetch_add(1)) {
+TweenManager::TweenManager() : id(ProcessCounters::tweenManagerId.fetch_add(1)) {
     gManagers.push_back(this);
 }
 

@@ -42,9 +42,6 @@ protected:
 
     // Skips the test where no GL context can be made.
     void Open(const Start& start) {
-        GameManager::ResetStatics();
-        CanvasHome::isShow = false;
-        PlayerInput::isInputLock = false;
         engine.Services().Set<eng::IPreferenceStore>(
             std::make_shared<eng::MemoryPreferenceStore>());
         engine.Services().Set<eng::INetworkReachability>(
