@@ -22,7 +22,11 @@ while kill -0 "$pid" 2>/dev/null; do
     lines=$(grep -c "^{" "$out" || true)
     now_rss=$(kib "$pid" VmRSS)
     now_hwm=$(kib "$pid" VmHWM)
-    if [ -n "$now_hwm" ]; then rss=$now_rss hwm=$now_hwm; fi
+    # The last reading can come from a process already tearing down: the peak is the highest seen.
+    if [ -n "$now_hwm" ]; then
+        rss=$now_rss
+        if [ -z "$hwm" ] || [ "$now_hwm" -gt "$hwm" ]; then hwm=$now_hwm; fi
+    fi
     if [ -z "$hwm10" ] && [ "$lines" -ge 10 ] && [ -n "$now_hwm" ]; then
         rss10=$now_rss hwm10=$now_hwm
     fi
