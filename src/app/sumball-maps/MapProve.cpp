@@ -41,7 +41,9 @@ MapLoadResult LoadMapFile(const std::string& path) {
         return failed;
     }
     if (size > MapLoader::MAX_TEXT_BYTES) {
-        failed.errors.push_back({path, "$", "file too large (" + std::to_string(size) + " bytes)"});
+        failed.errors.push_back(
+            {path, "$",
+             "expected a readable file: file too large (" + std::to_string(size) + " bytes)"});
         return failed;
     }
     std::ifstream in(path, std::ios::binary);
@@ -69,7 +71,7 @@ bool ShippedMapFiles(const std::string& dataDir, std::vector<std::string>& files
     for (const auto& e : reader.errors) errors += e.ToString() + "\n";
     if (!reader.Ok() || !list) return false;
     for (const auto& name : list->levelList)
-        files.push_back((fs::path(dataDir) / LevelStorageSO::kFolder / name).string());
+        files.push_back(std::string(LevelStorageSO::kFolder) + "/" + name);
     return true;
 }
 
@@ -237,7 +239,8 @@ int ProveCommand(const std::vector<std::string>& args, const app::Usage& usage) 
             std::cout << errors;
             return 1;
         }
-        eng::DataFiles::SetRoot(dataDir);
+        // Each run is a process of its own that reads its map by path.
+        for (std::string& file : files) file = (fs::path(dataDir) / file).string();
     }
     std::vector<std::shared_ptr<const MapData>> maps;
     std::vector<MapDifficultyParts> rated;

@@ -12,7 +12,8 @@
 
 // Reads a map file (any path), capped in size; a missing or unreadable file is an error.
 MapLoadResult LoadMapFile(const std::string& path);
-// The files of the game's level list in `dataDir`, in level order, or the errors reading it.
+// The files of the game's level list in `dataDir`, in level order and relative to that folder
+// (which becomes the data root), or the errors reading the list.
 bool ShippedMapFiles(const std::string& dataDir, std::vector<std::string>& files,
                      std::string& errors);
 

@@ -11,17 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "MapSummary.h"
 #include "MapTools.h"
 #include "app/Usage.h"
-#include "frame/ConfigReader.h"
-#include "frame/LevelStorageSO.h"
-#include "platform/core/DataFiles.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "track/MapGenerator.h"
@@ -48,38 +43,6 @@ int Usage(const std::string& problem = {}) {
     return usage.Fail(problem);
 }
 
-std::optional<std::string> ReadText(const std::string& path, std::string& why) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        why = ec.message();
-        return std::nullopt;
-    }
-    if (size > MapLoader::MAX_TEXT_BYTES) {
-        why = "file too large (" + std::to_string(size) + " bytes)";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot open";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-MapLoadResult LoadFile(const std::string& path) {
-    std::string why;
-    const auto text = ReadText(path, why);
-    if (!text) {
-        MapLoadResult result;
-        result.errors.push_back({path, "$", "expected a readable file: " + why});
-        return result;
-    }
-    return MapLoader::LoadText(*text, path);
-}
-
 int Validate(const std::vector<std::string>& args) {
     std::string dataDir = SUMBALL_DEFAULT_DATA_DIR;
     if (const char* env = std::getenv("SUMBALL_DATA_DIR")) dataDir = env;
@@ -96,24 +59,14 @@ int Validate(const std::vector<std::string>& args) {
     std::vector<MapLoadResult> results;
     if (files.empty()) {
         // The game's own level list, read exactly as the game reads it.
-        eng::DataFiles::SetRoot(dataDir);
-        ConfigReader reader(LevelStorageSO::kFile);
-        std::string why;
-        std::shared_ptr<LevelStorageSO> list;
-        if (const auto text = eng::DataFiles::ReadText(LevelStorageSO::kFile, &why)) {
-            if (auto root = reader.ParseRoot(*text, MapLoader::FORMAT))
-                list = LevelStorageSO::Read(reader, *root);
-        } else {
-            reader.Fail("$", "expected a readable file: " + why);
+        std::string errors;
+        if (!ShippedMapFiles(dataDir, files, errors)) {
+            std::cout << errors;
+            return 1;
         }
-        for (const auto& e : reader.errors) std::cout << e.ToString() << "\n";
-        if (!reader.Ok() || !list) return 1;
-        for (const auto& name : list->levelList) {
-            files.push_back(std::string(LevelStorageSO::kFolder) + "/" + name);
-            results.push_back(MapLoader::LoadDataFile(files.back()));
-        }
+        for (const auto& file : files) results.push_back(MapLoader::LoadDataFile(file));
     } else {
-        for (const auto& file : files) results.push_back(LoadFile(file));
+        for (const auto& file : files) results.push_back(LoadMapFile(file));
     }
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& file = files[i];
@@ -231,7 +184,7 @@ int Generate(const std::vector<std::string>& args) {
 int Summary(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage("summary needs one map file");
     if (app::LooksLikeOption(args[0])) return usage.UnknownOption(args[0]);
-    const MapLoadResult result = LoadFile(args[0]);
+    const MapLoadResult result = LoadMapFile(args[0]);
     if (!result.Ok()) {
         std::cout << result.ErrorText();
         return 1;
@@ -244,7 +197,7 @@ int Summary(const std::vector<std::string>& args) {
 int Preview(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage("preview needs one map file");
     if (app::LooksLikeOption(args[0])) return usage.UnknownOption(args[0]);
-    const MapLoadResult result = LoadFile(args[0]);
+    const MapLoadResult result = LoadMapFile(args[0]);
     if (!result.Ok()) {
         std::cout << result.ErrorText();
         return 1;
