@@ -11,6 +11,7 @@
 #include "platform/core/JsonFilePreferenceStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/desktop/TempFolder.h"
 #include "platform/null/MemoryPreferenceStore.h"
 
 namespace eng {
@@ -30,26 +31,13 @@ void WriteFile(const fs::path& p, const std::string& text) {
     out << text;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "sumball-prefs-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir;
-};
-
 // The contract every store keeps, file-backed or not.
 template <class T>
 class PreferenceStoreContract : public ::testing::Test {
 protected:
     std::unique_ptr<IPreferenceStore> Make() {
         if constexpr (std::is_same_v<T, JsonFilePreferenceStore>)
-            return std::make_unique<JsonFilePreferenceStore>(folder.dir / "prefs.json");
+            return std::make_unique<JsonFilePreferenceStore>(folder.path / "prefs.json");
         else
             return std::make_unique<T>();
     }
@@ -85,9 +73,9 @@ TYPED_TEST(PreferenceStoreContract, KeysKeepOneValueOfOneType) {
 
 class JsonFileStore : public ::testing::Test {
 protected:
-    fs::path File() const { return folder.dir / "prefs.json"; }
-    fs::path Bak() const { return folder.dir / "prefs.json.bak"; }
-    fs::path Bad() const { return folder.dir / "prefs.json.bad"; }
+    fs::path File() const { return folder.path / "prefs.json"; }
+    fs::path Bak() const { return folder.path / "prefs.json.bak"; }
+    fs::path Bad() const { return folder.path / "prefs.json.bad"; }
     TempFolder folder;
 };
 
@@ -125,7 +113,7 @@ TEST_F(JsonFileStore, SaveReplacesAtomicallyAndKeepsThePreviousFileAsBackup) {
 
     // Only the file and its backup remain: no temporary files left behind.
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.dir)) ++entries;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path)) ++entries;
     EXPECT_EQ(entries, 2);
 }
 
@@ -220,7 +208,7 @@ TEST_F(JsonFileStore, MissingFileBesideABackupIsRestored) {
 
 TEST_F(JsonFileStore, FirstRunIsQuiet) {
     ScopedLogCapture log;
-    JsonFilePreferenceStore store(folder.dir / "new" / "deeper" / "prefs.json");
+    JsonFilePreferenceStore store(folder.path / "new" / "deeper" / "prefs.json");
     EXPECT_TRUE(log.sink().Lines().empty());
     store.SetInt("FirstGame", 1);
     EXPECT_TRUE(store.Save());  // creates the folders it needs
@@ -232,7 +220,7 @@ TEST_F(JsonFileStore, FailedWriteKeepsThePreviousFileAndSaysSo) {
     store.SetInt("level", 1);
     ASSERT_TRUE(store.Save());
     const std::string before = ReadFile(File());
-    const fs::path tmp = folder.dir / "prefs.json.tmp";
+    const fs::path tmp = folder.path / "prefs.json.tmp";
 
     struct Blocker {
         const char* name;
@@ -311,7 +299,7 @@ TEST_F(JsonFileStore, FolderFaultsWhileRunningLogOnceAndTheNextGoodSaveCatchesUp
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
-        const fs::path sub = folder.dir / fault.name;
+        const fs::path sub = folder.path / fault.name;
         fs::create_directories(sub);
         const fs::path file = sub / "prefs.json";
         JsonFilePreferenceStore store(file);
