@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/core/Engine.h"
+
 int64_t CivilToEpochSeconds(int year, int month, int day, int hour, int minute, int second) {
     // Days from civil date (proleptic Gregorian), so no time-zone database is involved.
     const int y = year - (month <= 2 ? 1 : 0);
@@ -29,4 +31,9 @@ double SystemWallClock::LocalSecondsSinceEpoch() const {
 
 void ManualWallClock::SetLocal(int year, int month, int day, int hour, int minute, int second) {
     seconds = static_cast<double>(CivilToEpochSeconds(year, month, day, hour, minute, second));
+}
+
+double EngineWallClock::LocalSecondsSinceEpoch() const {
+    const eng::Engine* engine = eng::Engine::CurrentOrNull();
+    return start + (engine ? engine->GetTime().realtimeSinceStartup : 0.0);
 }

@@ -30,5 +30,16 @@ private:
     double seconds;
 };
 
+// A clock that reads `start` when the engine starts and goes on with the engine's real time, so
+// that a recorded run and its replay read the same date and time on the same frame.
+class EngineWallClock : public IWallClock {
+public:
+    explicit EngineWallClock(double startLocalSeconds) : start(startLocalSeconds) {}
+    double LocalSecondsSinceEpoch() const override;
+
+private:
+    double start;
+};
+
 // Seconds from 1970-01-01 00:00:00 to the given calendar date-time, no zone involved.
 int64_t CivilToEpochSeconds(int year, int month, int day, int hour, int minute, int second);

@@ -12,7 +12,9 @@
 
 namespace eng {
 class Engine;
-}
+class INetworkReachability;
+struct ServiceSettings;
+}  // namespace eng
 class SimTrace;
 
 struct SimOptions {
@@ -132,6 +134,21 @@ private:
     SimBot bot;
     int64_t frames = 0;
 };
+
+// What the simulator's command adds to a replay: the house adverts, which live in the desktop
+// binding. `install` puts them in the engine with the recorded viewer and reachability and
+// returns what the viewer's recorded actions ("close", "click") call.
+struct ReplayAdverts {
+    std::function<std::function<void(const std::string&)>(
+        eng::Engine&, const eng::ServiceSettings&, const std::string& viewer,
+        std::shared_ptr<eng::INetworkReachability> reachability)>
+        install;
+};
+// --replay FILE: plays a recording (made by the window program) headless: its frame times,
+// input and outside answers, with no bot and no network. The record is saved into
+// options.saveDir, which must be new; prints one JSON line. Simulator_Replay.cpp.
+int RunReplay(const SimOptions& options, const std::string& file, const ReplayAdverts& adverts,
+              std::ostream& out, std::ostream& err);
 
 // The whole command: parses nothing, runs what the options say, prints one JSON line per level to
 // `out` and problems to `err`. Returns the process exit code.

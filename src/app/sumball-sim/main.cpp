@@ -7,8 +7,10 @@
 #include <string>
 
 #include "app/Usage.h"
+#include "platform/api/ServiceSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/desktop/HouseAdMediation.h"
+#include "platform/desktop/HouseAppOpenAdService.h"
 #include "platform/null/NullNetworkReachability.h"
 #include "sim/Simulator.h"
 
@@ -20,6 +22,7 @@ const app::Usage usage(
     "                   [--data DIR] [--trace FILE]\n"
     "                   [--full-cycle [--claim] [--spend] [--stop-on-loss]]\n"
     "                   [--presentation]\n"
+    "       sumball-sim --replay FILE --save-dir NEW_DIR [--data DIR]\n"
     "       measurements: [--map FILE] [--hold-score N] [--max-seconds S]\n"
     "Plays levels headless with a bot and prints one JSON summary line per level.\n");
 
@@ -45,6 +48,25 @@ void InstallWatchedAdverts(eng::Engine& engine) {
     engine.Services().Set<eng::IAdMediation>(house);
 }
 
+// A replay's house adverts, as the window program makes them for a replay.
+std::function<void(const std::string&)> InstallReplayAdverts(
+    eng::Engine& engine, const eng::ServiceSettings& settings, const std::string& viewer,
+    std::shared_ptr<eng::INetworkReachability> reach) {
+    auto house = std::make_shared<eng::HouseAdMediation>(settings.houseAds, std::move(reach));
+    eng::AdViewerPolicy policy = eng::AdViewerPolicy::Interactive;
+    eng::AdViewerPolicyFromName(viewer, policy);
+    house->SetViewerPolicy(policy);
+    engine.Services().Set<eng::IAdMediation>(house);
+    engine.Services().Set<eng::IAppOpenAdService>(
+        std::make_shared<eng::HouseAppOpenAdService>(house));
+    return [house](const std::string& action) {
+        if (action == "close")
+            house->Close();
+        else
+            house->Click();
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,12 +75,22 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("SUMBALL_DATA_DIR"); env && *env) options.dataDir = env;
     if (const char* env = std::getenv("SUMBALL_SAVE_DIR"); env && *env) options.saveDir = env;
     bool levelGiven = false, levelsGiven = false;
+    std::string replayFile;
+    int otherOptions = 0;  // options that do not go with --replay
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         long n = 0;
         if (app::IsHelpOption(a)) {
             return usage.Help();
+        } else if (a == "--replay") {
+            if (!hasValue) return Usage("--replay needs a replay file");
+            replayFile = argv[++i];
+            continue;
+        } else if (a == "--save-dir" || a == "--data") {
+            if (!hasValue) return Usage(a + " needs a folder");
+            (a == "--save-dir" ? options.saveDir : options.dataDir) = argv[++i];
+            continue;
         } else if (a == "--level") {
             if (!hasValue || !ParseInt(argv[++i], 0, 1000000, n))
                 return Usage("--level needs a level index of 0 or more");
@@ -73,12 +105,6 @@ int main(int argc, char** argv) {
             if (!hasValue || !ParseInt(argv[++i], 0, 4294967295L, n))
                 return Usage("--seed needs a number from 0 to 4294967295");
             options.seed = static_cast<uint32_t>(n);
-        } else if (a == "--save-dir") {
-            if (!hasValue) return Usage("--save-dir needs a folder");
-            options.saveDir = argv[++i];
-        } else if (a == "--data") {
-            if (!hasValue) return Usage("--data needs a folder");
-            options.dataDir = argv[++i];
         } else if (a == "--trace") {
             if (!hasValue) return Usage("--trace needs a file name");
             options.traceFile = argv[++i];
@@ -106,6 +132,14 @@ int main(int argc, char** argv) {
         } else {
             return Usage("unknown option " + a);
         }
+        ++otherOptions;
+    }
+    if (!replayFile.empty()) {
+        if (otherOptions > 0)
+            return Usage(
+                "--replay plays the recording alone: only --save-dir and --data go with it");
+        return RunReplay(options, replayFile, ReplayAdverts{InstallReplayAdverts}, std::cout,
+                         std::cerr);
     }
     if (levelGiven && levelsGiven) return Usage("--level and --levels cannot be used together");
     if (!options.mapFile.empty() && (levelsGiven || options.fullCycle))

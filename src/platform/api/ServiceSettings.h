@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,12 @@ struct ServiceSettings {
     void Overlay(const nlohmann::json& root, const std::string& source,
                  std::vector<std::string>& problems);
 };
+
+// Reads data/config/services.json, then the file of the same name in the save folder on top of
+// it. Problems (unreadable text, wrong kinds, wrong forms) are returned, naming file and path;
+// whatever is usable is kept.
+ServiceSettings LoadServiceSettings(const std::filesystem::path& dataFolder,
+                                    const std::filesystem::path& saveFolder,
+                                    std::vector<std::string>& problems);
 
 }  // namespace eng

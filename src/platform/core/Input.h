@@ -27,6 +27,11 @@ public:
     void QueueScroll(float notches) { queuedScroll += notches; }
     void Poll();
 
+    // What is queued for the next Poll (a recording writes it down right before the tick).
+    const std::vector<PointerEvent>& QueuedEvents() const { return queued; }
+    const std::vector<KeyCode>& QueuedKeys() const { return queuedKeys; }
+    float QueuedScroll() const { return queuedScroll; }
+
     // Button 0 is the first mouse button or the first touch.
     bool GetMouseButtonDown(int button) const { return button == 0 && downThisFrame; }
     bool GetMouseButton(int button) const { return button == 0 && held; }

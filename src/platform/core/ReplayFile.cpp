@@ -268,6 +268,30 @@ bool Reader::ReadEvent(ReplayEvent& event) {
         if (f.status < 0) return Fail("expected a fetch status of success, failure or cancelled");
         if (!Unescape(words[2], f.message)) return Fail("expected an escaped message");
         event = f;
+    } else if (kind == "rx") {
+        replay::FetchRefused f;
+        if (!Expect(2, "rx MESSAGE")) return false;
+        if (!Unescape(words[1], f.message)) return Fail("expected an escaped message");
+        event = f;
+    } else if (kind == "dep") {
+        replay::Dependency d;
+        if (!Expect(3, "dep 0|1 NAME")) return false;
+        if (words[1] != "0" && words[1] != "1") return Fail("expected 0 or 1");
+        d.available = words[1] == "1";
+        if (!Unescape(words[2], d.name)) return Fail("expected an escaped name");
+        event = d;
+    } else if (kind == "h") {
+        replay::Http h;
+        if (!Expect(6, "h REQUEST 0|1 STATUS BODY ERROR")) return false;
+        if (!ParseInteger(words[1], h.request) || h.request < 0)
+            return Fail("expected a request number of 0 or more");
+        if (words[2] != "0" && words[2] != "1") return Fail("expected 0 or 1");
+        h.transportOk = words[2] == "1";
+        if (!ParseInteger(words[3], h.status) || h.status < 0 || h.status > 999)
+            return Fail("expected an HTTP status from 0 to 999");
+        if (!Unescape(words[4], h.body) || !Unescape(words[5], h.error))
+            return Fail("expected an escaped body and error");
+        event = h;
     } else if (kind == "rv") {
         replay::RemoteValue v;
         if (!Expect(3, "rv KEY VALUE")) return false;
@@ -437,6 +461,16 @@ std::string ReplayEventLine(const ReplayEvent& event) {
         std::string operator()(const replay::RemoteFetch& f) const {
             const size_t status = f.status >= 0 && f.status < 3 ? static_cast<size_t>(f.status) : 1;
             return "rf " + std::string(kFetchStatus[status]) + " " + Escape(f.message);
+        }
+        std::string operator()(const replay::FetchRefused& f) const {
+            return "rx " + Escape(f.message);
+        }
+        std::string operator()(const replay::Dependency& d) const {
+            return std::string(d.available ? "dep 1 " : "dep 0 ") + Escape(d.name);
+        }
+        std::string operator()(const replay::Http& h) const {
+            return "h " + Number(h.request) + (h.transportOk ? " 1 " : " 0 ") + Number(h.status) +
+                   " " + Escape(h.body) + " " + Escape(h.error);
         }
         std::string operator()(const replay::RemoteValue& v) const {
             return "rv " + Escape(v.key) + " " + Number(v.value);

@@ -12,7 +12,17 @@
 //   adviewer interactive             who watches the house adverts (AdViewerName)
 //   file prefs.json TEXT             a file of the save folder at the start (any number)
 //   begin                            the frames follow
-//   ...events of a frame...          see ReplayEvent; they come before the tick they feed
+//   ...events of a frame...          they come before the tick they feed:
+//       p d|m|u X Y N                  pointer down, move, up (pixels, origin bottom-left), pointer
+//       N k escape|left|right|f1|r       a key the screens read;  s NOTCHES  the mouse wheel f 0|1
+//       focus;  a 0|1  background;  b  the back press;  size W H DPI  the screen t TEXT  typed
+//       text;  u backspace|enter  an editing key of the focused field ad close|click the viewer of
+//       a house advert net 0|1                        the network's reachability from now on rf
+//       success|failure|cancelled MESSAGE   the remote settings' fetch answered dep 0|1 NAME the
+//       analytics' readiness answered h N 0|1 STATUS BODY ERROR      the answer to HTTP request N
+//       (0|1: a whole answer came)
+//   answers the game read during the tick before, written at the head of the next frame:
+//       rv KEY VALUE                   a remote setting read;  rx MESSAGE  a fetch refused
 //   tick 0.0166666675                the engine ticks with this delta: the frame ends
 //   ...events after the last tick... delivered before the game hears it quit
 //   end 1200                         the number of ticks, a check that nothing was cut off
@@ -103,17 +113,35 @@ struct RemoteFetch {  // the remote settings' fetch answered: status 0 success, 
     std::string message;
     bool operator==(const RemoteFetch&) const = default;
 };
+struct FetchRefused {  // the remote settings refused to start a fetch (it threw), and why
+    std::string message;
+    bool operator==(const FetchRefused&) const = default;
+};
 struct RemoteValue {  // the game read a remote setting: the key and what it read
     std::string key;
     int64_t value = 0;
     bool operator==(const RemoteValue&) const = default;
+};
+struct Dependency {  // the analytics' readiness check answered
+    bool available = false;
+    std::string name;
+    bool operator==(const Dependency&) const = default;
+};
+struct Http {  // the answer to the game's HTTP request number `request` (counted from 0)
+    int64_t request = 0;
+    bool transportOk = false;
+    long status = 0;
+    std::string body;
+    std::string error;
+    bool operator==(const Http&) const = default;
 };
 }  // namespace replay
 
 using ReplayEvent =
     std::variant<replay::Pointer, replay::Key, replay::Scroll, replay::Focus, replay::Pause,
                  replay::Back, replay::Text, replay::UiKey, replay::Screen, replay::Reachable,
-                 replay::AdAction, replay::RemoteFetch, replay::RemoteValue>;
+                 replay::AdAction, replay::RemoteFetch, replay::FetchRefused, replay::RemoteValue,
+                 replay::Dependency, replay::Http>;
 
 struct ReplayFrame {
     std::vector<ReplayEvent> events;

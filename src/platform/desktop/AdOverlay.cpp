@@ -236,8 +236,10 @@ bool AdOverlay::HandlePointer(const PointerEvent& e) {
             if (was == Capture::None) return false;  // the game's own press ends as it began
             if (was == Capture::FullScreen && full) {
                 if (pressedClose && closeRect.Contains(e.position)) {
+                    Viewer("close");
                     adverts->Close();
                 } else if (!pressedClose) {
+                    Viewer("click");
                     adverts->Click();
                 }
             }
@@ -250,6 +252,7 @@ bool AdOverlay::HandlePointer(const PointerEvent& e) {
 
 bool AdOverlay::HandleBack() {
     if (!FullScreenUp()) return false;
+    Viewer("close");
     adverts->Close();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@ public:
     // (the game's own back action waits until it is gone).
     bool HandleBack();
     bool FullScreenUp() const;
+    // Told "close" or "click" right before the overlay closes or clicks a full-screen advert for
+    // the viewer (a recording keeps what the viewer did).
+    void SetViewerObserver(std::function<void(const std::string&)> observer) {
+        viewerObserver = std::move(observer);
+    }
 
     // Where things are at the last Build (empty rects when not shown), for input and tests.
     Rect CloseButton() const { return closeRect; }
@@ -54,6 +60,10 @@ private:
     enum class Capture { None, FullScreen, View };
     Capture capture = Capture::None;
     bool pressedClose = false;
+    std::function<void(const std::string&)> viewerObserver;
+    void Viewer(const char* action) {
+        if (viewerObserver) viewerObserver(action);
+    }
 };
 
 }  // namespace eng

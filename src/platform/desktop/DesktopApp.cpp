@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReplaySession.h"
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/StatsOverlay.h"
 #include "platform/ui/EventSystem.h"
@@ -127,6 +128,7 @@ void DesktopApp::UpdateSizes() {
     // Another size costs differently: it starts again from full resolution.
     if (oldWidth && (drawableWidth != oldWidth || drawableHeight != oldHeight)) resolution.Reset();
     input->SetSizes(ww, wh, drawableWidth, drawableHeight);
+    if (replayingInput) return;
     ScreenState& screen = engine.GetScreen();
     screen.width = drawableWidth;
     screen.height = drawableHeight;
@@ -139,6 +141,10 @@ void DesktopApp::UpdateSizes() {
 void DesktopApp::SetBackground(bool value) {
     if (background == value) return;
     background = value;
+    if (replayRecorder) {
+        replayRecorder->Note(replay::Focus{!value});
+        replayRecorder->Note(replay::Pause{value});
+    }
     engine.SendApplicationFocus(!value);
     engine.SendApplicationPause(value);
 }
@@ -148,6 +154,8 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         quit = true;
         return;
     }
+    if (replayingInput && !(e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+        return;
     if (e.type == SDL_WINDOWEVENT) {
         switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -176,15 +184,18 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
     if (EventSystem* events = engine.FindObjectOfType<EventSystem>();
         events && events->GetSelectedGameObject()) {
         if (e.type == SDL_TEXTINPUT) {
+            if (replayRecorder) replayRecorder->Note(replay::Text{e.text.text});
             events->SubmitTextInput(e.text.text);
             return;
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) {
+            if (replayRecorder) replayRecorder->Note(replay::UiKey{0});
             events->SubmitKey(UiKey::Backspace);
             return;
         }
         if (e.type == SDL_KEYDOWN &&
             (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) {
+            if (replayRecorder) replayRecorder->Note(replay::UiKey{1});
             events->SubmitKey(UiKey::Enter);
             return;
         }
@@ -217,7 +228,7 @@ bool DesktopApp::Frame(float delta) {
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (quit || engine.QuitRequested()) return false;
     UpdateSizes();
-    input->Update(delta);
+    if (!replayingInput) input->Update(delta);
     // At most two frames in flight: without a vsync to hold it back (screenshots, a software
     // rasteriser behind on a busy machine) the loop would queue frame after frame in the driver,
     // each holding its binned triangles, and memory would grow with every frame.
@@ -227,6 +238,7 @@ bool DesktopApp::Frame(float delta) {
         glDeleteSync(static_cast<GLsync>(oldest));
         oldest = nullptr;
     }
+    if (replayRecorder) replayRecorder->BeforeTick(delta);
     engine.Tick(delta);
     if (beforeSwap) beforeSwap();
     SDL_GL_SwapWindow(window);

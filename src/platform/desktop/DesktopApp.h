@@ -17,6 +17,7 @@ namespace eng {
 
 class Engine;
 class AdOverlay;
+class ReplayRecorder;
 class StatsOverlay;
 
 struct DesktopOptions {
@@ -70,6 +71,12 @@ public:
     void SetEscapeHandler(std::function<void()> handler) {
         input->SetEscapeHandler(std::move(handler));
     }
+    // A recording: what reaches the game between ticks (focus, typed text) is noted, and each
+    // frame is written right before the engine ticks. Null stops it.
+    void SetRecorder(ReplayRecorder* recorder) { replayRecorder = recorder; }
+    // A replay: window input is ignored (closing the window still stops it) and the engine's
+    // screen is left to the replay instead of following the window. Call before Open.
+    void SetReplaying(bool replaying) { replayingInput = replaying; }
     // Draws the advert overlay over every frame and hands it the pointer first (call after Open).
     void SetAdOverlay(std::shared_ptr<AdOverlay> overlay);
     bool SaveScreenshot(const std::string& file, std::string& error) const;
@@ -111,6 +118,8 @@ private:
     int drawableWidth = 0, drawableHeight = 0;
     bool quit = false;
     bool background = false;
+    ReplayRecorder* replayRecorder = nullptr;
+    bool replayingInput = false;
     uint64_t openedAt = 0;
     double startupSeconds = 0;
     int64_t framesShown = 0;

@@ -1,10 +1,7 @@
 #include "platform/desktop/DesktopServices.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
-#include "platform/core/JsonSafety.h"
 #include "platform/core/Log.h"
 #include "platform/core/Services.h"
 #include "platform/desktop/CurlHttpClient.h"
@@ -19,45 +16,6 @@
 namespace eng {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr size_t kMaxSettingsBytes = 256 * 1024;
-constexpr int kMaxSettingsDepth = 16;
-
-void OverlayFile(ServiceSettings& settings, const fs::path& file, bool required,
-                 std::vector<std::string>& problems) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
-        if (required) problems.push_back(file.string() + ": missing");
-        return;
-    }
-    if (fs::file_size(file, ec) > kMaxSettingsBytes) {
-        problems.push_back(file.string() + ": larger than " + std::to_string(kMaxSettingsBytes) +
-                           " bytes");
-        return;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    auto parsed = ParseJsonCapped(text.str(), kMaxSettingsDepth, &why);
-    if (!parsed) {
-        problems.push_back(file.string() + ": " + why);
-        return;
-    }
-    settings.Overlay(nlohmann::json(*parsed), file.string(), problems);
-}
-
-}  // namespace
-
-ServiceSettings LoadServiceSettings(const fs::path& dataFolder, const fs::path& saveFolder,
-                                    std::vector<std::string>& problems) {
-    ServiceSettings settings;
-    OverlayFile(settings, dataFolder / "config" / "services.json", true, problems);
-    if (!saveFolder.empty()) OverlayFile(settings, saveFolder / "services.json", false, problems);
-    return settings;
-}
 
 DesktopServiceSet InstallDesktopServices(ServiceRegistry& registry, const fs::path& dataFolder,
                                          const fs::path& saveFolder) {

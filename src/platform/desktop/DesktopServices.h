@@ -15,13 +15,6 @@ class DesktopNetworkReachability;
 class HouseAdMediation;
 class HouseAppOpenAdService;
 
-// Reads data/config/services.json, then the file of the same name in the save folder on top of
-// it. Problems (unreadable text, wrong kinds, wrong forms) are returned, naming file and path;
-// whatever is usable is kept.
-ServiceSettings LoadServiceSettings(const std::filesystem::path& dataFolder,
-                                    const std::filesystem::path& saveFolder,
-                                    std::vector<std::string>& problems);
-
 // The real outside services a desktop player gets, registered in `registry`: HTTP, reachability,
 // app analytics, attribution, remote configuration, house-advert mediation, house app-open
 // adverts and the settings.

@@ -4,10 +4,36 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/Engine.h"
 
 namespace eng {
+
+namespace {
+constexpr std::pair<AdViewerPolicy, const char*> kViewerNames[] = {
+    {AdViewerPolicy::Interactive, "interactive"},
+    {AdViewerPolicy::WatchToEnd, "watch-to-end"},
+    {AdViewerPolicy::CloseEarly, "close-early"},
+    {AdViewerPolicy::FailToDisplay, "fail-to-display"},
+    {AdViewerPolicy::NoFill, "no-fill"},
+};
+}  // namespace
+
+const char* AdViewerPolicyName(AdViewerPolicy policy) {
+    for (const auto& [p, name] : kViewerNames)
+        if (p == policy) return name;
+    return "interactive";
+}
+
+bool AdViewerPolicyFromName(std::string_view name, AdViewerPolicy& policy) {
+    for (const auto& [p, n] : kViewerNames)
+        if (name == n) {
+            policy = p;
+            return true;
+        }
+    return false;
+}
 
 namespace {
 

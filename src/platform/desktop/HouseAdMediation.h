@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/api/IAdMediation.h"
@@ -21,6 +22,11 @@ enum class AdViewerPolicy {
     FailToDisplay,  // loads, but the show fails
     NoFill,         // nothing to serve: every full-screen load fails
 };
+
+// The viewer's name on command lines and in replay files: interactive, watch-to-end,
+// close-early, fail-to-display, no-fill.
+const char* AdViewerPolicyName(AdViewerPolicy policy);
+bool AdViewerPolicyFromName(std::string_view name, AdViewerPolicy& policy);
 
 // Our own advert service. It serves house adverts (short full-screen showcases of the game's
 // balls and characters, a banner, a medium rectangle) so that every advert path of the game is

@@ -42,7 +42,9 @@ ReplayScript EveryKind() {
     second.delta = 0.0f;
     ReplayFrame third;
     third.delta = 0.33333334f;
-    third.events = {replay::UiKey{0}, replay::Key{KeyCode::F1}};
+    third.events = {replay::UiKey{0}, replay::Key{KeyCode::F1}, replay::FetchRefused{"no worker"},
+                    replay::Dependency{true, "Available"},
+                    replay::Http{3, true, 200, "{\"regionName\": \"Ohio\"}\n", ""}};
     s.frames = {first, second, third};
     s.trailing = {replay::Focus{true}, replay::AdAction{"click"}};
     return s;
@@ -111,9 +113,12 @@ TEST(ReplayFile, BrokenFilesAreRefusedWithTheLineAndWhatWasExpected) {
         {"value not whole", "-9223372036854775808", "1.5", "25: expected a whole number"},
         {"negative delta", "tick 0\n", "tick -0.5\n", "27: expected a frame time"},
         {"unknown line", "u backspace", "jump", "28: expected an event"},
-        {"end count", "end 3", "end 4", "33: the end line says 4 frames, the file has 3"},
-        {"cut off", "end 3\n", "", "32: the file ends before \"end FRAMES\""},
-        {"after the end", "end 3\n", "end 3\ntick 0\n", "34: text after the end line"},
+        {"http status", "h 3 1 200", "h 3 1 2000", "32: expected an HTTP status"},
+        {"http request", "h 3 1 200", "h -3 1 200", "32: expected a request number"},
+        {"dependency flag", "dep 1", "dep yes", "31: expected 0 or 1"},
+        {"end count", "end 3", "end 4", "36: the end line says 4 frames, the file has 3"},
+        {"cut off", "end 3\n", "", "35: the file ends before \"end FRAMES\""},
+        {"after the end", "end 3\n", "end 3\ntick 0\n", "37: text after the end line"},
         {"blank line", "b\n", "b\n\n", "19: expected an event"},
     };
     for (const Case& c : cases) {
