@@ -25,6 +25,8 @@ namespace eng {
 //   world's last seen version, an old handle) match a new object.
 // - the static slots of the scene managers (`ins`, `Ins`): weak handles, which read null once
 //   their object is gone and never resolve in another engine.
+// - the game's plain `Singleton<T>` (frame/Singleton.h), which no game code uses: whoever
+//   starts using one registers its `ResetKey` here.
 class ProcessState {
 public:
     using ResetFn = std::function<void()>;
