@@ -111,6 +111,8 @@ private:
                    const FrameView& view);
     void DrawEffects(Engine& engine, const FrameView& view);
     void DrawDebugLines(Engine& engine, const FrameView& view);
+    void DrawEffectVertices(const std::vector<UiVertex>& vertices, unsigned mode,
+                            const FrameView& view, bool depthTest);
     // Items before firstItem are not drawn (an opaque one covers them).
     void DrawUi(Engine& engine, const UiDrawList& list, const FrameView* view, int width,
                 int height, size_t firstItem = 0);

@@ -305,25 +305,8 @@ void GlRenderer::DrawEffects(Engine& engine, const FrameView& view) {
         }
     }
     if (vertices.empty()) return;
-
-    glUseProgram(effectProgram->id);
-    glUniformMatrix4fv(effectProgram->Uniform("uViewProjection"), 1, GL_FALSE,
-                       &view.viewProjection[0][0]);
-    SetFogUniforms(*effectProgram, view);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(effectVao);
-    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++stats.drawCalls;
+    DrawEffectVertices(vertices, GL_TRIANGLES, view, true);
     stats.triangles += static_cast<int64_t>(vertices.size() / 3);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
 }
 
 // The authoring tools' lines, over everything in the scene (no depth test: a cross line under
@@ -340,19 +323,33 @@ void GlRenderer::DrawDebugLines(Engine& engine, const FrameView& view) {
     }
     FrameView plain = view;
     plain.fog = false;
+    DrawEffectVertices(vertices, GL_LINES, plain, false);
+}
+
+// Sparks, trails and the tools' lines share one program and one stream buffer; depth is tested
+// (never written) unless asked not to, so blended effects stay behind what hides them.
+void GlRenderer::DrawEffectVertices(const std::vector<UiVertex>& vertices, unsigned mode,
+                                    const FrameView& view, bool depthTest) {
     glUseProgram(effectProgram->id);
     glUniformMatrix4fv(effectProgram->Uniform("uViewProjection"), 1, GL_FALSE,
                        &view.viewProjection[0][0]);
-    SetFogUniforms(*effectProgram, plain);
-    glDisable(GL_DEPTH_TEST);
+    SetFogUniforms(*effectProgram, view);
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
                  vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size()));
     ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
 }

@@ -43,8 +43,12 @@ const UiDrawList& StatsOverlay::Build(int width, int height, double frameSeconds
     float textWidth = 0;
     for (const std::string& line : lines)
         textWidth = std::max(textWidth, MeasureTextWidth(line, {}, size, *fonts));
-    const Rect panel{pad, height - pad * 3 - lineHeight * lines.size(), textWidth + pad * 2,
-                     lineHeight * lines.size() + pad * 2};
+    // On the left edge, just under the row of buttons the screens keep along the top (settings,
+    // home, money: that row ends a tenth of the height down), and above the shop buttons the
+    // home screen keeps at mid-height, so the panel hides no control a player reaches for.
+    const float panelHeight = lineHeight * lines.size() + pad * 2;
+    const float top = height * kTopRowShare;
+    const Rect panel{pad, height - top - panelHeight, textWidth + pad * 2, panelHeight};
 
     UiDrawItem back;
     back.kind = UiDrawKind::Image;

@@ -5,9 +5,10 @@
 namespace eng {
 namespace {
 
-// The corner a player reads out when the game feels slow: the four figures, in the top-left
-// corner of the window, on a dark panel that holds every line.
-TEST(StatsOverlay, ShowsTheFourFiguresInTheTopLeftCorner) {
+// The corner a player reads out when the game feels slow: the four figures on a dark panel that
+// holds every line, against the left edge, clear of the settings button in the top-left corner
+// (it ends 200 of 1920 units down) and of the shop buttons at mid-height.
+TEST(StatsOverlay, ShowsTheFourFiguresOnTheLeftEdgeClearOfTheCornerButtons) {
     RenderStats stats;
     stats.drawCalls = 22;
     stats.triangles = 31300;
@@ -19,7 +20,8 @@ TEST(StatsOverlay, ShowsTheFourFiguresInTheTopLeftCorner) {
     ASSERT_EQ(list.items.size(), 5u);
     const Rect panel = list.items[0].bounds;
     EXPECT_LT(panel.x, 40);
-    EXPECT_GT(panel.YMax(), 1920 - 40);
+    EXPECT_LT(panel.YMax(), 1920 - 200) << "over the settings button";
+    EXPECT_GT(panel.y, 1920 / 2 + 300) << "down to the shop buttons";
     EXPECT_LT(panel.XMax(), 540) << "the panel covers too much of the game";
     const char* expected[] = {"14.2 ms  70 fps", "3D 70%  756 x 1344", "22 draw calls",
                               "31.3k triangles"};
