@@ -84,7 +84,7 @@ bool TesterInSettings(const std::string& saveFolder) {
 const app::Usage usage(
     "sumball",
     "usage: sumball [--data DIR] [--save-dir DIR] [--demo | --busy-demo] [--size WxH] [--where]\n"
-    "               [--stats] [--render-scale 0.6..1]\n"
+    "               [--stats] [--render-scale 0.5..1]\n"
     "               [--screenshot FILE [--frames N]] [--play bot|straight] [--tap X,Y@N ...]\n"
     "               [--tester] [--map FILE | --preview-map FILE]\n"
     "               [--report] [--ad-viewer interactive|watch-to-end|close-early|...]\n"
@@ -190,11 +190,11 @@ int main(int argc, char** argv) {
             args.stats = true;
         } else if (a == "--render-scale") {
             char* end = nullptr;
-            if (!value(text)) return Usage("--render-scale needs a share from 0.6 to 1");
+            if (!value(text)) return Usage("--render-scale needs a share from 0.5 to 1");
             args.renderScale = std::strtof(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0' || !(args.renderScale >= 0.6f) ||
+            if (end == text.c_str() || *end != '\0' || !(args.renderScale >= 0.5f) ||
                 args.renderScale > 1.0f)
-                return Usage("--render-scale needs a share from 0.6 to 1");
+                return Usage("--render-scale needs a share from 0.5 to 1");
         } else {
             return usage.UnknownOption(a);
         }

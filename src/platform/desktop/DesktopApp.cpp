@@ -125,8 +125,11 @@ void DesktopApp::UpdateSizes() {
         drawableWidth = std::max(1, ww);
         drawableHeight = std::max(1, wh);
     }
-    // Another size costs differently: it starts again from full resolution.
-    if (oldWidth && (drawableWidth != oldWidth || drawableHeight != oldHeight)) resolution.Reset();
+    // Another size costs differently: it starts again from full resolution, with the floor of
+    // its own size.
+    const bool resized = drawableWidth != oldWidth || drawableHeight != oldHeight;
+    if (oldWidth && resized) resolution.Reset();
+    if (resized) resolution.SetFloor(DynamicResolution::FloorFor(drawableWidth, drawableHeight));
     input->SetSizes(ww, wh, drawableWidth, drawableHeight);
     if (replayingInput) return;
     ScreenState& screen = engine.GetScreen();

@@ -17,6 +17,22 @@ void DynamicResolution::Force(std::optional<float> value) {
     forced = value;
 }
 
+void DynamicResolution::SetFloor(float value) {
+    value = std::clamp(value, 0.1f, 1.0f);
+    if (value == settings.floor) return;
+    settings.floor = value;
+    if (forced) forced = std::clamp(*forced, settings.floor, 1.0f);
+    if (scale < settings.floor) ChangeTo(settings.floor);
+}
+
+float DynamicResolution::FloorFor(int width, int height) {
+    const int across = std::min(width, height);
+    if (across <= 0) return 0.6f;
+    // In whole steps of 5 %, rounded up so the pass never falls under 540 pixels.
+    const float share = std::ceil(540.0f / static_cast<float>(across) * 20.0f - 1e-3f) / 20.0f;
+    return std::clamp(share, 0.5f, 0.6f);
+}
+
 void DynamicResolution::SetBudget(double seconds) {
     if (seconds > 0 && seconds != settings.budgetSeconds) {
         settings.budgetSeconds = seconds;

@@ -41,6 +41,14 @@ public:
     // tests; nullopt goes back to measuring.
     void Force(std::optional<float> value);
     void SetBudget(double seconds);
+    // A new floor (clamped to 0.1..1); a scale below it is raised to it at once.
+    void SetFloor(float value);
+    // The floor for a window of this size: 60 %, lower on windows so large that the 3D pass
+    // would still be more than 540 pixels across, never below half. Half of a 1080-pixel-wide
+    // window is the game's own default window, drawn in full, and an exact half is stretched
+    // pixel for pixel into 2 x 2 blocks; a smaller window keeps 60 %, below which its world
+    // turns to mush.
+    static float FloorFor(int width, int height);
     // Full resolution again, nothing measured (a new window size costs differently).
     void Reset();
 

@@ -27,7 +27,7 @@ struct FontAtlas::Face {
     float ascent = 0, descent = 0, lineGap = 0;  // em
 };
 
-FontAtlas::FontAtlas() : pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) {}
+FontAtlas::FontAtlas() : pixels(static_cast<size_t>(kAtlasWidth) * kAtlasStartHeight, 0) {}
 FontAtlas::~FontAtlas() = default;
 
 std::vector<std::string> FontAtlas::DefaultFontFiles() {
@@ -125,6 +125,22 @@ float FontAtlas::Ascent(std::string_view font, float size) const {
     return faces.front()->ascent * size;
 }
 
+bool FontAtlas::Grow() {
+    if (height >= kAtlasMaxHeight) return false;
+    // Rows are appended below, so every texel keeps its index; only v, a share of the height,
+    // changes for the glyphs already baked.
+    const int grown = std::min(height * 2, kAtlasMaxHeight);
+    pixels.resize(static_cast<size_t>(kAtlasWidth) * grown, 0);
+    const float shrink = static_cast<float>(height) / grown;
+    for (auto& [codePoint, glyph] : glyphs) {
+        glyph.v0 *= shrink;
+        glyph.v1 *= shrink;
+    }
+    height = grown;
+    ++version;
+    return true;
+}
+
 const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint) {
     auto it = glyphs.find(codePoint);
     if (it != glyphs.end()) return it->second;
@@ -136,12 +152,14 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint) {
         unsigned char* sdf = stbtt_GetGlyphSDF(&at.face->info, bakeScale, at.glyph, kPadding, 128,
                                                128.0f / kPadding, &w, &h, &xoff, &yoff);
         if (sdf && w > 0 && h > 0) {
-            if (shelfX + w + 1 > kAtlasSize) {
+            if (shelfX + w + 1 > kAtlasWidth) {
                 shelfX = 1;
                 shelfY += shelfHeight + 1;
                 shelfHeight = 0;
             }
-            if (shelfY + h + 1 > kAtlasSize) {
+            while (shelfY + h + 1 > height && Grow()) {
+            }
+            if (w + 2 > kAtlasWidth || shelfY + h + 1 > height) {
                 if (!atlasFullReported)
                     Log::Warning("The glyph atlas is full; further new glyphs are not drawn");
                 atlasFullReported = true;
@@ -149,16 +167,16 @@ const FontAtlas::Glyph& FontAtlas::GetGlyph(char32_t codePoint) {
                 for (int y = 0; y < h; ++y)
                     std::copy(
                         sdf + y * w, sdf + (y + 1) * w,
-                        pixels.begin() + static_cast<long>((shelfY + y) * kAtlasSize + shelfX));
+                        pixels.begin() + static_cast<long>((shelfY + y) * kAtlasWidth + shelfX));
                 glyph.visible = true;
                 glyph.x0 = static_cast<float>(xoff) / kBakeEm;
                 glyph.x1 = static_cast<float>(xoff + w) / kBakeEm;
                 glyph.y0 = -static_cast<float>(yoff + h) / kBakeEm;
                 glyph.y1 = -static_cast<float>(yoff) / kBakeEm;
-                glyph.u0 = static_cast<float>(shelfX) / kAtlasSize;
-                glyph.u1 = static_cast<float>(shelfX + w) / kAtlasSize;
-                glyph.v0 = static_cast<float>(shelfY + h) / kAtlasSize;
-                glyph.v1 = static_cast<float>(shelfY) / kAtlasSize;
+                glyph.u0 = static_cast<float>(shelfX) / kAtlasWidth;
+                glyph.u1 = static_cast<float>(shelfX + w) / kAtlasWidth;
+                glyph.v0 = static_cast<float>(shelfY + h) / height;
+                glyph.v1 = static_cast<float>(shelfY) / height;
                 shelfX += w + 1;
                 shelfHeight = std::max(shelfHeight, h);
                 ++version;

@@ -25,7 +25,13 @@ public:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates (v down the pixel rows)
     };
 
-    static constexpr int kAtlasSize = 2048;
+    // The atlas is one row of shelves wide and grows downwards by doubling as glyphs are baked:
+    // a game shows a few hundred distinct glyphs at most, and each texel is paid twice (here and
+    // in the texture), so it starts small and only a long session of new scripts takes it to
+    // its full height (as many glyphs as a 2048 x 2048 square).
+    static constexpr int kAtlasWidth = 1024;
+    static constexpr int kAtlasStartHeight = 512;
+    static constexpr int kAtlasMaxHeight = 4096;
     static constexpr int kBakeEm = 48;  // pixels per em of the baked distance fields
     static constexpr int kPadding = 6;  // distance field reach in pixels
 
@@ -48,9 +54,11 @@ public:
     const Glyph& GetGlyph(char32_t codePoint);
     bool HasGlyph(char32_t codePoint) const;
 
-    // One byte per texel (distance field, 128 on the outline).
+    // One byte per texel (distance field, 128 on the outline), kAtlasWidth x Height(), rows
+    // top-down.
     const std::vector<uint8_t>& Pixels() const { return pixels; }
-    // Bumped whenever glyphs were added.
+    int Height() const { return height; }
+    // Bumped whenever glyphs were added (or the atlas grew, which moves every glyph's v).
     uint64_t Version() const { return version; }
 
 private:
@@ -60,12 +68,14 @@ private:
         int glyph = 0;
     };
     Located Locate(char32_t codePoint) const;
+    bool Grow();
 
     std::vector<std::unique_ptr<Face>> faces;
     std::vector<uint8_t> pixels;
     std::unordered_map<char32_t, Glyph> glyphs;
     mutable std::unordered_map<char32_t, float> advances;  // em units
     HeadlessFontMetrics fallback;
+    int height = kAtlasStartHeight;
     int shelfX = 1, shelfY = 1, shelfHeight = 0;
     bool atlasFullReported = false;
     uint64_t version = 1;

@@ -548,14 +548,20 @@ GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name,
 
 unsigned GlRenderer::FontTexture() {
     if (!fontTexture || fontVersion != fonts.Version()) {
+        if (fontTexture && fontTextureHeight != fonts.Height()) {
+            // The atlas grew: a texture of the new height, not a second storage beside the old.
+            glDeleteTextures(1, &fontTexture);
+            fontTexture = 0;
+        }
         if (!fontTexture) {
-            fontTexture = MakeTexture(FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
+            fontTexture = MakeTexture(FontAtlas::kAtlasWidth, fonts.Height(), GL_RED,
                                       fonts.Pixels().data(), true, false);
+            fontTextureHeight = fonts.Height();
         } else {
             glBindTexture(GL_TEXTURE_2D, fontTexture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize,
-                            GL_RED, GL_UNSIGNED_BYTE, fonts.Pixels().data());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasWidth, fonts.Height(), GL_RED,
+                            GL_UNSIGNED_BYTE, fonts.Pixels().data());
         }
         fontVersion = fonts.Version();
     }
@@ -631,13 +637,17 @@ void GlRenderer::EndGpuTimer() {
 void GlRenderer::UseSceneTarget(int width, int height) {
     if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
     if (width != sceneTargetWidth || height != sceneTargetHeight) {
-        if (!sceneColor) glGenTextures(1, &sceneColor);
-        if (!sceneDepth) glGenTextures(1, &sceneDepth);
+        // The old size's storage goes before the new one is made, so a change of scale never
+        // holds both (at 1080 x 1920 they would be 13 MB together).
+        ReleaseSceneTarget();
+        glGenTextures(1, &sceneColor);
+        glGenTextures(1, &sceneDepth);
         glBindTexture(GL_TEXTURE_2D, sceneColor);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        sceneColorFilter = GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, sceneDepth);
@@ -662,6 +672,19 @@ void GlRenderer::UseSceneTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
 }
 
+void GlRenderer::ReleaseSceneTarget() {
+    if (!sceneColor && !sceneDepth) return;
+    // Detached first: a texture still attached to a framebuffer that is not bound would live on.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint released[] = {sceneColor, sceneDepth};
+    glDeleteTextures(2, released);
+    sceneColor = sceneDepth = 0;
+    sceneTargetWidth = sceneTargetHeight = 0;
+}
+
 void GlRenderer::StretchSceneTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -671,6 +694,17 @@ void GlRenderer::StretchSceneTarget(int width, int height) {
     glUseProgram(stretchProgram->id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor);
+    // At exactly half the window's size every scene pixel covers a 2 x 2 block of the window:
+    // fetched nearest, each block is that pixel, as sharp as the smaller picture itself, where
+    // blending neighbours would only soften it, and a software rasteriser spends a third less
+    // on the stretch. Any other share is filtered.
+    const bool exactHalf = sceneTargetWidth * 2 == width && sceneTargetHeight * 2 == height;
+    const GLint filter = exactHalf ? GL_NEAREST : GL_LINEAR;
+    if (filter != sceneColorFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        sceneColorFilter = filter;
+    }
     glUniform1i(stretchProgram->Uniform("uTexture"), 0);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -728,6 +762,9 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
             sceneHeight = height;
         }
     } else {
+        // Back at full resolution the smaller target is of no use until the scale drops again
+        // (which the dynamic resolution does seldom, never frame by frame).
+        ReleaseSceneTarget();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     const bool scaled = sceneWidth != width || sceneHeight != height;

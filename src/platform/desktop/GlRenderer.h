@@ -125,6 +125,7 @@ private:
     void SetFogUniforms(const Program& program, const FrameView& view);
     void UseSceneTarget(int width, int height);
     void StretchSceneTarget(int width, int height);
+    void ReleaseSceneTarget();
     void BeginGpuTimer();
     void EndGpuTimer();
 
@@ -140,6 +141,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<RenderTarget>> targets;
     unsigned whiteTexture = 0;
     unsigned fontTexture = 0;
+    int fontTextureHeight = 0;
     uint64_t fontVersion = 0;
     unsigned fogRamp = 0;
     std::vector<uint8_t> fogRampPixels;
@@ -156,6 +158,7 @@ private:
     // The smaller target of a scaled 3D pass: colour and depth textures.
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneTargetWidth = 0, sceneTargetHeight = 0;
+    int sceneColorFilter = 0;        // the stretch's filter now set on sceneColor
     bool sceneTargetFailed = false;  // the driver refused it: full resolution from then on
     bool uiOverScaledScene = false;  // world-space canvases now test against sceneDepth
     Vector2 sceneDepthScale{1, 1};   // window pixel → scene target pixel

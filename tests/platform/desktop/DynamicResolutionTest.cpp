@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace eng {
 namespace {
@@ -99,6 +100,28 @@ TEST(DynamicResolution, ForcedScaleHoldsAndIsClampedToTheFloor) {
     EXPECT_FLOAT_EQ(r.Scale(), r.GetSettings().floor);
     r.Reset();
     EXPECT_EQ(r.Scale(), 1.0f);
+}
+
+// A large window may go to half (still 540 pixels across), a small one stops at 60 %; a new
+// floor above the scale raises it at once, and a forced scale is held to it.
+TEST(DynamicResolution, TheFloorFollowsTheWindowSizeAndRaisesALowerScale) {
+    const struct {
+        int width, height;
+        float floor;
+    } sizes[] = {{540, 960, 0.6f},   {720, 1280, 0.6f},  {900, 1600, 0.6f},  {1000, 1778, 0.55f},
+                 {1080, 1920, 0.5f}, {1920, 1080, 0.5f}, {2160, 3840, 0.5f}, {0, 0, 0.6f}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        EXPECT_FLOAT_EQ(DynamicResolution::FloorFor(size.width, size.height), size.floor);
+    }
+    DynamicResolution r;
+    r.SetFloor(0.5f);
+    Play(r, 400, [](int, float) { return 0.060; });
+    EXPECT_FLOAT_EQ(r.Scale(), 0.5f);
+    r.SetFloor(0.6f);
+    EXPECT_FLOAT_EQ(r.Scale(), 0.6f);
+    r.Force(0.5f);
+    EXPECT_FLOAT_EQ(r.Scale(), 0.6f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -475,6 +476,34 @@ TEST_F(RenderTest, LowSceneScaleKeepsTheBallNumberAndHudTextSharpAndComesBackToF
     EXPECT_EQ(app->Renderer().Stats().sceneWidth, 540);
     EXPECT_EQ(app->Renderer().Stats().sceneScale, 1.0f);
     EXPECT_EQ(clearlyDiffering(full, pixels), 0) << "the frame at scale 1 is not the full one";
+}
+
+// At exactly half the window's size each pixel of the 3D pass becomes a 2 x 2 block of the
+// window, not a blend of its neighbours: away from the texts (drawn at the window's own
+// resolution) the blocks are uniform.
+TEST_F(RenderTest, AnExactHalfSceneIsStretchedIntoWholeBlocks) {
+    BuildRenderDemoScene(engine, {.busy = false, .animate = false});
+    DynamicResolution& resolution = app->Resolution();
+    resolution.SetFloor(0.5f);
+    resolution.Force(0.5f);
+    Render(2);
+    ASSERT_EQ(app->Renderer().Stats().sceneWidth, 270);
+    int blocks = 0, mixed = 0;
+    for (int y = 200; y < 700; y += 2)
+        for (int x = 0; x < 540; x += 2) {
+            const Rgb a = At(x, y), b = At(x + 1, y), c = At(x, y + 1), d = At(x + 1, y + 1);
+            auto same = [](Rgb p, Rgb q) {
+                return std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 0.02f;
+            };
+            // Only blocks that show an edge of the picture tell a blend from a copy.
+            const Rgb left = At(x > 0 ? x - 1 : x + 2, y);
+            if (same(a, left) && same(a, At(x + 2 < 540 ? x + 2 : x, y))) continue;
+            ++blocks;
+            mixed += !(same(a, b) && same(a, c) && same(a, d));
+        }
+    // Filtered, nearly every such block is mixed; copied, only those under text are.
+    ASSERT_GT(blocks, 100) << "no edges to look at";
+    EXPECT_LT(mixed, blocks / 5);
 }
 
 TEST_F(RenderTest, ScreenshotIsAPngOfTheDrawableSize) {
