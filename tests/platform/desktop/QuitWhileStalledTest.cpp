@@ -144,8 +144,10 @@ TEST(QuitWhileStalled, TheGameIsGoneWithinASecondOfClosingWhateverTheNetworkDoes
     const double seconds = std::chrono::duration<double>(gone - closed).count();
     RecordProperty("quit_seconds", std::to_string(seconds));
     std::printf("the game was gone %.3f s after its window closed\n", seconds);
-    // A second with room for a loaded machine; hanging transfers used to hold it 3 to 15 s.
-    EXPECT_LT(seconds, 2.0) << "closing took " << seconds << " s";
+    // A clean quit takes about a tenth of a second. Without the cancel, the hanging transfers
+    // hold it for what is left of their 10 s limits (over 4 s with these frames); two seconds of
+    // room were seen to be too tight on a machine busy with other builds.
+    EXPECT_LT(seconds, 3.0) << "closing took " << seconds << " s";
 }
 
 }  // namespace
