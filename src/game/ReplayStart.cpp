@@ -9,7 +9,9 @@
 #include "frame/WallClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/ReplaySession.h"
 #include "platform/core/TweenManager.h"
+#include "platform/ui/EventSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -83,6 +85,17 @@ void Apply(eng::Engine& engine, const eng::ReplayHeader& header) {
     eng::Random::InitState(header.seed);
     engine.Tweens().Seed(header.seed);
     engine.Services().Set<IWallClock>(std::make_shared<EngineWallClock>(header.clock));
+}
+
+void ForwardTyping(eng::ReplayPlayer& player, eng::Engine& engine) {
+    player.onText = [&engine](const std::string& text) {
+        if (auto* events = engine.FindObjectOfType<eng::EventSystem>())
+            events->SubmitTextInput(text);
+    };
+    player.onUiKey = [&engine](int key) {
+        if (auto* events = engine.FindObjectOfType<eng::EventSystem>())
+            events->SubmitKey(key == 1 ? eng::UiKey::Enter : eng::UiKey::Backspace);
+    };
 }
 
 }  // namespace ReplayStart

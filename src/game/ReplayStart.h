@@ -9,7 +9,8 @@
 
 namespace eng {
 class Engine;
-}
+class ReplayPlayer;
+}  // namespace eng
 
 namespace ReplayStart {
 
@@ -26,5 +27,8 @@ void NewSeedAndClock(eng::ReplayHeader& header);
 // Seeds the engine's random numbers and tweens and sets the game's wall clock to the header's,
 // going on with the engine's time. Call before the first scene loads.
 void Apply(eng::Engine& engine, const eng::ReplayHeader& header);
+// Hands the recorded typed text and editing keys to the scene's event system, as the window's
+// text input did when the run was recorded.
+void ForwardTyping(eng::ReplayPlayer& player, eng::Engine& engine);
 
 }  // namespace ReplayStart

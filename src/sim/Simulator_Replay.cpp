@@ -15,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/ReplaySession.h"
 #include "platform/null/NullAudio.h"
-#include "platform/ui/EventSystem.h"
 #include "sim/Simulator.h"
 
 namespace fs = std::filesystem;
@@ -53,14 +52,7 @@ int RunReplay(const SimOptions& options, const std::string& file, const ReplayAd
     if (adverts.install)
         player->onAdAction = adverts.install(engine, *settings, player->Header().adViewer, reach);
     engine.Services().Set<eng::BackButton>(std::make_shared<eng::BackButton>());
-    player->onText = [&engine](const std::string& text) {
-        if (auto* events = engine.FindObjectOfType<eng::EventSystem>())
-            events->SubmitTextInput(text);
-    };
-    player->onUiKey = [&engine](int key) {
-        if (auto* events = engine.FindObjectOfType<eng::EventSystem>())
-            events->SubmitKey(key == 1 ? eng::UiKey::Enter : eng::UiKey::Backspace);
-    };
+    ReplayStart::ForwardTyping(*player, engine);
 
     auto start = std::make_shared<GameStartOptions>();
     start->privacyConsent = true;

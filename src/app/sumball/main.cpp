@@ -37,7 +37,6 @@
 #include "platform/desktop/HouseAppOpenAdService.h"
 #include "platform/desktop/RenderDemoScene.h"
 #include "platform/desktop/SdlAudio.h"
-#include "platform/ui/EventSystem.h"
 #ifdef SUMBALL_HAVE_GAME_SCENE
 #include "game/GameScene.h"
 #endif
@@ -404,14 +403,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (replaying) {
-        player->onText = [&engine](const std::string& text) {
-            if (auto* events = engine.FindObjectOfType<eng::EventSystem>())
-                events->SubmitTextInput(text);
-        };
-        player->onUiKey = [&engine](int key) {
-            if (auto* events = engine.FindObjectOfType<eng::EventSystem>())
-                events->SubmitKey(key == 1 ? eng::UiKey::Enter : eng::UiKey::Backspace);
-        };
+        ReplayStart::ForwardTyping(*player, engine);
         player->onAdAction = [house = services.adverts](const std::string& action) {
             if (action == "close")
                 house->Close();
