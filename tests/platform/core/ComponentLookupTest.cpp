@@ -205,7 +205,7 @@ TEST_F(CachedLookup, LetsGoOfAServerAsSoonAsItIsBeingDestroyedAndFindsTheNextOne
         auto* next = engine.CreateGameObject("next")->AddComponent<Served>();
         EXPECT_EQ(Ask(), static_cast<Marker*>(next));
         engine.Destroy(next->gameObject());
-        if (doom != Doom::Component) engine.Destroy(parent);
+        if (doom != Doom::Parent) engine.Destroy(parent);  // a destroyed parent is already freed
         Step();
     }
 }
