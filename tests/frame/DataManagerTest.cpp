@@ -44,6 +44,21 @@ struct DataFixture : ::testing::Test {
     std::string Stored(const std::string& key = "Data") const { return store->GetString(key, ""); }
 };
 
+// One start of the game on a stored record text, in an engine of its own, with what it logs.
+struct StartFrom {
+    eng::Engine engine;
+    std::shared_ptr<eng::MemoryPreferenceStore> prefs =
+        std::make_shared<eng::MemoryPreferenceStore>();
+    eng::ScopedLogCapture capture;
+    DataManager* data = nullptr;
+
+    explicit StartFrom(const std::string& text) {
+        prefs->SetString("Data", text);
+        engine.Services().Set<eng::IPreferenceStore>(prefs);
+        data = engine.CreateGameObject("DataManager")->AddComponent<DataManager>();
+    }
+};
+
 std::string WithMember(const std::string& text, const std::string& member,
                        const std::string& value) {
     // Replaces the value of a scalar member in a compact record text.
@@ -167,12 +182,8 @@ TEST_F(DataFixture, ReplacedTextIsKeptAsideWithAWarning) {
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 60));
-        eng::Engine fresh;
-        auto prefs = std::make_shared<eng::MemoryPreferenceStore>();
-        prefs->SetString("Data", text);
-        fresh.Services().Set<eng::IPreferenceStore>(prefs);
-        eng::ScopedLogCapture capture;
-        DataManager* data = fresh.CreateGameObject("DataManager")->AddComponent<DataManager>();
+        StartFrom start(text);
+        auto& [fresh, prefs, capture, data] = start;
         EXPECT_EQ(data->gameData, GameData());
         EXPECT_EQ(prefs->GetString("Data.replaced", ""), text);
         EXPECT_EQ(capture.sink().CountLevel(eng::LogLevel::Warning), 1);
@@ -233,12 +244,8 @@ TEST_F(DataFixture, OneBadMemberIsRepairedAndTheRestKept) {
         const GameData expected = *DataConvert::FromText(without.dump());
         ASSERT_NE(expected, progress) << "the member must differ from its new-record value";
 
-        eng::Engine fresh;
-        auto prefs = std::make_shared<eng::MemoryPreferenceStore>();
-        prefs->SetString("Data", text);
-        fresh.Services().Set<eng::IPreferenceStore>(prefs);
-        eng::ScopedLogCapture capture;
-        DataManager* data = fresh.CreateGameObject("DataManager")->AddComponent<DataManager>();
+        StartFrom start(text);
+        auto& [fresh, prefs, capture, data] = start;
         EXPECT_EQ(data->gameData, expected);
         EXPECT_EQ(data->gameData.money, c.member == std::string("money") ? 0 : 500);
         EXPECT_EQ(data->gameData.level, 7);
