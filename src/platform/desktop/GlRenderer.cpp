@@ -538,10 +538,14 @@ GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name,
     auto& slot = textures[name];
     if (!slot) slot = std::make_unique<Texture>();
     if (slot->version != image->version || !slot->id) {
+        // Pixels already let go of (another renderer took them): drawn as a plain quad.
+        if (!image->HasPixels()) return slot->id ? slot.get() : nullptr;
         if (slot->id) glDeleteTextures(1, &slot->id);
         slot->id =
             MakeTexture(image->width, image->height, GL_RGBA, image->rgba.data(), true, false);
         slot->version = image->version;
+        // The texture holds the picture now; a new one comes with a new version.
+        sprites.ReleasePixels(name);
     }
     return slot.get();
 }
@@ -878,12 +882,14 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom-up; images are stored top-down.
-    std::vector<uint8_t> flipped(pixels.size());
+    // GL rows run bottom-up; images are stored top-down. Turned over in place: a second copy
+    // of a full-HD frame is 8 MB more at the moment a screenshot is taken.
     const size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[y * row], &pixels[(height - 1 - y) * row], row);
-    return flipped;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<long>(y * row),
+                         pixels.begin() + static_cast<long>((y + 1) * row),
+                         pixels.begin() + static_cast<long>((height - 1 - y) * row));
+    return pixels;
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& file, int width, int height,

@@ -474,6 +474,12 @@ const SpriteImage* SpriteRegistry::Find(const std::string& name) {
     return nullptr;
 }
 
+void SpriteRegistry::ReleasePixels(const std::string& name) {
+    auto it = sprites.find(name);
+    if (it == sprites.end()) return;
+    std::vector<uint8_t>().swap(it->second.rgba);
+}
+
 std::vector<std::string> SpriteRegistry::Names() const {
     std::vector<std::string> names;
     for (const auto& [name, image] : sprites) names.push_back(name);

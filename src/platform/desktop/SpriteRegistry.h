@@ -23,6 +23,10 @@ struct SpriteImage {
     uint64_t version = 1;
 
     bool HasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
+    // False once the renderer has taken the pixels into a texture and let the copy go.
+    bool HasPixels() const {
+        return width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * height * 4;
+    }
 };
 
 // The UI's sprites, all drawn here in code: plain white, rounded panels, circles, rings, soft
@@ -40,6 +44,11 @@ public:
     const SpriteImage* Find(const std::string& name);
     bool Has(const std::string& name) const { return sprites.count(name) != 0; }
     std::vector<std::string> Names() const;
+    // Lets go of a sprite's pixels once its texture holds them (the renderer calls it after an
+    // upload): the shop's baked icons alone would otherwise sit in memory twice. Its size,
+    // borders and version stay, so layout goes on as before and a later Add of that name (a new
+    // picture) is uploaded again. Only one renderer may draw from a registry.
+    void ReleasePixels(const std::string& name);
     // Sizes in UI units, for the UI model's native sizes.
     void ForEach(const std::function<void(const std::string&, const SpriteImage&)>& fn) const;
 

@@ -20,6 +20,7 @@
 #include "platform/desktop/FontAtlas.h"
 #include "platform/desktop/HouseAdMediation.h"
 #include "platform/desktop/RenderDemoScene.h"
+#include "platform/desktop/SpriteRegistry.h"
 #include "platform/desktop/TempFolder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -253,6 +254,36 @@ TEST_F(RenderTest, UiPanelsIconsAndRadialFillsLandWhereTheDrawListSays) {
     EXPECT_TRUE(Near(At(55, 790), Color::green));         // inside, near that corner
     EXPECT_TRUE(Near(At(395 + 40, 730), Color::red));     // right half of the timer filled
     EXPECT_TRUE(Near(At(395 - 40, 730), Color::black));   // left half empty
+}
+
+// A sprite's pixels leave main memory once its texture holds them: it still draws the same
+// from then on, and a new picture under its name is uploaded and drawn in its place.
+TEST_F(RenderTest, SpriteDrawsFromItsTextureAfterItsPixelsAreLetGoAndTakesANewPicture) {
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    GameObject* go = engine.CreateGameObject("Icon", root->transform());
+    go->AddComponent<RectTransform>()->SetSizeDelta({400, 400});
+    go->AddComponent<Image>()->sprite = "circle";
+    Render();
+    const std::vector<uint8_t> first = pixels;
+    ASSERT_TRUE(Near(At(270, 480), Color::white));
+    ASSERT_TRUE(Near(At(172, 382), Color::black));  // outside the circle, inside the square
+    const SpriteImage* circle = app->Sprites().Find("circle");
+    ASSERT_NE(circle, nullptr);
+    EXPECT_FALSE(circle->HasPixels());
+    EXPECT_GT(circle->width, 0);
+    Render(2);
+    EXPECT_EQ(pixels, first);
+
+    SpriteImage blue;
+    blue.width = blue.height = 4;
+    for (int i = 0; i < 16; ++i) blue.rgba.insert(blue.rgba.end(), {0, 0, 255, 255});
+    app->Sprites().Add("circle", std::move(blue));
+    Render();
+    EXPECT_TRUE(Near(At(270, 480), Color::blue));
+    EXPECT_TRUE(Near(At(172, 382), Color::blue));  // the square picture fills the rect
+    EXPECT_FALSE(app->Sprites().Find("circle")->HasPixels());
 }
 
 // An opaque picture over the whole screen (a shop's backdrop) hides the world: no 3D pass and
