@@ -102,7 +102,7 @@ void BM_BonusShotFramePowerBoost(benchmark::State& state) {
     RunShot(state, true);
 }
 
-// The field's layout at map load, for 40 rows, on a pool that is already full.
+// The field's layout at map load, on a pool that is already full.
 void BM_BreakBlockBuild(benchmark::State& state) {
     eng::ScopedLogCapture quiet;
     ShotScene scene(static_cast<int>(state.range(0)), false);
@@ -119,6 +119,7 @@ void BM_BreakBlockBuild(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BonusShotFrame)->Arg(40)->Unit(benchmark::kMicrosecond);
+// 1742 rows: the field after a thousand levels of a player who keeps reaching its end.
+BENCHMARK(BM_BonusShotFrame)->Arg(40)->Arg(1742)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BonusShotFramePowerBoost)->Arg(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BreakBlockBuild)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BreakBlockBuild)->Arg(40)->Arg(1742)->Unit(benchmark::kMicrosecond);

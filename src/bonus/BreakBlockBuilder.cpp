@@ -1,6 +1,8 @@
 #include "bonus/BreakBlockBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "bonus/BonusLinks.h"
@@ -14,7 +16,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/render/Camera.h"
 #include "platform/core/render/ParticleSystem.h"
+#include "player/PlayerCon.h"
 
 namespace {
 
@@ -85,17 +89,26 @@ void BreakBlockBuilder::Build() {
     if (!breakBlockPrefabs) TakeTemplates();
 
     eng::Transform* self = transform();
-    const eng::Vector3 origin = self->GetPosition();
+    fieldOrigin = self->GetPosition();
+    pieceUp = self->Up();
+    // The whole field is decided here, in placing order (middle, right, left of each row), so
+    // the random draws are the same however much of it is ever made.
+    plan.assign(static_cast<size_t>(std::max(numOfRow, 0)), RowPlan{});
     for (int i = 1; i <= numOfRow; ++i) {
-        eng::GameObject* row = eng::CreateGameObject("Break Block Row " + std::to_string(i));
-        t = row;
-        tempParent.push_back(t);
         damage = GetDamage(i);
-        const eng::Vector3 p = origin + buildDir * frontOffset * static_cast<float>(i);
-        Spawn(p);
-        Spawn(p + sideDir * sideOffset);
-        Spawn(p - sideDir * sideOffset);
+        RowPlan& row = plan[static_cast<size_t>(i - 1)];
+        row.damage = damage;
+        for (int place = 0; place < 3; ++place) {
+            if (ii < 0) {
+                row.tall = static_cast<uint8_t>(row.tall | (1u << place));
+                ii = DrawTallGap();
+            } else {
+                --ii;
+            }
+        }
     }
+    firstRow = nextRow = 1;
+    firstPiece = nextPiece = roadPieces = 0;
 
     const float fieldLength = frontOffset * static_cast<float>(numOfRow + 2);
     BonusMapLink* map = CurMap();
@@ -106,25 +119,115 @@ void BreakBlockBuilder::Build() {
             road->SetLocalScale(s);
         }
         roadTextureTiling = {1.0f, fieldLength / 6.0f};
-        return;
+    } else {
+        const int n = static_cast<int>(
+            std::ceil(frontOffset * static_cast<float>(numOfRow + 1) / roadLength));
+        roadPieces = roadItem ? n + 1 : 0;
+        if (eng::Transform* road = singleRoad.get()) road->SetLocalScale(eng::Vec3::zero);
     }
-    const int n =
-        static_cast<int>(std::ceil(frontOffset * static_cast<float>(numOfRow + 1) / roadLength));
-    const eng::Vector3 forward = self->Forward();
-    const eng::Vector3 up = self->Up();
-    const eng::Quaternion along = eng::LookRotation(forward);
-    for (int k = 0; k <= n; ++k) {
-        if (!roadItem) break;
-        const eng::Vector3 at =
-            origin + forward * (6.0f * static_cast<float>(k) + 3.0f) - up * 0.5f;
-        spawnRoad.push_back(roadItem.Instantiate(at, along));
-    }
-    if (eng::Transform* road = singleRoad.get()) road->SetLocalScale(eng::Vec3::zero);
+    UpdateReach();
 }
 
-void BreakBlockBuilder::Spawn(const eng::Vector3& position) {
+int BreakBlockBuilder::PlannedDamage(int index) const {
+    if (index < 1 || index > FieldRows()) return 0;
+    return plan[static_cast<size_t>(index - 1)].damage;
+}
+
+bool BreakBlockBuilder::PlannedTall(int index, int place) const {
+    if (index < 1 || index > FieldRows() || place < 0 || place > 2) return false;
+    return (plan[static_cast<size_t>(index - 1)].tall >> place) & 1u;
+}
+
+void BreakBlockBuilder::UpdateReach() {
+    if (plan.empty() && roadPieces == 0) return;
+    // Along the field, the farthest point within reach of any viewer, and the nearest viewer.
+    float ahead = -std::numeric_limits<float>::infinity();
+    float behind = std::numeric_limits<float>::infinity();
+    bool viewed = false;
+    auto look = [&](const eng::Vector3& eye, float reach) {
+        viewed = true;
+        const eng::Vector3 offset = eye - fieldOrigin;
+        const float along = glm::dot(offset, buildDir);
+        behind = std::min(behind, along);
+        const float across = glm::dot(offset, offset) - along * along;
+        const float r2 = reach * reach;
+        if (across <= r2) ahead = std::max(ahead, along + std::sqrt(r2 - std::max(across, 0.0f)));
+    };
+    if (const eng::Camera* view = eng::Camera::Main(camera)) {
+        const float far = std::isfinite(view->farClipPlane) ? view->farClipPlane : 0.0f;
+        look(view->transform()->GetPosition(), std::max(far, 0.0f) + kReachMargin);
+    }
+    if (const PlayerCon* rig = PlayerCon::ins.Get())
+        look(rig->transform()->GetPosition(), kReachWithoutCamera + kReachMargin);
+    if (!viewed) {
+        // Nobody to see it: the field shows its start as the game camera would see it.
+        ahead = kReachWithoutCamera + kReachMargin;
+    }
+
+    if (viewed) {
+        const float gone = behind - kKeepBehind;
+        while (firstRow < nextRow && frontOffset * static_cast<float>(firstRow) < gone)
+            TakeDownFirstRow();
+        while (firstPiece < nextPiece && 6.0f * static_cast<float>(firstPiece + 1) < gone) {
+            if (!spawnRoad.empty()) {
+                if (eng::GameObject* o = spawnRoad.front().object()) eng::Destroy(o);
+                spawnRoad.erase(spawnRoad.begin());
+            }
+            ++firstPiece;
+        }
+    }
+    while (nextRow <= FieldRows() && frontOffset * static_cast<float>(nextRow) <= ahead)
+        MakeRow(nextRow++);
+    const eng::Quaternion along = eng::LookRotation(buildDir);
+    while (nextPiece < roadPieces && 6.0f * static_cast<float>(nextPiece) <= ahead) {
+        const eng::Vector3 at =
+            fieldOrigin + buildDir * (6.0f * static_cast<float>(nextPiece) + 3.0f) - pieceUp * 0.5f;
+        spawnRoad.push_back(roadItem.Instantiate(at, along));
+        ++nextPiece;
+    }
+}
+
+void BreakBlockBuilder::MakeRow(int index) {
+    const RowPlan& row = plan[static_cast<size_t>(index - 1)];
+    eng::GameObject* node = eng::CreateGameObject("Break Block Row " + std::to_string(index));
+    t = node;
+    tempParent.push_back(t);
+    damage = row.damage;
+    const eng::Vector3 p = fieldOrigin + buildDir * frontOffset * static_cast<float>(index);
+    Spawn(p, row.tall & 1u);
+    Spawn(p + sideDir * sideOffset, row.tall & 2u);
+    Spawn(p - sideDir * sideOffset, row.tall & 4u);
+}
+
+void BreakBlockBuilder::TakeDownFirstRow() {
+    ++firstRow;
+    if (tempParent.empty()) return;
+    const PlayerNode row = tempParent.front();
+    tempParent.erase(tempParent.begin());
+    eng::Transform* node = row.get();
+    if (node == nullptr) return;
+    // Long out of the ball's way: nothing of it is broken now, so nothing counts.
+    const bool counting = IsSpawnEffect;
+    IsSpawnEffect = false;
+    const std::vector<eng::Transform*> children = node->Children();
+    for (eng::Transform* child : children) {
+        BreakBlock* block = child->gameObject()->GetComponent<BreakBlock>();
+        if (block == nullptr) continue;
+        if (block->isBigger) {
+            std::erase_if(spawnedTallBlock,
+                          [block](const eng::Ref<BreakBlock>& ref) { return ref.Get() == block; });
+            eng::Destroy(block->gameObject());
+        } else {
+            Push(block);
+        }
+    }
+    eng::Destroy(node->gameObject());
+    IsSpawnEffect = counting;
+}
+
+void BreakBlockBuilder::Spawn(const eng::Vector3& position, bool tall) {
     BreakBlock* block = nullptr;
-    if (ii < 0) {
+    if (tall) {
         eng::GameObject* copy =
             tallBreakBlockPrefabs ? tallBreakBlockPrefabs.Instantiate(position, lookDir) : nullptr;
         block = copy ? copy->GetComponent<BreakBlock>() : nullptr;
@@ -133,11 +236,9 @@ void BreakBlockBuilder::Spawn(const eng::Vector3& position) {
             block->SetBlockDamage(damage, t.get(), specialColor);
             spawnedTallBlock.push_back(block);
         }
-        ii = DrawTallGap();
     } else {
         block = Pop(position, lookDir);
         if (block != nullptr) block->SetBlockDamage(damage, t.get());
-        --ii;
     }
     b = block;
 }
@@ -209,6 +310,9 @@ void BreakBlockBuilder::RetrieveBlock() {
     for (auto it = spawnedTallBlock.rbegin(); it != spawnedTallBlock.rend(); ++it)
         if (BreakBlock* tall = it->Get()) eng::Destroy(tall->gameObject());
     spawnedTallBlock.clear();
+    plan.clear();
+    firstRow = nextRow = 1;
+    firstPiece = nextPiece = roadPieces = 0;
 }
 
 void BreakBlockBuilder::TakeTemplates() {

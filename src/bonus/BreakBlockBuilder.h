@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "frame/SceneLinks.h"
@@ -20,15 +21,34 @@ class BonusMapLink;
 struct TemplateDesc;
 
 namespace eng {
+class Camera;
 class ParticleSystem;
-}
+}  // namespace eng
 
 // The block field at the end of every road: rows of three numbered blocks that the ball is shot
 // through, with now and then a tall block worth three. Lays the field out from the end of the
 // loaded map, keeps the normal blocks in a pool between fields, colours them as the shot goes
 // on, places the best-distance marker and plays the money splash when the ball crosses it all.
+//
+// A field gains a row every time a shot gets through it, so after many levels it is hundreds of
+// rows long, far more than anyone sees at once. Build therefore decides the whole field (every
+// row's damage and where the tall blocks go, drawing the random numbers exactly as laying it all
+// out would) but makes only the rows and road pieces within reach of the camera and the rig,
+// their far plane plus a margin; the rest are made as the rig comes nearer, before they can be
+// seen, and the ones left well behind both are taken down (their normal blocks back to the pool,
+// counting nothing). tempParent, spawnRoad and spawnedTallBlock hold what stands now.
 class BreakBlockBuilder : public SingleTons<BreakBlockBuilder>, public BreakBlockBuilderLink {
 public:
+    // Added to the view's far plane when deciding what to make ahead, so that a row is in place
+    // before any part of it (a tall block, a label) can come into sight.
+    static constexpr float kReachMargin = 40.0f;
+    // The far plane the game camera uses for the shot, taken for the rig's own view (and for
+    // the field's start when there is neither rig nor camera, as in headless tools).
+    static constexpr float kReachWithoutCamera = 240.0f;
+    // How far behind both the rig and the camera a row or road piece must be before it goes:
+    // the game camera rides at most 16 units behind the rig and always looks ahead.
+    static constexpr float kKeepBehind = 40.0f;
+
     // Designer-set.
     float sideOffset = 1.72f;
     float frontOffset = 4.82f;
@@ -76,8 +96,21 @@ public:
     // Orients the field from `start` towards `end`, moves `end` to the field's far end and places
     // the fixed parts. Both are the loaded map's nodes.
     void Setup(eng::Transform* start, eng::Transform* end);
-    // Lays out numOfRow rows and the road under them.
+    // Decides numOfRow rows and the road under them, and makes what is within reach now.
     void Build();
+    // Makes the rows and road pieces that have come within reach and takes down those left
+    // behind; every frame, after Build.
+    void UpdateReach();
+    void Update() override { UpdateReach(); }
+    // Rows of the field Build laid out (0 once cleared), and the rows standing now: from
+    // FirstStandingRow up to NextRowToMake - 1, counted from 1.
+    int FieldRows() const { return static_cast<int>(plan.size()); }
+    int FirstStandingRow() const { return firstRow; }
+    int NextRowToMake() const { return nextRow; }
+    // Row `index` (from 1) as decided by Build: its damage, and whether place `place` (0 middle,
+    // 1 right, 2 left) holds a tall block.
+    int PlannedDamage(int index) const;
+    bool PlannedTall(int index, int place) const;
     // Colours every normal block at `per` (0..1) of the shot.
     void UpdateColor(float per);
     void UpdateBestDist(float bestDist);
@@ -98,7 +131,15 @@ public:
     BonusMapLink* CurMap();
 
 private:
-    void Spawn(const eng::Vector3& position);
+    // What Build decides for one row: its damage and, bit by place, its tall blocks.
+    struct RowPlan {
+        int damage = 0;
+        uint8_t tall = 0;
+    };
+
+    void MakeRow(int index);
+    void TakeDownFirstRow();
+    void Spawn(const eng::Vector3& position, bool tall);
     BreakBlock* Pop(const eng::Vector3& position, const eng::Quaternion& rotation);
     void Push(BreakBlock* breakBlock);
     BreakBlock* Check();
@@ -107,6 +148,18 @@ private:
     eng::Prefab breakBlockPrefabs;
     eng::Prefab tallBreakBlockPrefabs;
     eng::Ref<eng::Component> setupMap;
+
+    std::vector<RowPlan> plan;
+    int firstRow = 1;
+    int nextRow = 1;
+    // Road pieces of the field (0 on a Bézier road), the first standing and the next to make,
+    // counted from 0, and where Build put them.
+    int roadPieces = 0;
+    int firstPiece = 0;
+    int nextPiece = 0;
+    eng::Vector3 fieldOrigin{0, 0, 0};
+    eng::Vector3 pieceUp{0, 1, 0};
+    eng::Ref<eng::Camera> camera;
 };
 
 // A block template from its configuration entry ("size": full extents); normal blocks all draw

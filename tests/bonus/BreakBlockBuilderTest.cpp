@@ -6,6 +6,7 @@
 
 #include "BonusFixture.h"
 #include "platform/core/Random.h"
+#include "platform/core/render/Camera.h"
 #include "platform/core/render/MeshRenderer.h"
 #include "platform/core/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
@@ -271,6 +272,118 @@ TEST_F(BlockField, SplashPlaysEveryMoneyFountain) {
     for (const auto& fountain : builder->moneyEffect) EXPECT_FALSE(fountain->isEmitting());
     builder->SplashMoney();
     for (const auto& fountain : builder->moneyEffect) EXPECT_TRUE(fountain->isEmitting());
+}
+
+// A field far longer than the view: only the rows within reach stand, the rest are made as the
+// ball comes nearer and taken down behind it, and the ball still meets, breaks and pays for
+// every block of its lane, exactly as on a field laid out whole.
+struct LongFieldCase {
+    const char* name;
+    int rows;  // 0: one row more than stands when the field is laid
+    bool power;
+};
+
+class LongField : public BonusFixture, public ::testing::WithParamInterface<LongFieldCase> {};
+
+TEST_P(LongField, EveryRowIsMetAndPaidWhileFewStandAtOnce) {
+    const LongFieldCase c = GetParam();
+    constexpr float kStart = 30.0f;
+    const float spacing = 4.82f;
+    // The rig stands at the road's start when the field is laid.
+    const int madeAtFirst = static_cast<int>(
+        (BreakBlockBuilder::kReachWithoutCamera + BreakBlockBuilder::kReachMargin - kStart) /
+        spacing);
+    const int rows = c.rows > 0 ? c.rows : madeAtFirst + 1;
+    eng::Random::InitState(7);
+    Record().playerScore = 1;  // set from the plan below
+    BuildField(rows, kStart);
+    ASSERT_EQ(builder->FieldRows(), rows);
+    EXPECT_EQ(builder->NextRowToMake() - 1, std::min(rows, madeAtFirst));
+    EXPECT_EQ(static_cast<int>(Rows().size()), std::min(rows, madeAtFirst));
+
+    // What the whole field holds for a ball keeping to the middle lane.
+    int64_t paid = 0;
+    int counted = 0;
+    for (int row = 1; row <= rows; ++row) {
+        const int tallOnes = builder->PlannedTall(row, 0) + builder->PlannedTall(row, 1) +
+                             builder->PlannedTall(row, 2);
+        paid += builder->PlannedDamage(row);
+        counted += c.power ? 3 + 2 * tallOnes : (builder->PlannedTall(row, 0) ? 3 : 1);
+    }
+    const int start = c.power ? 40 : static_cast<int>(paid + 1);
+    Ball().UpdateScore(start - Ball().Score());
+    if (c.power) con->PowerTimeLeft = 1e9f;
+    Shoot();
+
+    // Rows and pieces within the view plus the margins, and the blocks of those rows.
+    const int bound =
+        static_cast<int>((BreakBlockBuilder::kReachWithoutCamera + BreakBlockBuilder::kReachMargin +
+                          BreakBlockBuilder::kKeepBehind) /
+                         spacing) +
+        2;
+    size_t mostRows = 0, mostPieces = 0;
+    int frames = 0;
+    while (!Bonus().IsEndGame() && frames++ < 60 * 600) {
+        Step();
+        mostRows = std::max(mostRows, builder->tempParent.size());
+        mostPieces = std::max(mostPieces, builder->spawnRoad.size());
+        // Everything the rig's own view reaches stands already.
+        const float along = con->transform()->GetPosition().z - kStart;
+        const int seen = std::min(
+            rows, static_cast<int>((along + BreakBlockBuilder::kReachWithoutCamera) / spacing));
+        ASSERT_GE(builder->NextRowToMake() - 1, seen) << "frame " << frames;
+        ASSERT_EQ(static_cast<int>(builder->tempParent.size()),
+                  builder->NextRowToMake() - builder->FirstStandingRow());
+    }
+    ASSERT_TRUE(Bonus().IsEndGame());
+    EXPECT_FALSE(Bonus().IsBallStop());
+    EXPECT_EQ(Ball().Score(), c.power ? start : 1);
+    EXPECT_EQ(level->breakBlockDestroyed, counted);
+    EXPECT_LE(static_cast<int>(mostRows), std::min(rows, bound));
+    EXPECT_LE(static_cast<int>(mostPieces), bound * 5 / 6 + 2);
+    EXPECT_LE(static_cast<int>(builder->spawnBreakBlock.size()), 3 * bound);
+    ASSERT_GT(StepUntilEndScreen(), 0);
+    EXPECT_EQ(level->calls.back(), "money " + std::to_string(counted + 6));
+    // Clearing leaves nothing standing and every normal block in the pool.
+    builder->RetrieveBlock();
+    Step();
+    EXPECT_TRUE(builder->tempParent.empty());
+    EXPECT_TRUE(builder->spawnRoad.empty());
+    EXPECT_TRUE(builder->spawnedTallBlock.empty());
+    EXPECT_EQ(builder->pool.size(), builder->spawnBreakBlock.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, LongField,
+    ::testing::Values(LongFieldCase{"EightRows", 8, false},
+                      LongFieldCase{"OnePastWhatStandsAtFirst", 0, false},
+                      LongFieldCase{"SeventeenHundredRows", 1742, false},
+                      LongFieldCase{"SeventeenHundredRowsPowerBoost", 1742, true}),
+    [](const ::testing::TestParamInfo<LongFieldCase>& p) { return std::string(p.param.name); });
+
+// A camera that sees farther than the rig's own reach has its rows made out to its far plane.
+TEST_F(BlockField, RowsAreMadeOutToTheMainCamerasFarPlane) {
+    Build(30);
+    eng::GameObject* eye = engine.CreateGameObject("Main Camera");
+    eye->SetTag("MainCamera");
+    auto* view = eye->AddComponent<eng::Camera>();
+    view->farClipPlane = 600.0f;
+    eye->transform()->SetPosition({0, 10, 0});
+    map = engine.CreateGameObject("Field Map")->AddComponent<FieldMap>();
+    map->endStartPoint = Node("Start", {0, 0, 30});
+    map->endEndPoint = Node("End", {0, 0, 40});
+    map->lastRoadPos = Node("Last", {0, 0, 30});
+    level = engine.CreateGameObject("Level")->AddComponent<LevelRecorder>();
+    builder = BuildBreakBlockBuilder();
+    builder->numOfRow = 400;
+    builder->Setup(map->EndStartPoint(), map->EndEndPoint());
+    builder->Build();
+    const float reach = std::sqrt(640.0f * 640.0f - 100.0f);
+    EXPECT_EQ(builder->NextRowToMake() - 1, static_cast<int>((reach - 30.0f) / 4.82f));
+    // Nothing to take down yet, and nothing made counts.
+    Step(3);
+    EXPECT_EQ(builder->FirstStandingRow(), 1);
+    EXPECT_TRUE(level->added.empty());
 }
 
 // The reload turns the counting off before the scene goes, so the blocks its unloading hides are

@@ -31,14 +31,18 @@ TEST_F(BonusScenario, RoadEndShootsTheBallThroughTheFieldOntoThePlatform) {
     }
     ASSERT_TRUE(Bonus().IsEndGame());
     EXPECT_LT(widestStep, 1.32f * 24.0f / 60.0f + 0.01f);
-    // The middle lane, broken row by row, paid from the score.
+    // The middle lane, broken row by row, paid from the score. The rows left far behind the
+    // ball are gone by now; what still stands shows the broken middle lane.
     int paid = 0;
     int counted = 0;
+    for (int row = 1; row <= builder->FieldRows(); ++row) {
+        paid += builder->PlannedDamage(row);
+        counted += builder->PlannedTall(row, 0) ? 3 : 1;
+    }
+    ASSERT_FALSE(Rows().empty());
     for (const auto& blocks : Rows()) {
         EXPECT_FALSE(blocks[0]->gameObject()->IsActiveSelf());
         EXPECT_TRUE(blocks[1]->gameObject()->IsActiveSelf());
-        paid += blocks[0]->blockDamage;
-        counted += blocks[0]->isBigger ? 3 : 1;
     }
     EXPECT_EQ(Ball().Score(), 300 - paid);
     EXPECT_EQ(level->breakBlockDestroyed, counted);
