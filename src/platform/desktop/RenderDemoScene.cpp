@@ -166,7 +166,10 @@ void BuildRenderDemoScene(Engine& engine, const RenderDemoOptions& options) {
     Solid(engine, "Road", Mesh::StripAlongPath(centre, kRoadWidth), roadMaterial, Vec3::zero);
     Solid(engine, "EdgeL", Mesh::StripAlongPath(left, 0.4f), edgeMaterial, Vec3::zero);
     Solid(engine, "EdgeR", Mesh::StripAlongPath(right, 0.4f), edgeMaterial, Vec3::zero);
-    Solid(engine, "Under", Mesh::StripAlongPath(under, kRoadWidth + 0.4f), underMaterial,
+    // The underside faces down, as a real road's does: from above it is turned away and culled
+    // whole, where facing up every pixel of it under the road was still rasterised and
+    // depth-tested only to be hidden.
+    Solid(engine, "Under", Mesh::StripAlongPath(under, kRoadWidth + 0.4f, -Vec3::up), underMaterial,
           Vec3::zero);
 
     // Orbs: one mesh and one material for all of them, drawn as one instanced call.

@@ -129,6 +129,28 @@ TEST(MeshBuilders, StripFollowsThePathAtItsWidthAndSkipsRepeatedPoints) {
     EXPECT_TRUE(Mesh::StripAlongPath({{1, 2, 3}, {1, 2, 3}}, 2)->indices.empty());
 }
 
+TEST(MeshBuilders, StripFacesItsUpSoTheOtherSideIsCulled) {
+    // A road's underside is the same strip laid facing down: its triangles must turn with it, or
+    // culling would drop it where it should show and keep it where the road hides it.
+    const std::vector<Vector3> path = {{0, 0, 0}, {0, 0, 10}, {6, 0, 20}};
+    auto facing = [](const Mesh& m, size_t t) {
+        const Vector3& a = m.positions[m.indices[t]];
+        const Vector3& b = m.positions[m.indices[t + 1]];
+        const Vector3& c = m.positions[m.indices[t + 2]];
+        return glm::normalize(glm::cross(b - a, c - a));
+    };
+    const MeshRef top = Mesh::StripAlongPath(path, 4);
+    const MeshRef under = Mesh::StripAlongPath(path, 4, -Vec3::up);
+    ASSERT_EQ(top->indices.size(), under->indices.size());
+    for (size_t t = 0; t < top->indices.size(); t += 3) {
+        SCOPED_TRACE(t / 3);
+        EXPECT_EQ(under->normals[under->indices[t]], -Vec3::up);
+        // The winding's normal is the opposite of the top's: the faces seen from above are the
+        // ones seen from below on the other.
+        EXPECT_NEAR(glm::dot(facing(*top, t), facing(*under, t)), -1.0f, 1e-4f);
+    }
+}
+
 TEST(CameraProjection, ScreenPointsAndRaysAgree) {
     Engine engine;
     GameObject* go = engine.CreateGameObject("Camera");
