@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/core/Log.h"
 #include "platform/desktop/SdlInput.h"
@@ -16,6 +17,32 @@ namespace eng {
 namespace {
 constexpr int kMixChannels = 32;
 constexpr int kMaxReserved = 8;
+
+// Samples in any format turned into the mixer's, kept in `out` at exactly their converted size.
+// The conversion works in a buffer many times the input (sixteen times for our 22 kHz mono clips
+// played at 44 kHz stereo), and a chunk the mixer loads itself keeps all of that: 11 MB for the
+// music, of which 3 MB are sound. The scratch buffer is left uninitialised so that the part the
+// conversion never reaches is never given pages.
+Mix_Chunk* ConvertedChunk(const uint8_t* samples, size_t bytes, SDL_AudioFormat format,
+                          int channels, int rate, std::vector<uint8_t>& out) {
+    int mixRate = 0, mixChannels = 0;
+    Uint16 mixFormat = 0;
+    Mix_QuerySpec(&mixRate, &mixFormat, &mixChannels);
+    SDL_AudioCVT cvt;
+    if (bytes == 0 || channels <= 0 || channels > 255 || rate <= 0 ||
+        SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, mixFormat,
+                          static_cast<Uint8>(mixChannels), mixRate) < 0)
+        return nullptr;
+    const size_t scratchSize = bytes * static_cast<size_t>(std::max(1, cvt.len_mult));
+    std::unique_ptr<uint8_t[]> scratch(new uint8_t[scratchSize]);
+    std::memcpy(scratch.get(), samples, bytes);
+    cvt.buf = scratch.get();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    const size_t converted = static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len);
+    out.assign(scratch.get(), scratch.get() + converted);
+    return Mix_QuickLoad_RAW(out.data(), static_cast<Uint32>(out.size()));
+}
 }  // namespace
 
 class SdlAudioPlayer : public IAudioPlayer {
@@ -162,29 +189,26 @@ Mix_Chunk* SdlAudioSystem::ChunkFor(const AudioClipRef& clip) {
     if (!clip->IsGenerated()) {
         std::filesystem::path file = std::filesystem::path(clip->path);
         if (file.is_relative()) file = std::filesystem::path(dataFolder) / file;
-        d.chunk = Mix_LoadWAV(file.string().c_str());
+        SDL_AudioSpec spec{};
+        Uint8* samples = nullptr;
+        Uint32 bytes = 0;
+        if (SDL_LoadWAV(file.string().c_str(), &spec, &samples, &bytes)) {
+            d.chunk =
+                ConvertedChunk(samples, bytes, spec.format, spec.channels, spec.freq, d.buffer);
+            SDL_FreeWAV(samples);
+        } else {
+            // Not a WAV file: the mixer's own decoders (OGG, MP3, ...) take it.
+            d.chunk = Mix_LoadWAV(file.string().c_str());
+        }
         if (!d.chunk && !reportedFailures[file.string()]) {
             reportedFailures[file.string()] = true;
             Log::Warning("Sound \"" + clip->name + "\" cannot be read from " + file.string() +
                          ": " + Mix_GetError());
         }
-    } else if (clip->samples && !clip->samples->empty() && clip->channels > 0 &&
-               clip->sampleRate > 0) {
-        int freq = 0, channels = 0;
-        Uint16 format = 0;
-        Mix_QuerySpec(&freq, &format, &channels);
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels),
-                              clip->sampleRate, format, static_cast<Uint8>(channels), freq) >= 0) {
-            const size_t bytes = clip->samples->size() * sizeof(float);
-            d.buffer.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
-            std::memcpy(d.buffer.data(), clip->samples->data(), bytes);
-            cvt.buf = d.buffer.data();
-            cvt.len = static_cast<int>(bytes);
-            if (cvt.needed) SDL_ConvertAudio(&cvt);
-            d.buffer.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-            d.chunk = Mix_QuickLoad_RAW(d.buffer.data(), static_cast<Uint32>(d.buffer.size()));
-        }
+    } else if (clip->samples && !clip->samples->empty()) {
+        d.chunk = ConvertedChunk(reinterpret_cast<const uint8_t*>(clip->samples->data()),
+                                 clip->samples->size() * sizeof(float), AUDIO_F32SYS,
+                                 clip->channels, clip->sampleRate, d.buffer);
     }
     Mix_Chunk* chunk = d.chunk;
     decoded[clip.get()] = std::move(d);

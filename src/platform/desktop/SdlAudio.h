@@ -41,7 +41,7 @@ private:
     struct Decoded {
         std::weak_ptr<const AudioClip> clip;
         Mix_Chunk* chunk = nullptr;
-        std::vector<uint8_t> buffer;  // owns the samples of a generated clip
+        std::vector<uint8_t> buffer;  // owns the chunk's samples, in the mixer's format
     };
     int ReserveChannel();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -106,9 +107,25 @@ TEST(SdlAudio, EveryShippedClipLoads) {
                            "landing",     "obstacle_bump", "select_item",     "speed_boost",
                            "purchase",    "store_click",   "new_item_unlock", "store_item_click",
                            "winning",     "music_casual"};
+    int mixRate = 0, mixChannels = 0;
+    Uint16 mixFormat = 0;
+    ASSERT_NE(Mix_QuerySpec(&mixRate, &mixFormat, &mixChannels), 0);
+    const double mixFrameBytes = mixChannels * SDL_AUDIO_BITSIZE(mixFormat) / 8.0;
     for (const char* name : files) {
-        AudioClipRef clip = AudioClip::FromFile(name, std::string("audio/") + name + ".wav");
-        EXPECT_NE(audio.ChunkFor(clip), nullptr) << name;
+        const std::string path = std::string("audio/") + name + ".wav";
+        const Mix_Chunk* chunk = audio.ChunkFor(AudioClip::FromFile(name, path));
+        ASSERT_NE(chunk, nullptr) << name;
+        // The chunk holds the whole clip in the mixer's format, its length unchanged.
+        SDL_AudioSpec spec{};
+        Uint8* samples = nullptr;
+        Uint32 bytes = 0;
+        ASSERT_NE(SDL_LoadWAV((fs::path(SUMBALL_TEST_DATA_DIR) / path).string().c_str(), &spec,
+                              &samples, &bytes),
+                  nullptr);
+        SDL_FreeWAV(samples);
+        const double seconds =
+            bytes / (spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8.0) / spec.freq;
+        EXPECT_NEAR(chunk->alen / mixFrameBytes / mixRate, seconds, 0.01) << name;
     }
     EXPECT_EQ(audio.ChunkFor(AudioClip::FromFile("missing", "audio/not_there.wav")), nullptr);
 }
