@@ -55,7 +55,7 @@ int BotCellOf(float coordinate, float size) {
 
 void RoadBotSense::Scan(eng::Engine& engine) {
     items.clear();
-    cells.clear();
+    filed.clear();
     rollers.clear();
     auto add = [this](Kind kind, eng::GameObject* o, float halfWidth, float value) {
         items.push_back({kind, o, halfWidth, value});
@@ -93,8 +93,11 @@ void RoadBotSense::Scan(eng::Engine& engine) {
             continue;
         }
         const eng::Vector3 p = items[i].object.Get()->transform()->GetPosition();
-        cells[CellKey(BotCellOf(p.x, kCellSize), BotCellOf(p.z, kCellSize))].push_back(i);
+        filed.push_back({BotCellOf(p.x, kCellSize), BotCellOf(p.z, kCellSize), i});
     }
+    std::sort(filed.begin(), filed.end(), [](const Filed& a, const Filed& b) {
+        return a.x != b.x ? a.x < b.x : a.z != b.z ? a.z < b.z : a.item < b.item;
+    });
 }
 
 float RoadBotSense::WantedSide() const {
@@ -138,10 +141,12 @@ float RoadBotSense::WantedSide() const {
               x1 = BotCellOf(origin.x + reach, kCellSize);
     const int z0 = BotCellOf(origin.z - reach, kCellSize),
               z1 = BotCellOf(origin.z + reach, kCellSize);
-    for (int x = x0; x <= x1; ++x)
-        for (int z = z0; z <= z1; ++z)
-            if (auto it = cells.find(CellKey(x, z)); it != cells.end())
-                nearby.insert(nearby.end(), it->second.begin(), it->second.end());
+    for (int x = x0; x <= x1; ++x) {
+        auto it = std::lower_bound(
+            filed.begin(), filed.end(), Filed{x, z0, 0},
+            [](const Filed& a, const Filed& b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+        for (; it != filed.end() && it->x == x && it->z <= z1; ++it) nearby.push_back(it->item);
+    }
     std::sort(nearby.begin(), nearby.end());
     for (uint32_t index : nearby) {
         const Item& item = items[index];

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -49,11 +48,14 @@ private:
     static constexpr float kCellSize = 16.0f;
     static constexpr float kMoveMargin =
         16.0f;  // how far an item's volume may drift from its place
-    static int64_t CellKey(int x, int z) {
-        return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z);
-    }
+    // One entry per filed item, sorted by cell (x, then z) and item: the cells of one x in a
+    // z range are then one run, found with one search instead of one hash lookup per cell.
+    struct Filed {
+        int x, z;
+        uint32_t item;
+    };
     std::vector<Item> items;
-    std::unordered_map<int64_t, std::vector<uint32_t>> cells;
+    std::vector<Filed> filed;
     std::vector<uint32_t> rollers;
     mutable std::vector<uint32_t> nearby;  // scratch of WantedSide
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -106,7 +107,15 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::GetEulerAngles() const {
-    return QuaternionToEuler(GetRotation());
+    // Frame hooks read the same heading several times a frame, and mostly unchanged from the
+    // last frame: the angles are worked out again only for another rotation (compared bit for
+    // bit, so the answer is exactly the one the conversion gives).
+    const Quaternion q = GetRotation();
+    if (std::memcmp(&q, &eulerFrom, sizeof q) != 0) {
+        eulerFrom = q;
+        eulerOf = QuaternionToEuler(q);
+    }
+    return eulerOf;
 }
 void Transform::SetEulerAngles(const Vector3& d) {
     SetRotation(EulerToQuaternion(d));

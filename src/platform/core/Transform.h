@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,10 @@ private:
     mutable bool inverseStale = true;
     uint32_t triggerWatch = kNoTriggerWatch;
     uint64_t version = 1;
+    // The world rotation GetEulerAngles last converted and its angles (no rotation matches the
+    // NaN it starts with).
+    mutable Quaternion eulerFrom{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
+    mutable Vector3 eulerOf{0, 0, 0};
 };
 
 }  // namespace eng

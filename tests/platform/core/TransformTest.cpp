@@ -77,6 +77,26 @@ TEST_F(TransformTest, WorldToLocalFollowsEveryChangeUpTheChain) {
     }
 }
 
+TEST_F(TransformTest, WorldAnglesFollowEveryTurnUpTheChain) {
+    // The angles last read are kept for the rotation they came from. Reading a rotation leaves
+    // the world matrices dirty, so a second turn of the root reaches the leaf's version only
+    // through its parent: the leaf's angles must follow the rotation itself.
+    Transform* root = engine.CreateGameObject("root")->transform();
+    Transform* mid = engine.CreateGameObject("mid")->transform();
+    Transform* leaf = engine.CreateGameObject("leaf")->transform();
+    mid->SetParent(root, false);
+    leaf->SetParent(mid, false);
+    leaf->SetLocalEulerAngles(Vector3(0, 10, 0));
+    for (const float turn : {20.0f, 50.0f, 50.0f, 80.0f}) {
+        SCOPED_TRACE(turn);
+        root->SetEulerAngles(Vector3(0, turn, 0));
+        const Vector3 read = leaf->GetEulerAngles();
+        EXPECT_EQ(read, QuaternionToEuler(leaf->GetRotation()));
+        EXPECT_NEAR(read.y, turn + 10.0f, 1e-3f);
+        EXPECT_EQ(leaf->GetEulerAngles(), read);
+    }
+}
+
 TEST_F(TransformTest, DirectionsAndLookAt) {
     GameObject* go = engine.CreateGameObject("go");
     go->transform()->SetPosition(Vector3(0, 0, 0));
