@@ -754,6 +754,24 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     RenderTargets(engine);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    // Under an opaque picture over the whole screen (a shop's backdrop) nothing shows: neither
+    // the world nor the UI beneath it is drawn. Which screen covers is known only once the UI is
+    // laid out, which otherwise waits until the rasteriser has the sky to draw; a screen covered
+    // last frame, or one whose screens have changed since (the frame a shop opens), is laid out
+    // first, so that the sky is skipped with the rest. Any other frame that turns out covered
+    // (a cover appearing within a screen already open) still skips the meshes.
+    UiSystem& uiSystem = UiSystem::Of(engine);
+    const UiDrawList* ui = nullptr;
+    std::optional<size_t> covering;
+    if (worldCoveredLastFrame || !uiSystem.SameRootCanvasesAsLastDrawList()) {
+        ui = &uiSystem.BuildDrawList();
+        covering = CoveringItem(*ui);
+    }
+    worldCoveredLastFrame = covering.has_value();
+    if (covering) {
+        DrawCoveredUi(engine, *ui, *covering, width, height);
+        return;
+    }
     Camera* camera = Camera::Main(engine);
     // The window keeps its full resolution; only the 3D pass may go smaller.
     int sceneWidth = width, sceneHeight = height;
@@ -820,15 +838,17 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    // Laid out once the rasteriser has something to draw.
-    const UiDrawList& ui = UiSystem::Of(engine).BuildDrawList();
-    // Under an opaque picture over the whole screen (a shop's backdrop) nothing shows: neither
-    // the world nor the UI beneath it is drawn.
-    const std::optional<size_t> covering = CoveringItem(ui);
-    stats.worldHidden = covering.has_value();
-    if (camera && stats.worldHidden) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } else if (camera) {
+    if (ui == nullptr) {
+        // Laid out once the rasteriser has something to draw.
+        ui = &uiSystem.BuildDrawList();
+        covering = CoveringItem(*ui);
+        worldCoveredLastFrame = covering.has_value();
+        if (covering) {
+            DrawCoveredUi(engine, *ui, *covering, width, height);
+            return;
+        }
+    }
+    if (camera) {
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
         DrawMeshes(engine, view, sky);
         DrawEffects(engine, view);
@@ -840,13 +860,33 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
             sceneDepthScale = {static_cast<float>(sceneWidth) / width,
                                static_cast<float>(sceneHeight) / height};
         }
-        DrawUi(engine, ui, &view, width, height);
+        DrawUi(engine, *ui, &view, width, height);
         uiOverScaledScene = false;
     }
     glViewport(0, 0, width, height);
-    DrawUi(engine, ui, nullptr, width, height, covering.value_or(0));
-    EndGpuTimer();
+    DrawUi(engine, *ui, nullptr, width, height);
+    FinishFrame();
+}
 
+void GlRenderer::DrawCoveredUi(Engine& engine, const UiDrawList& ui, size_t covering, int width,
+                               int height) {
+    stats.worldHidden = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    // The cover is one colour over every pixel: a clear paints it for a fraction of what
+    // blending a quad over the whole window costs, and lets a software rasteriser start each
+    // tile afresh. Depth too, as nothing of the world is drawn beneath.
+    const Color& c = ui.items[covering].color;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++stats.uiItems;
+    DrawUi(engine, ui, nullptr, width, height, covering + 1);
+    FinishFrame();
+}
+
+void GlRenderer::FinishFrame() {
+    EndGpuTimer();
     // Meshes whose owners let go are dropped now and then.
     if (frame % 600 == 0)
         for (auto it = meshes.begin(); it != meshes.end();)

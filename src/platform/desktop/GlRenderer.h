@@ -118,6 +118,11 @@ private:
                 int height, size_t firstItem = 0);
     // The topmost overlay item that is opaque and covers the whole screen, if any.
     static std::optional<size_t> CoveringItem(const UiDrawList& list);
+    // A frame whose screen is covered: the cover and what lies over it, no 3D pass.
+    void DrawCoveredUi(Engine& engine, const UiDrawList& ui, size_t covering, int width,
+                       int height);
+    // The end of every frame: the GPU timer stopped, meshes let go of dropped now and then.
+    void FinishFrame();
     void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
     void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
     void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,
@@ -162,6 +167,8 @@ private:
     bool sceneTargetFailed = false;  // the driver refused it: full resolution from then on
     bool uiOverScaledScene = false;  // world-space canvases now test against sceneDepth
     Vector2 sceneDepthScale{1, 1};   // window pixel → scene target pixel
+    // The last frame's screen was covered: this one's UI is laid out before the sky (see Render).
+    bool worldCoveredLastFrame = false;
     // Timer queries of the last frames, read back once their results are in.
     static constexpr int kGpuTimers = 4;
     unsigned gpuTimers[kGpuTimers] = {};

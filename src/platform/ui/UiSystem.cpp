@@ -185,8 +185,22 @@ void UiSystem::EnterNode(RectTransform& rt, Visit state) {
     }
 }
 
+bool UiSystem::SameRootCanvasesAsLastDrawList() const {
+    size_t n = 0;
+    for (const Ref<Canvas>& ref : canvases) {
+        const Canvas* c = ref.Get();
+        if (c == nullptr || !c->IsActiveAndEnabled() || !c->IsRootCanvas()) continue;
+        if (n == drawnRoots.size() || drawnRoots[n] != c->GetId()) return false;
+        ++n;
+    }
+    return n == drawnRoots.size();
+}
+
 const UiDrawList& UiSystem::BuildDrawList() {
     Layout();
+    drawnRoots.clear();
+    for (const Ref<Canvas>& ref : canvases)
+        if (ref->IsActiveAndEnabled() && ref->IsRootCanvas()) drawnRoots.push_back(ref->GetId());
     UiDrawList& list = drawList;
     list.screen = ScreenSize();
     list.canvases.resize(laidOut.size());

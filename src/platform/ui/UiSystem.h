@@ -58,6 +58,10 @@ public:
     void Layout();
     // Lays out and builds this frame's draw list (kept, and reused next time).
     const UiDrawList& BuildDrawList();
+    // Whether the root canvases that would be laid out now are the ones the last draw list was
+    // built from: false once a screen has opened or closed since. Cheap, with no layout, so the
+    // renderer can ask before it decides what to draw first.
+    bool SameRootCanvasesAsLastDrawList() const;
 
     // Topmost raycast target under a screen point (pixels, origin bottom-left), or null.
     GameObject* Raycast(Vector2 screenPoint);
@@ -120,6 +124,7 @@ private:
     std::vector<Ref<Canvas>> canvases;
     std::vector<Ref<EventSystem>> eventSystems;
     std::vector<CanvasEntry> laidOut;  // root canvases in draw order, after Layout
+    std::vector<ObjectId> drawnRoots;  // the last draw list's root canvases, in registry order
     std::vector<Node> nodes;
     UiDrawList drawList;
     std::unordered_map<std::string, Vector2> spriteSizes;

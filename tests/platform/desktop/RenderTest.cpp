@@ -286,10 +286,12 @@ TEST_F(RenderTest, SpriteDrawsFromItsTextureAfterItsPixelsAreLetGoAndTakesANewPi
     EXPECT_FALSE(app->Sprites().Find("circle")->HasPixels());
 }
 
-// An opaque picture over the whole screen (a shop's backdrop) hides the world: no 3D pass and
-// none of the UI beneath is drawn, and the screen shows the picture and what lies over it. A
+// An opaque picture over the whole screen (a shop's backdrop) hides the world: no meshes and
+// none of the UI beneath are drawn, and the screen shows the picture and what lies over it. A
 // picture that lets anything through (not quite opaque, or not quite the whole screen) does
-// not.
+// not. Each case is one frame, as the renderer decides partly from the last one: the frame a
+// covering screen opens and every frame it stays covered skip the sky too; only the first
+// frame of a cover that appears within a screen already open may still draw the sky under it.
 TEST_F(RenderTest, OpaqueFullScreenPictureHidesTheWorldAndTheUiBeneath) {
     BuildRenderDemoScene(engine, {.busy = false, .animate = false});
     GameObject* root = engine.CreateGameObject("Cover");
@@ -307,26 +309,39 @@ TEST_F(RenderTest, OpaqueFullScreenPictureHidesTheWorldAndTheUiBeneath) {
 
     struct Case {
         const char* what;
-        float alpha;
+        bool open;      // the cover's screen
+        float alpha;    // the backdrop's
         Vector2 inset;  // reference units the backdrop leaves at each side
         bool hides;
+        bool noSky;  // the whole 3D pass skipped, sky included
     };
-    const Case cases[] = {{"opaque, whole screen", 1.0f, {0, 0}, true},
-                          {"almost opaque", 0.98f, {0, 0}, false},
-                          {"a strip left at the sides", 1.0f, {-8, 0}, false}};
+    const Case cases[] = {{"opened: opaque, whole screen", true, 1.0f, {0, 0}, true, true},
+                          {"still opaque", true, 1.0f, {0, 0}, true, true},
+                          {"almost opaque", true, 0.98f, {0, 0}, false, false},
+                          {"opaque again", true, 1.0f, {0, 0}, true, false},
+                          {"a strip left at the sides", true, 1.0f, {-8, 0}, false, false},
+                          {"whole again", true, 1.0f, {0, 0}, true, false},
+                          {"and still", true, 1.0f, {0, 0}, true, true},
+                          {"closed", false, 1.0f, {0, 0}, false, false},
+                          {"opened again", true, 1.0f, {0, 0}, true, true}};
     for (const Case& c : cases) {
+        root->SetActive(c.open);
         backImage->color.a = c.alpha;
         backRect->SetSizeDelta(c.inset * 2.0f);
-        Render(2);
+        Render();
         const RenderStats& stats = app->Renderer().Stats();
         EXPECT_EQ(stats.worldHidden, c.hides) << c.what;
         EXPECT_EQ(stats.objectsDrawn == 0, c.hides) << c.what;
-        EXPECT_TRUE(Near(At(270, 480), Color::red)) << c.what;
+        EXPECT_EQ(Near(At(270, 480), Color::red), c.open) << c.what;
         if (c.hides) {
             EXPECT_TRUE(Near(At(20, 950), Color::green)) << c.what;
             // The demo's title and ball number under the cover are not drawn: only the cover
             // and the mark are.
             EXPECT_EQ(stats.uiItems, 2) << c.what;
+        }
+        // The cover and the mark take two triangles each; the sky takes hundreds.
+        if (c.noSky) {
+            EXPECT_LE(stats.triangles, 4) << c.what;
         }
     }
 }
