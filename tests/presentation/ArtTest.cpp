@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -226,6 +227,38 @@ TEST(RunnerArt, ConfiguredSettingsPickGlyphStyleAndColoursAndBadOnesFallBack) {
     CostumeCharacters::DressRunner(*d, ItemId::A);
     EXPECT_EQ(c->GetComponentInChildren<eng::MeshRenderer>()->mesh,
               d->GetComponentInChildren<eng::MeshRenderer>()->mesh);
+}
+
+// A player may own dozens of characters but sees one or two at a time: the cache keeps the
+// meshes of the runners dressed lately only, and a forgotten one is built again alike.
+TEST(RunnerArt, OnlyTheRunnersDressedLatelyStayInTheCache) {
+    eng::Engine engine;
+    auto dress = [&](ItemId id) {
+        eng::GameObject* o = engine.CreateGameObject("Runner");
+        CostumeCharacters::DressRunner(*o, id);
+        return o;
+    };
+    auto torso = [](eng::GameObject* o) {
+        return o->GetComponentInChildren<eng::MeshRenderer>()->mesh;
+    };
+    eng::GameObject* first = dress(ItemId::Zombie);
+    const std::weak_ptr<eng::Mesh> kept = torso(first);
+    const size_t triangles = DrawnBounds(*first).triangles;
+    // Three others since: still among the ones kept, so the same mesh is shared.
+    for (ItemId id : {ItemId::A, ItemId::B, ItemId::witch}) engine.Destroy(dress(id));
+    eng::GameObject* again = dress(ItemId::Zombie);
+    EXPECT_EQ(torso(again), kept.lock());
+    // Four more: forgotten, and gone once no model draws it any longer.
+    for (ItemId id : {ItemId::C, ItemId::D, ItemId::doremon, ItemId::Squid456})
+        engine.Destroy(dress(id));
+    EXPECT_FALSE(kept.expired());  // the two models still draw it
+    engine.Destroy(first);
+    engine.Destroy(again);
+    engine.Tick(1.0f / 60.0f);
+    EXPECT_TRUE(kept.expired());
+    eng::GameObject* rebuilt = dress(ItemId::Zombie);
+    EXPECT_EQ(DrawnBounds(*rebuilt).triangles, triangles);
+    EXPECT_GE(DrawnBounds(*rebuilt).renderers, 4);
 }
 
 TEST(RunnerAnimation, ClipsMoveTheLimbsAndIdleReturnsToRest) {

@@ -1,5 +1,6 @@
 #include "presentation/art/ArtKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -33,6 +34,18 @@ eng::MeshRef ArtCache::Mesh(const std::string& key, const std::function<eng::Mes
     made->CompleteAttributes();
     meshes.emplace(key, made);
     return made;
+}
+
+void ArtCache::KeepRecent(
+    const std::string& family, const std::string& group, size_t keep,
+    const std::function<std::vector<std::string>(const std::string&)>& keysOf) {
+    std::vector<std::string>& order = recent[family];
+    std::erase(order, group);
+    order.insert(order.begin(), group);
+    while (order.size() > std::max<size_t>(keep, 1)) {
+        for (const std::string& key : keysOf(order.back())) meshes.erase(key);
+        order.pop_back();
+    }
 }
 
 eng::MaterialRef ArtCache::Material(const std::string& key,

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Math.h"
@@ -28,6 +29,13 @@ public:
                               const std::function<eng::MaterialRef()>& build);
     bool HasMesh(const std::string& key) const { return meshes.count(key) != 0; }
     size_t MeshCount() const { return meshes.size(); }
+    // For meshes that come in sets of which only a few are shown at a time (the runners: one on
+    // the road, one in the shop, out of dozens a player may own): marks the set `group` of
+    // `family` as just used and forgets the meshes `keysOf` lists for the sets beyond the `keep`
+    // used most recently. Models still drawing a forgotten mesh keep it; it is built again when
+    // next asked for.
+    void KeepRecent(const std::string& family, const std::string& group, size_t keep,
+                    const std::function<std::vector<std::string>(const std::string&)>& keysOf);
 
     // Lit, white: the colours are in the meshes' vertices.
     eng::MaterialRef Lit();
@@ -39,6 +47,8 @@ public:
 private:
     std::unordered_map<std::string, eng::MeshRef> meshes;
     std::unordered_map<std::string, eng::MaterialRef> materials;
+    // Per family, its sets most recently used first.
+    std::unordered_map<std::string, std::vector<std::string>> recent;
 };
 
 // Collects coloured primitives into one mesh (one draw per part instead of one per primitive).

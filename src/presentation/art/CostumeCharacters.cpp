@@ -456,6 +456,10 @@ Color SettingColor(const nlohmann::ordered_json& settings, const char* key, Colo
     return fallback;
 }
 
+// The runner meshes BuildRig caches, by part, and how many runners keep theirs in the cache.
+constexpr const char* kRunnerParts[] = {"head", "torso", "arm", "leg"};
+constexpr size_t kRunnersKept = 4;
+
 // Places the shared rig and the meshes of one runner under `root`.
 void BuildRig(eng::GameObject& root, const std::string& key, Parts& p) {
     auto mesh = [&](const char* part, MeshBuilder& b) {
@@ -556,6 +560,14 @@ void DressRunner(eng::GameObject& root, ItemId id, const nlohmann::ordered_json&
     }
     if (style == 19) parts.hasHead = false;
     BuildRig(root, key, parts);
+    // A player who buys every character would otherwise keep the meshes of all of them; only
+    // the few shown lately stay ready (the road's runner, the shop's preview, icons in the
+    // making), and one dressed again is rebuilt in a fraction of a millisecond.
+    ArtCache::Current().KeepRecent("runner", key, kRunnersKept, [](const std::string& group) {
+        std::vector<std::string> keys;
+        for (const char* part : kRunnerParts) keys.push_back(group + "_" + part);
+        return keys;
+    });
     if (root.GetComponent<eng::Animator>() == nullptr) root.AddComponent<eng::Animator>();
     if (auto* old = root.GetComponent<CharacterAnimator>())
         old->BindJoints();
