@@ -214,7 +214,10 @@ void main() {
 // Three UI shaders, so that no pixel pays for what it does not use: plain colour (panels and
 // bars without a sprite), a sprite, and text from the distance-field glyph atlas. Each has a
 // twin for world-space canvases over a scaled 3D pass (SCENE_DEPTH), which drops the pixels the
-// scene hides, read from the scene target's depth.
+// scene hides, read from the scene target's depth. Sprite and text pixels with nothing to show
+// (the margins of every glyph's quad, a rounded panel's corners) are dropped too: blending them
+// would leave the picture as it was, and a software rasteriser skips the blend for a block of
+// pixels that are all dropped.
 const char* kUiFragmentHead = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -243,6 +246,7 @@ uniform sampler2D uTexture;
 void main() {
     SceneDepthTest();
     fragColor = vColor * texture(uTexture, vUv);
+    if (fragColor.a <= 0.0) discard;
 }
 )";
 
@@ -253,6 +257,7 @@ void main() {
     float d = texture(uTexture, vUv).r;
     float w = max(fwidth(d) * 0.7, 0.01);
     float a = smoothstep(0.5 - w, 0.5 + w, d);
+    if (a <= 0.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
@@ -821,13 +826,15 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         glClearColor(clear.r, clear.g, clear.b, 1);
         glDepthMask(GL_TRUE);
         // A sky covers every pixel, so under one the colour needs no clear. A software rasteriser
-        // pays for any clear with a full pass over the screen's memory and sits idle until the
-        // first flush: there the sky goes first, in place of the clear (it leaves the far depth
-        // on every pixel), and is drawn while the meshes are set up. Elsewhere the depth clear
-        // costs nothing and the sky goes after the opaque meshes, on the pixels they leave.
+        // sits idle until the first flush: there the sky goes first, in place of the colour
+        // clear, and is drawn while the meshes are set up. Its depth comes from a clear (a fill
+        // of memory, far cheaper than testing and writing depth in the sky's every pixel), so
+        // the sky itself is drawn without depth. Elsewhere the depth clear costs nothing and the
+        // sky goes after the opaque meshes, on the pixels they leave.
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
         skyFirst = sky && softwareRasteriser;
         if (skyFirst) {
+            glClear(GL_DEPTH_BUFFER_BIT);
             DrawSky(view);
             glFlush();
         } else {
@@ -894,11 +901,15 @@ void GlRenderer::FinishFrame() {
 }
 
 void GlRenderer::DrawSky(const FrameView& view) {
-    glEnable(GL_DEPTH_TEST);
-    // First, it stands in for the clear: every pixel gets its colour and the far depth. After the
-    // opaque meshes, it fills only what they left.
-    glDepthFunc(skyFirst ? GL_ALWAYS : GL_LEQUAL);
-    glDepthMask(skyFirst ? GL_TRUE : GL_FALSE);
+    // First, it stands in for the colour clear: every pixel gets its colour, over the far depth
+    // the clear left. After the opaque meshes, it fills only what they left.
+    if (skyFirst) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(skyProgram->id);

@@ -26,6 +26,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 namespace eng {
@@ -254,6 +255,35 @@ TEST_F(RenderTest, UiPanelsIconsAndRadialFillsLandWhereTheDrawListSays) {
     EXPECT_TRUE(Near(At(55, 790), Color::green));         // inside, near that corner
     EXPECT_TRUE(Near(At(395 + 40, 730), Color::red));     // right half of the timer filled
     EXPECT_TRUE(Near(At(395 - 40, 730), Color::black));   // left half empty
+}
+
+// A glyph's edge fades out over about a pixel: the faint outer part of that fade is drawn (it
+// is what keeps text smooth), while the empty margins around each glyph leave the picture as
+// it was.
+TEST_F(RenderTest, TextKeepsTheFaintOuterEdgeOfItsGlyphs) {
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    GameObject* go = engine.CreateGameObject("Label", root->transform());
+    go->AddComponent<RectTransform>()->SetSizeDelta({1000, 400});
+    auto* text = go->AddComponent<Text>();
+    text->text = "SOMBRE 8";
+    text->fontSize = 160;
+    text->color = Color::white;
+    Render();
+    // White over the black of a window without a camera: a pixel's brightness is its coverage.
+    int solid = 0, faint = 0, margin = 0;
+    for (int y = 380; y < 580; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const Rgb c = At(x, y);
+            const float coverage = (c.r + c.g + c.b) / 3;
+            solid += coverage > 0.9f;
+            faint += coverage > 0.05f && coverage < 0.4f;
+            margin += coverage == 0.0f;
+        }
+    ASSERT_GT(solid, 500) << "no text drawn";
+    EXPECT_GT(faint, solid / 20);
+    EXPECT_GT(margin, solid);
 }
 
 // A sprite's pixels leave main memory once its texture holds them: it still draws the same
