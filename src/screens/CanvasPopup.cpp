@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -106,6 +107,10 @@ void CanvasPopup::Update() {
 eng::Prefab CanvasPopup::Template() {
     return eng::Prefab("CanvasPopup", [](eng::GameObject& root) {
         UiBuild::ScreenRoot(root, UiStyle::kOrderPopups);
+        // The whole reference layout stays in view: a blended match would cut the panel's sides
+        // off on narrow screens and push the no-thanks button under the banner on wide ones.
+        root.GetComponent<eng::CanvasScaler>()->screenMatchMode =
+            eng::CanvasScaler::ScreenMatchMode::Expand;
         auto* popup = root.AddComponent<CanvasPopup>();
         eng::Ref<CanvasPopup> self = popup;
         eng::RectTransform* dim = UiBuild::Fill(root, "Dim");

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -207,6 +208,10 @@ OfferParts OfferButton(eng::GameObject& parent, const std::string& name, const c
 eng::Prefab CanvasUpgradePopup::Template() {
     return eng::Prefab("CanvasUpgradePopup", [](eng::GameObject& root) {
         UiBuild::ScreenRoot(root, UiStyle::kOrderPopups);
+        // The whole reference layout stays in view: a blended match would cut the panel's sides
+        // off on narrow screens and push the no-thanks button under the banner on wide ones.
+        root.GetComponent<eng::CanvasScaler>()->screenMatchMode =
+            eng::CanvasScaler::ScreenMatchMode::Expand;
         auto* popup = root.AddComponent<CanvasUpgradePopup>();
         eng::Ref<CanvasUpgradePopup> self = popup;
         auto bind = [self](eng::Button* button, void (CanvasUpgradePopup::*handler)()) {

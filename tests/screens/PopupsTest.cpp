@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "OnScreenCheck.h"
 #include "ScreenFixture.h"
 #include "frame/CalculateUpgradeCost.h"
+#include "frame/Variables.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "screens/CanvasEndGame.h"
@@ -202,6 +204,25 @@ TEST_F(BallOffer, AdvertNotAvailableClosesAndTheBallStaysClaimable) {
     EXPECT_FALSE(IsOpen(UICanvasID::Popup));
     EXPECT_EQ(Record().ballState.Get(BallId::Ball1, BallState::HardLock), BallState::Lock);
     EXPECT_EQ(Record().notifyBall, std::vector<int32_t>{1});
+}
+
+// At every window shape the game opens in, both popups keep their panel, their offers and the
+// no-thanks button (once it shows) on screen and clear of the banner at the bottom; only the dim
+// over the screen beneath fills it.
+TEST_F(Popups, EveryControlStaysOnScreenAndClearOfTheBannerAtEveryWindowSize) {
+    AtLevel(3);
+    Record().money = 0;
+    for (const eng::Vector2 size : kWindowSizes) {
+        SetWindowSize(engine, size);
+        for (const UICanvasID id : {UICanvasID::Popup, UICanvasID::UpgradePopup}) {
+            UICanvas& popup = *ui->OpenUI<UICanvas>(id);
+            StepSeconds(Variables::TIMER_DELAY_NO_THANK_BUTTON_APPEAR + 0.2f);
+            ASSERT_TRUE(Child(popup, "NoThanksButton")->IsActiveSelf());
+            const std::string view = id == UICanvasID::Popup ? "ball offer" : "upgrade offer";
+            EXPECT_GT(ExpectShownWholeAndClearOfTheBanner(engine, popup, view, {"Dim"}), 6) << view;
+            ui->CloseUI(id);
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "OnScreenCheck.h"
 #include "ScreenFixture.h"
 #include "frame/DataConvert.h"
 #include "frame/EnumString.h"
@@ -475,58 +476,19 @@ TEST_F(Shops, DamagedShopListsOpenWithOneWarningAndKeepTheRecord) {
 namespace screens_test {
 namespace {
 
-// Every window shape the game opens in (phones, a tall phone, a narrow window, tablets both
-// ways, a landscape desktop window): each shop keeps all it shows on screen, clear of the
-// banner advert at the bottom (50 phone points, a point being the smaller of width / 360 and
-// height / 640), and no button or text the grid's mask lets through is cut by it.
+// Every window shape the game opens in: each shop keeps all it shows on screen, clear of the
+// banner advert at the bottom, and no button or text the grid's mask lets through is cut by it.
 TEST_F(Shops, EveryControlStaysOnScreenAndClearOfTheBannerAtEveryWindowSize) {
     Ready(1200);
-    const eng::Vector2 sizes[] = {{360, 640},  {540, 960},  {1080, 2400}, {480, 1280},
-                                  {768, 1024}, {1024, 768}, {1920, 1080}};
-    for (const eng::Vector2 size : sizes) {
-        engine.GetScreen().width = static_cast<int>(size.x);
-        engine.GetScreen().height = static_cast<int>(size.y);
-        const float banner = 50.0f * std::min(size.x / 360.0f, size.y / 640.0f);
+    for (const eng::Vector2 size : kWindowSizes) {
+        SetWindowSize(engine, size);
         CanvasAlphabetShop& alpha = Alpha();
-        auto check = [&](UICanvas& shop, const std::string& view) {
-            const eng::UiDrawList& list = eng::UiSystem::Of(engine).BuildDrawList();
-            const eng::Canvas* canvas = shop.gameObject()->GetComponent<eng::Canvas>();
-            int seen = 0;
-            for (const eng::UiDrawCanvas& c : list.canvases) {
-                if (c.canvas != canvas->GetId()) continue;
-                for (size_t i = c.first; i < c.first + c.count; ++i) {
-                    const eng::UiDrawItem& item = list.items[i];
-                    const auto* node = dynamic_cast<eng::GameObject*>(eng::FindObject(item.node));
-                    const std::string name = node ? node->GetName() : "?";
-                    if (item.color.a <= 0.001f || name == "Backdrop") continue;
-                    const std::string where = view + " at " + std::to_string(int(size.x)) + "x" +
-                                              std::to_string(int(size.y)) + ": " + name;
-                    eng::Rect shown = item.bounds;
-                    if (item.clipped) {
-                        shown = eng::Intersect(item.bounds, item.clipRect);
-                        if (shown.width < 1 || shown.height < 1) continue;  // another page
-                        // What a player taps or reads is whole.
-                        if (node && (node->GetComponent<eng::Button>() ||
-                                     node->GetComponent<eng::Text>())) {
-                            EXPECT_GE(shown.width + 1, item.bounds.width) << where;
-                            EXPECT_GE(shown.height + 1, item.bounds.height) << where;
-                        }
-                    }
-                    ++seen;
-                    EXPECT_GE(shown.x, -1.0f) << where;
-                    EXPECT_LE(shown.XMax(), size.x + 1) << where;
-                    EXPECT_LE(shown.YMax(), size.y + 1) << where;
-                    EXPECT_GE(shown.y, banner - 1) << where;
-                }
-            }
-            EXPECT_GT(seen, 20) << view;
-        };
-        check(alpha, "letters");
+        EXPECT_GT(ExpectShownWholeAndClearOfTheBanner(engine, alpha, "letters", {"Backdrop"}), 20);
         alpha.OnclickSectionButton(1);
-        check(alpha, "costumes");
+        EXPECT_GT(ExpectShownWholeAndClearOfTheBanner(engine, alpha, "costumes", {"Backdrop"}), 20);
         alpha.Close();
         CanvasBallShop& balls = Balls();
-        check(balls, "balls");
+        EXPECT_GT(ExpectShownWholeAndClearOfTheBanner(engine, balls, "balls", {"Backdrop"}), 20);
         balls.Close();
     }
 }
