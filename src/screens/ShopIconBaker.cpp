@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/render/Camera.h"
 #include "platform/core/render/RenderSettings.h"
+#include "presentation/art/ArtKit.h"
 #include "presentation/art/ArtLibrary.h"
 #include "screens/CanvasAlphabetShop.h"
 #include "screens/CanvasBallShop.h"
@@ -64,6 +65,9 @@ void ShopIconBaker::Start() {
 void ShopIconBaker::Update() {
     // Nothing draws frames here: no picture would ever be taken.
     if (eng::RenderSettings::Current().framesDrawn == 0) return;
+    // The sets destroyed last frame are gone now, and their models with them unless something
+    // else shows them.
+    ReleaseModels();
     for (auto it = inFlight.begin(); it != inFlight.end();) {
         eng::Camera* camera = it->camera.Get();
         if (camera == nullptr || camera->captured) {
@@ -88,7 +92,13 @@ void ShopIconBaker::Begin(const Job& job, int slot) {
     // their faces.
     const bool letter = job.model.name == "LetterDisplay" || job.model.name == "Letter";
     model->transform()->SetLocalRotation(eng::EulerToQuaternion({0, letter ? 20.0f : 160.0f, 0}));
+    ArtCache& cache = ArtCache::Current();
+    std::vector<std::string> before = cache.MeshKeys();
+    std::sort(before.begin(), before.end());
     ArtLibrary::DressModel(*model, job.model);
+    for (std::string& key : cache.MeshKeys())
+        if (!std::binary_search(before.begin(), before.end(), key))
+            builtModels.push_back(std::move(key));
     const ShopStage::Framing framing =
         job.isBall ? ShopStage::Framing{0.5f, 2.6f} : ShopStage::Framing{0.82f, 4.0f};
     eng::GameObject* eye = eng::CreateGameObject("IconCamera", set->transform());
@@ -111,8 +121,22 @@ void ShopIconBaker::Begin(const Job& job, int slot) {
     inFlight.push_back({set, camera, job.icon});
 }
 
+void ShopIconBaker::ReleaseModels() {
+    if (builtModels.empty()) return;
+    ArtCache& cache = ArtCache::Current();
+    cache.ReleaseUnused(builtModels);
+    // Every picture taken: what is still shown (the runner's own costume) is the scene's.
+    if (queue.empty() && inFlight.empty()) {
+        builtModels.clear();
+        return;
+    }
+    // Those of sets still in flight stay listed for next time.
+    std::erase_if(builtModels, [&](const std::string& key) { return !cache.HasMesh(key); });
+}
+
 void ShopIconBaker::OnDestroy() {
     for (const Shot& shot : inFlight)
         if (eng::GameObject* set = shot.set.Get()) eng::Destroy(set);
     inFlight.clear();
+    ReleaseModels();
 }

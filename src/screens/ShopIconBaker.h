@@ -46,7 +46,14 @@ private:
     };
     void Begin(const Job& job, int slot);
 
+    // Lets go of the models built only for pictures already taken.
+    void ReleaseModels();
+
     std::vector<Job> queue;
     std::vector<Shot> inFlight;
     int nextSlot = 0;
+    // Meshes the cache first held for these pictures: the shop needs only the pictures, and
+    // every costume's model kept for the rest of the run would be some 30 MB on a software
+    // rasteriser (the vertices here and again in the driver).
+    std::vector<std::string> builtModels;
 };

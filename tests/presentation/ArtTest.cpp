@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -488,3 +489,49 @@ TEST(ConfiguredModelArt, ConfigEntriesDressByTemplateName) {
     EXPECT_FALSE(dress("Ball1", "Unknown", {}).first);
     EXPECT_FALSE(dress("nobody", "Costume", {}).first);
 }
+
+namespace {
+
+// Models built for one picture are let go once nothing shows them; what is still shown, or was
+// not asked about, stays; and the next runner of that costume is built again in full.
+TEST(ArtCacheRelease, LetsGoOnlyOfListedMeshesNothingShowsAndTheyAreBuiltAgain) {
+    eng::Engine engine;
+    ArtCache& cache = ArtCache::Of(engine);
+    auto cube = [] { return eng::Mesh::Box({1, 1, 1}); };
+    const eng::MeshRef held = cache.Mesh("held", cube);
+    cache.Mesh("dropped", cube);
+    cache.Mesh("unlisted", cube);
+    EXPECT_EQ(cache.ReleaseUnused({"held", "dropped", "never_built"}), 1u);
+    EXPECT_TRUE(cache.HasMesh("held"));
+    EXPECT_FALSE(cache.HasMesh("dropped"));
+    EXPECT_TRUE(cache.HasMesh("unlisted"));
+
+    auto runnerTriangles = [](eng::GameObject& runner) {
+        size_t triangles = 0;
+        for (auto* r : runner.GetComponentsInChildren<eng::MeshRenderer>(true))
+            if (r->mesh) triangles += r->mesh->TriangleCount();
+        return triangles;
+    };
+    const std::vector<std::string> before = cache.MeshKeys();
+    eng::GameObject* first = engine.CreateGameObject("Runner");
+    CostumeCharacters::DressRunner(*first, ItemId::Zombie);
+    std::vector<std::string> built;
+    for (const std::string& key : cache.MeshKeys())
+        if (std::find(before.begin(), before.end(), key) == before.end()) built.push_back(key);
+    ASSERT_FALSE(built.empty());
+    const size_t triangles = runnerTriangles(*first);
+    ASSERT_GT(triangles, 0u);
+    // The shapes it was put together from go at once; what the runner shows stays.
+    cache.ReleaseUnused(built);
+    for (auto* r : first->GetComponentsInChildren<eng::MeshRenderer>(true))
+        EXPECT_TRUE(cache.HasMesh(r->mesh->name)) << r->mesh->name;
+    engine.Destroy(first);
+    engine.Tick(1.0f / 60);
+    cache.ReleaseUnused(built);
+    for (const std::string& key : built) EXPECT_FALSE(cache.HasMesh(key)) << key;
+    eng::GameObject* again = engine.CreateGameObject("Runner");
+    CostumeCharacters::DressRunner(*again, ItemId::Zombie);
+    EXPECT_EQ(runnerTriangles(*again), triangles);
+}
+
+}  // namespace

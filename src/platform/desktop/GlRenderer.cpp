@@ -894,8 +894,9 @@ void GlRenderer::DrawCoveredUi(Engine& engine, const UiDrawList& ui, size_t cove
 
 void GlRenderer::FinishFrame() {
     EndGpuTimer();
-    // Meshes whose owners let go are dropped now and then.
-    if (frame % 600 == 0)
+    // Meshes whose owners let go are dropped once a second or so (the shop icons' models go
+    // all at once after the loading screen; a walk over the cache costs microseconds).
+    if (frame % 60 == 0)
         for (auto it = meshes.begin(); it != meshes.end();)
             it = it->second->source.expired() ? meshes.erase(it) : std::next(it);
 }

@@ -48,6 +48,24 @@ void ArtCache::KeepRecent(
     }
 }
 
+std::vector<std::string> ArtCache::MeshKeys() const {
+    std::vector<std::string> keys;
+    keys.reserve(meshes.size());
+    for (const auto& [key, mesh] : meshes) keys.push_back(key);
+    return keys;
+}
+
+size_t ArtCache::ReleaseUnused(const std::vector<std::string>& keys) {
+    size_t released = 0;
+    for (const std::string& key : keys) {
+        auto it = meshes.find(key);
+        if (it == meshes.end() || it->second.use_count() > 1) continue;
+        meshes.erase(it);
+        ++released;
+    }
+    return released;
+}
+
 eng::MaterialRef ArtCache::Material(const std::string& key,
                                     const std::function<eng::MaterialRef()>& build) {
     auto it = materials.find(key);

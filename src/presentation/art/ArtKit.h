@@ -36,6 +36,11 @@ public:
     // next asked for.
     void KeepRecent(const std::string& family, const std::string& group, size_t keep,
                     const std::function<std::vector<std::string>(const std::string&)>& keysOf);
+    std::vector<std::string> MeshKeys() const;
+    // Lets go of those of `keys` that nothing but the cache holds any more, so that models
+    // built for one picture do not stay for the whole run, here and on the GPU; a later use
+    // builds them again. Returns how many went.
+    size_t ReleaseUnused(const std::vector<std::string>& keys);
 
     // Lit, white: the colours are in the meshes' vertices.
     eng::MaterialRef Lit();

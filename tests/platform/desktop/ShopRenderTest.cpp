@@ -10,6 +10,7 @@
 #include "frame/DataManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/art/ArtKit.h"
 #include "screens/CanvasAlphabetShop.h"
 #include "screens/CanvasBallShop.h"
 #include "screens/CanvasPopup.h"
@@ -40,6 +41,13 @@ protected:
 
 TEST_F(ShopRender, AlphabetShopShowsCaptionPreviewAndDarkLockedIcons) {
     WaitForIcons();
+    // The models the pictures were taken from are let go (the preview below builds its own
+    // again); the runner's costume stays.
+    Frames(2);
+    size_t models = 0;
+    for (const std::string& key : ArtCache::Of(engine).MeshKeys())
+        models += key.ends_with("_torso") ? 1 : 0;
+    EXPECT_LE(models, 2u);
     auto* shop = UIManager::ins->OpenUI<CanvasAlphabetShop>(UICanvasID::AlphabetShop);
     ASSERT_NE(shop, nullptr);
     Frames(20);
