@@ -177,13 +177,15 @@ void GlRenderer::RenderTargets(Engine& engine) {
                 sprites.Add(c->silhouetteSprite, std::move(dark));
             }
             sprites.Add(c->targetTexture, std::move(image));
-            // Uploaded now, while the loading screen shows, not in the first frame of the shop.
+            // The picture lives on as a sprite; its drawing target is not needed again (and
+            // while it is there, the name finds the target, not the sprite).
+            targets.erase(c->targetTexture);
+            // Uploaded now, while the loading screen shows, not in the first frame of the shop;
+            // the pixels then leave main memory.
             SpriteTexture(c->targetTexture, nullptr);
             if (!c->silhouetteSprite.empty()) SpriteTexture(c->silhouetteSprite, nullptr);
             RenderSettings::Of(engine).capturedSprites.push_back(c->targetTexture);
             c->captured = true;
-            // The picture lives on as a sprite; its drawing target is not needed again.
-            targets.erase(c->targetTexture);
         }
     }
     if (drew) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFramebuffer));

@@ -8,6 +8,7 @@
 
 #include "GameWindowFixture.h"
 #include "frame/DataManager.h"
+#include "platform/desktop/SpriteRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/art/ArtKit.h"
@@ -48,6 +49,13 @@ TEST_F(ShopRender, AlphabetShopShowsCaptionPreviewAndDarkLockedIcons) {
     for (const std::string& key : ArtCache::Of(engine).MeshKeys())
         models += key.ends_with("_torso") ? 1 : 0;
     EXPECT_LE(models, 2u);
+    // Each picture went to the GPU as it was taken, and its pixels left main memory.
+    for (const ShopIconBaker::Job& job : ShopIconBaker::AllJobs())
+        for (const std::string& icon : {job.icon, job.lockIcon}) {
+            const eng::SpriteImage* image = app->Sprites().Find(icon);
+            ASSERT_NE(image, nullptr) << icon;
+            EXPECT_FALSE(image->HasPixels()) << icon;
+        }
     auto* shop = UIManager::ins->OpenUI<CanvasAlphabetShop>(UICanvasID::AlphabetShop);
     ASSERT_NE(shop, nullptr);
     Frames(20);
