@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -156,6 +157,33 @@ TEST_F(RenderTest, SkyTakesTheSchemeColours) {
         Color mid = Color::Lerp(s.horizon, s.top, 0.5f);
         EXPECT_LT(std::fabs(top.r - s.top.r), std::fabs(mid.r - s.horizon.r) + 0.1f);
     }
+}
+
+// Every pixel of the sky takes the gradient of its own view ray: the horizon colour blending
+// into the top's over the first `horizonBlend` of height (eased), and into the bottom's below
+// in half that, whether it is worked out per vertex or per pixel. A tilted camera, so that rows
+// and columns both cross the gradient.
+TEST_F(RenderTest, SkyFollowsTheGradientOfEachPixelsViewRay) {
+    Camera* camera = MakeCamera({0, 2, -10}, {3, 1, 10});
+    const SkyMaterial sky = {Color::FromHex("#3F8CF2"), Color::FromHex("#FFD6A0"),
+                             Color::FromHex("#1B2260"), 0.4f};
+    RenderSettings::Of(engine).skybox = sky;
+    Render();
+    auto ease = [](float edge, float v) {
+        const float t = std::clamp(v / edge, 0.0f, 1.0f);
+        return t * t * (3 - 2 * t);
+    };
+    for (int y = 5; y < 960; y += 50)
+        for (int x : {0, 130, 270, 400, 539}) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const Vector3 ray = glm::normalize(
+                camera->ScreenPointToRay({x + 0.5f, y + 0.5f}, {540, 960}).direction);
+            const Color want =
+                ray.y >= 0
+                    ? Color::Lerp(sky.horizon, sky.top, ease(sky.horizonBlend, ray.y))
+                    : Color::Lerp(sky.horizon, sky.bottom, ease(sky.horizonBlend * 0.5f, -ray.y));
+            EXPECT_TRUE(Near(At(x, y), want, 0.02f));
+        }
 }
 
 TEST_F(RenderTest, FogFadesFarObjectsIntoTheGradientColour) {
