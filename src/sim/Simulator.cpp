@@ -30,6 +30,7 @@
 #include "player/PlayerOutside.h"
 #include "player/PlayerRunningState.h"
 #include "presentation/CameraCon.h"
+#include "presentation/art/ArtKit.h"
 #include "screens/CanvasGameplay.h"
 #include "screens/UIManager.h"
 #include "track/LevelManager.h"
@@ -155,6 +156,8 @@ bool Simulator::Start(std::string& error) {
     if (!options.dataDir.empty()) eng::DataFiles::SetRoot(options.dataDir);
     engine = std::make_unique<eng::Engine>();
     engine->SetPresentationPaused(!options.presentation);
+    // Nothing is drawn here: the world's meshes are not built unless their posing is asked for.
+    ArtCache::Of(*engine).SetGeometry(options.presentation);
     if (options.saveDir.empty()) {
         engine->Services().Set<eng::IPreferenceStore>(
             std::make_shared<eng::MemoryPreferenceStore>());

@@ -86,6 +86,27 @@ TEST_F(SimScenario, PlaysShippedLevelsInARowAndSavesTheAdvance) {
         EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 
+TEST_F(SimScenario, TheWorldsLooksChangeNothingInPlay) {
+    // A headless run builds no meshes and poses nothing; with --presentation it does both. The
+    // scene must be put together and played the same either way: the same random draws, the
+    // same objects in the same order, the same summary.
+    std::string summaries[2];
+    for (const bool presentation : {false, true}) {
+        SCOPED_TRACE(presentation);
+        SimOptions options;
+        options.level = 0;
+        options.presentation = presentation;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
+        const std::vector<nlohmann::json> lines = Lines(out.str());
+        ASSERT_EQ(lines.size(), 1u);
+        nlohmann::json summary = lines[0];
+        summary.erase("real_seconds");
+        summaries[presentation ? 1 : 0] = summary.dump();
+    }
+    EXPECT_EQ(summaries[0], summaries[1]);
+}
+
 TEST_F(SimScenario, LevelsZeroStartsAndQuitsAtOnceWhichSaves) {
     SimOptions options;
     options.levels = 0;

@@ -28,7 +28,7 @@ ArtCache& ArtCache::Current() {
 eng::MeshRef ArtCache::Mesh(const std::string& key, const std::function<eng::MeshRef()>& build) {
     auto it = meshes.find(key);
     if (it != meshes.end()) return it->second;
-    eng::MeshRef made = build();
+    eng::MeshRef made = geometry ? build() : nullptr;
     if (!made) made = std::make_shared<eng::Mesh>();
     if (made->name.empty()) made->name = key;
     made->CompleteAttributes();

@@ -28,6 +28,11 @@ public:
     eng::MaterialRef Material(const std::string& key,
                               const std::function<eng::MaterialRef()>& build);
     bool HasMesh(const std::string& key) const { return meshes.count(key) != 0; }
+    // Nothing is drawn in a headless run: with geometry off, every key is answered with an
+    // empty mesh of its name and no builder runs. The objects, renderers and materials are made
+    // as ever, so a scene is put together (and plays) exactly as it would with its looks.
+    void SetGeometry(bool on) { geometry = on; }
+    bool Geometry() const { return geometry; }
     size_t MeshCount() const { return meshes.size(); }
     // For meshes that come in sets of which only a few are shown at a time (the runners: one on
     // the road, one in the shop, out of dozens a player may own): marks the set `group` of
@@ -54,6 +59,7 @@ private:
     std::unordered_map<std::string, eng::MaterialRef> materials;
     // Per family, its sets most recently used first.
     std::unordered_map<std::string, std::vector<std::string>> recent;
+    bool geometry = true;
 };
 
 // Collects coloured primitives into one mesh (one draw per part instead of one per primitive).

@@ -1,6 +1,7 @@
 #include "presentation/art/RoadArt.h"
 
 #include <cmath>
+#include <memory>
 
 #include "platform/core/GameObject.h"
 #include "presentation/art/ArtKit.h"
@@ -141,13 +142,15 @@ int DressRoad(eng::GameObject& parent, const std::vector<Vector3>& path, const S
     const std::vector<Vector3> points = Resample(path, 1.0f);
     if (points.size() < 2) return 0;
     const size_t per = std::max<size_t>(2, static_cast<size_t>(chunkLength));
+    const bool geometry = ArtCache::Of(parent.GetEngine()).Geometry();
     int pieces = 0;
     for (size_t first = 0; first + 1 < points.size(); first += per) {
         const size_t last = std::min(points.size() - 1, first + per);
         // One point of overlap on each side keeps the kerbs' corners continuous between pieces.
         std::vector<Vector3> part(points.begin() + static_cast<long>(first),
                                   points.begin() + static_cast<long>(last) + 1);
-        ArtParts::Add(parent, name + " " + std::to_string(pieces), BuildRoadMesh(part, style));
+        ArtParts::Add(parent, name + " " + std::to_string(pieces),
+                      geometry ? BuildRoadMesh(part, style) : std::make_shared<eng::Mesh>());
         ++pieces;
     }
     return pieces;
