@@ -313,6 +313,25 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* data, bool 
     return id;
 }
 
+// Whether a nine-slice picture's middle, grown by the one texel around it that filtering
+// blends in, is a single colour (given in `colour`).
+bool PlainMiddle(const SpriteImage& image, Color& colour) {
+    if (!image.HasBorder() || !image.HasPixels()) return false;
+    const int x0 = std::max(0, static_cast<int>(image.border.x) - 1);
+    const int y0 = std::max(0, static_cast<int>(image.border.y) - 1);
+    const int x1 = std::min(image.width, image.width - static_cast<int>(image.border.z) + 1);
+    const int y1 = std::min(image.height, image.height - static_cast<int>(image.border.w) + 1);
+    if (x0 >= x1 || y0 >= y1) return false;
+    const uint8_t* first = &image.rgba[(static_cast<size_t>(y0) * image.width + x0) * 4];
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (std::memcmp(&image.rgba[(static_cast<size_t>(y) * image.width + x) * 4], first,
+                            4) != 0)
+                return false;
+    colour = {first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+    return true;
+}
+
 }  // namespace
 
 // Planes of the view frustum (normal inward, w the offset) from a view-projection matrix.
@@ -549,6 +568,7 @@ GlRenderer::Texture* GlRenderer::SpriteTexture(const std::string& name,
         slot->id =
             MakeTexture(image->width, image->height, GL_RGBA, image->rgba.data(), true, false);
         slot->version = image->version;
+        slot->plainMiddle = PlainMiddle(*image, slot->middle);
         // The texture holds the picture now; a new one comes with a new version.
         sprites.ReleasePixels(name);
     }

@@ -123,7 +123,11 @@ private:
                        int height);
     // The end of every frame: the GPU timer stopped, meshes let go of dropped now and then.
     void FinishFrame();
-    void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
+    // Which slices of a nine-slice image to append: all, the border without the middle, or
+    // the middle alone (tinted by `middle`).
+    enum class Slices { All, Border, Middle };
+    void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out,
+                     Slices slices = Slices::All, Color middle = Color::white);
     void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
     void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,
                  const Matrix4& matrix);

@@ -34,9 +34,9 @@ Vector2 RectExit(const Rect& r, Vector2 centre, float angle) {
 }  // namespace
 
 void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut,
-                             std::vector<UiVertex>& out) {
+                             std::vector<UiVertex>& out, Slices slices, Color middle) {
     const Rect& r = item.localRect;
-    const Color& c = item.color;
+    const Color c = slices == Slices::Middle ? item.color * middle : item.color;
     auto emit = [&](Vector2 p, Vector2 uv) {
         Vector4 o = toOut * Vector4(p, 0, 1);
         out.push_back({o.x, o.y, o.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
@@ -123,6 +123,8 @@ void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut,
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+                const bool isMiddle = i == 1 && j == 1;
+                if (slices != Slices::All && isMiddle != (slices == Slices::Middle)) continue;
                 quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
                      {us[i + 1], vs[j + 1]});
             }
@@ -261,28 +263,48 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
             if (item.color.a <= 0.001f) continue;
             unsigned texture = whiteTexture;
             bool sdf = false;
+            const Texture* sprite = nullptr;
             if (item.kind == UiDrawKind::Text) {
                 if (item.lines.empty()) continue;
                 texture = FontTexture();
                 sdf = true;
             } else if (!item.sprite.empty()) {
-                if (Texture* t = SpriteTexture(item.sprite, nullptr)) texture = t->id;
+                if (Texture* t = SpriteTexture(item.sprite, nullptr)) {
+                    texture = t->id;
+                    sprite = t;
+                }
             }
-            bool clipped = item.clipped && !world;
-            if (texture != batchTexture || sdf != batchSdf || clipped != batchClipped ||
-                (clipped && !(item.clipRect == batchClip))) {
+            const bool clipped = item.clipped && !world;
+            auto useBatch = [&](unsigned batch, bool batchIsSdf) {
+                if (batch == batchTexture && batchIsSdf == batchSdf && clipped == batchClipped &&
+                    (!clipped || item.clipRect == batchClip))
+                    return;
                 FlushUi(vertices, batchTexture, batchSdf, matrix);
-                batchTexture = texture;
-                batchSdf = sdf;
+                batchTexture = batch;
+                batchSdf = batchIsSdf;
                 if (clipped != batchClipped || (clipped && !(item.clipRect == batchClip)))
                     setScissor(clipped, item.clipRect);
                 batchClipped = clipped;
                 batchClip = item.clipRect;
-            }
-            Matrix4 toOut = canvasMatrix * item.transform;
+            };
+            const Matrix4 toOut = canvasMatrix * item.transform;
             if (item.kind == UiDrawKind::Text) {
+                useBatch(texture, sdf);
                 AppendText(item, toOut, vertices);
+            } else if (sprite != nullptr && sprite->plainMiddle &&
+                       item.imageType == ImageType::Simple) {
+                // Sampling a texture is most of what a software rasteriser spends on a panel:
+                // its one-coloured middle goes with the plain-colour batches (or, clear, not at
+                // all), and only the border samples the sprite. The slices do not overlap, so
+                // their order does not matter.
+                if (sprite->middle.a > 0.0f) {
+                    useBatch(whiteTexture, false);
+                    AppendImage(item, toOut, vertices, Slices::Middle, sprite->middle);
+                }
+                useBatch(texture, false);
+                AppendImage(item, toOut, vertices, Slices::Border);
             } else {
+                useBatch(texture, sdf);
                 AppendImage(item, toOut, vertices);
             }
             ++stats.uiItems;

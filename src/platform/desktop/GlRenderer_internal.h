@@ -56,6 +56,10 @@ struct GlRenderer::GpuMesh {
 struct GlRenderer::Texture {
     GLuint id = 0;
     uint64_t version = 0;
+    // A nine-slice sprite whose middle (and the texels next to it, which filtering reaches) is
+    // one colour: that middle is drawn without sampling the texture.
+    bool plainMiddle = false;
+    Color middle;
     ~Texture() {
         if (id) glDeleteTextures(1, &id);
     }

@@ -314,6 +314,57 @@ TEST_F(RenderTest, TextKeepsTheFaintOuterEdgeOfItsGlyphs) {
     EXPECT_GT(margin, solid);
 }
 
+// A nine-slice panel whose middle is one colour has that middle painted as a plain colour, tinted
+// like the rest; a middle that only looks plain, with a different ring of texels around it, is
+// still sampled, since filtering blends that ring into the middle's edge.
+TEST_F(RenderTest, NineSlicePanelKeepsItsLookWhetherOrNotItsMiddleIsPlain) {
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    struct Case {
+        const char* sprite;
+        bool ringLikeMiddle;
+    };
+    const Case cases[] = {{"test/plain_middle", true}, {"test/ringed_middle", false}};
+    for (const Case& c : cases) {
+        // 12 x 12: a blue frame four texels wide, the red middle texels 4..7, and around them
+        // the ring of texels 3 and 8, red as well or green.
+        SpriteImage image;
+        image.width = image.height = 12;
+        image.border = {4, 4, 4, 4};
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool middle = x >= 4 && x < 8 && y >= 4 && y < 8;
+                const bool ring = !middle && x >= 3 && x < 9 && y >= 3 && y < 9;
+                const bool red = middle || (ring && c.ringLikeMiddle);
+                const uint8_t rgba[4] = {static_cast<uint8_t>(red ? 255 : 0),
+                                         static_cast<uint8_t>(ring && !red ? 255 : 0),
+                                         static_cast<uint8_t>(!middle && !ring ? 255 : 0), 255};
+                image.rgba.insert(image.rgba.end(), rgba, rgba + 4);
+            }
+        app->Sprites().Add(c.sprite, std::move(image));
+        GameObject* go = engine.CreateGameObject(c.sprite, root->transform());
+        go->AddComponent<RectTransform>()->SetSizeDelta({400, 400});
+        auto* panel = go->AddComponent<Image>();
+        panel->sprite = c.sprite;
+        panel->color = {0.5f, 1, 1, 1};
+        Render();
+        // 200 x 200 pixels about the centre; the frame is 2 pixels wide on screen.
+        const Rgb inside = At(270, 480);
+        EXPECT_NEAR(inside.r, 0.5f, 0.02f) << c.sprite;
+        EXPECT_NEAR(inside.g, 0.0f, 0.02f) << c.sprite;
+        const Rgb edge = At(173, 480);  // just inside the middle's left edge
+        if (c.ringLikeMiddle) {
+            EXPECT_NEAR(edge.r, 0.5f, 0.02f) << c.sprite;
+            EXPECT_NEAR(edge.g, 0.0f, 0.02f) << c.sprite;
+        } else {
+            EXPECT_GT(edge.g, 0.3f) << c.sprite;  // the green ring half blended in
+        }
+        EXPECT_TRUE(Near(At(170, 480), Color::blue, 0.3f)) << c.sprite;  // the frame
+        Destroy(go);
+    }
+}
+
 // A sprite's pixels leave main memory once its texture holds them: it still draws the same
 // from then on, and a new picture under its name is uploaded and drawn in its place.
 TEST_F(RenderTest, SpriteDrawsFromItsTextureAfterItsPixelsAreLetGoAndTakesANewPicture) {
