@@ -146,9 +146,31 @@ std::string LevelSummary::ToJson() const {
 
 Simulator::Simulator(SimOptions givenOptions) : options(std::move(givenOptions)) {}
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
+}  // namespace
+
 Simulator::~Simulator() {
     if (trace) trace->Detach();
     trace.reset();
+    if (options.leaveAtExit && !kSanitizerBuild) {
+        // Taking a large map down object by object costs a good part of a short run; the
+        // process's exit frees it all at once.
+        static_cast<void>(engine.release());
+        return;
+    }
     engine.reset();
 }
 

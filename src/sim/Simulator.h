@@ -45,6 +45,11 @@ struct SimOptions {
     // Called once the engine exists, before anything is loaded: puts in outside services the
     // defaults lack (the simulator's command gives the house adverts a viewer who watches).
     std::function<void(eng::Engine&)> installServices;
+    // The process ends as soon as the run does (the simulator's command sets it): the engine and
+    // its objects are left for the system to take back instead of being taken down one by one.
+    // The record is saved at the quit and the trace closed before. Builds with a sanitizer take
+    // everything down anyway, so their leak checks still see every object.
+    bool leaveAtExit = false;
 };
 
 // What one played level came to, printed as one JSON line.

@@ -72,6 +72,7 @@ std::function<void(const std::string&)> InstallReplayAdverts(
 int main(int argc, char** argv) {
     SimOptions options;
     options.dataDir = SUMBALL_DEFAULT_DATA_DIR;
+    options.leaveAtExit = true;
     if (const char* env = std::getenv("SUMBALL_DATA_DIR"); env && *env) options.dataDir = env;
     if (const char* env = std::getenv("SUMBALL_SAVE_DIR"); env && *env) options.saveDir = env;
     bool levelGiven = false, levelsGiven = false;
