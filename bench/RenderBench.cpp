@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/GameManager.h"
 #include "game/GameScene.h"
@@ -158,14 +159,17 @@ BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmar
 // the shops draw), then a shop opened from home with its button. The time is the frame that
 // opens it (set-up, preview model, first preview picture), drawn to the end;
 // `bake_frame_max_ms` is the slowest loading-screen frame while the icons were taken, and
-// `open_shop_frame_later_ms` an ordinary frame of the open shop a moment later.
+// `open_shop_frame_later_ms` the median of fifteen ordinary frames of the open shop a moment
+// later. The `_cpu_ms` counters are the processor time the whole process (the rasteriser's
+// threads included) spent on the same frames: on a busy machine they vary far less than the
+// wall-clock times.
 //
 // Every opening is timed in a process of its own, started afresh for it (the benchmark runs
 // itself with SUMBALL_FIRST_OPENING_OUT naming a file for the figures): nothing an earlier
 // opening left behind (baked glyphs, uploaded pictures, drivers' compiled shaders, the game's
 // own caches) can make a later one look cheaper.
 struct FirstOpening {
-    double openMs = 0, laterMs = 0, bakeMaxMs = 0;
+    double openMs = 0, laterMs = 0, bakeMaxMs = 0, openCpuMs = 0, laterCpuMs = 0;
 };
 
 bool MeasureFirstOpening(UICanvasID shop, FirstOpening& out, std::string& error) {
@@ -201,6 +205,7 @@ bool MeasureFirstOpening(UICanvasID shop, FirstOpening& out, std::string& error)
         error = "the home screen is not open";
         return false;
     }
+    const double cpuBefore = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     if (shop == UICanvasID::AlphabetShop)
         home->OnClickAlphabetShopButton();
@@ -210,13 +215,25 @@ bool MeasureFirstOpening(UICanvasID shop, FirstOpening& out, std::string& error)
     glFinish();
     out.openMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    out.openCpuMs = (ProcessCpuSeconds() - cpuBefore) * 1000.0;
     if (!UIManager::ins->IsUICanvasOpened(shop)) {
         error = "the shop did not open";
         return false;
     }
     for (int i = 0; i < 30; ++i) w.app->Frame(1.0f / 60);
     glFinish();
-    out.laterMs = timedFrame();
+    std::vector<double> later, laterCpu;
+    for (int i = 0; i < 15; ++i) {
+        const double cpu = ProcessCpuSeconds();
+        later.push_back(timedFrame());
+        laterCpu.push_back((ProcessCpuSeconds() - cpu) * 1000.0);
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    out.laterMs = median(later);
+    out.laterCpuMs = median(laterCpu);
     return true;
 }
 
@@ -230,7 +247,8 @@ void FirstShopOpening(benchmark::State& state, UICanvasID shop, const char* name
             std::string error;
             std::ofstream out(file);
             if (MeasureFirstOpening(shop, figures, error))
-                out << figures.openMs << " " << figures.laterMs << " " << figures.bakeMaxMs << "\n";
+                out << figures.openMs << " " << figures.laterMs << " " << figures.bakeMaxMs << " "
+                    << figures.openCpuMs << " " << figures.laterCpuMs << "\n";
             else
                 out << "error " << error << "\n";
         }
@@ -266,12 +284,14 @@ void FirstShopOpening(benchmark::State& state, UICanvasID shop, const char* name
             break;
         }
         figures.openMs = std::stod(first);
-        in >> figures.laterMs >> figures.bakeMaxMs;
+        in >> figures.laterMs >> figures.bakeMaxMs >> figures.openCpuMs >> figures.laterCpuMs;
         state.SetIterationTime(figures.openMs / 1000.0);
     }
     unlink(path);
     state.counters["bake_frame_max_ms"] = figures.bakeMaxMs;
     state.counters["open_shop_frame_later_ms"] = figures.laterMs;
+    state.counters["open_shop_frame_cpu_ms"] = figures.openCpuMs;
+    state.counters["open_shop_frame_later_cpu_ms"] = figures.laterCpuMs;
 }
 
 void BM_FirstAlphabetShopOpeningFrame(benchmark::State& state) {
