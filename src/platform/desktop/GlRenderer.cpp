@@ -787,15 +787,16 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     // (a cover appearing within a screen already open) still skips the meshes.
     UiSystem& uiSystem = UiSystem::Of(engine);
     const UiDrawList* ui = nullptr;
-    std::optional<size_t> covering;
-    if (worldCoveredLastFrame || !uiSystem.SameRootCanvasesAsLastDrawList()) {
+    // Lays the UI out; a covered screen is drawn whole here and the frame ends.
+    auto layOutUi = [&] {
         ui = &uiSystem.BuildDrawList();
-        covering = CoveringItem(*ui);
-    }
-    worldCoveredLastFrame = covering.has_value();
-    if (covering) {
-        DrawCoveredUi(engine, *ui, *covering, width, height);
-        return;
+        const std::optional<size_t> covering = CoveringItem(*ui);
+        worldCoveredLastFrame = covering.has_value();
+        if (covering) DrawCoveredUi(engine, *ui, *covering, width, height);
+        return covering.has_value();
+    };
+    if (worldCoveredLastFrame || !uiSystem.SameRootCanvasesAsLastDrawList()) {
+        if (layOutUi()) return;
     }
     Camera* camera = Camera::Main(engine);
     // The window keeps its full resolution; only the 3D pass may go smaller.
@@ -865,16 +866,8 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (ui == nullptr) {
-        // Laid out once the rasteriser has something to draw.
-        ui = &uiSystem.BuildDrawList();
-        covering = CoveringItem(*ui);
-        worldCoveredLastFrame = covering.has_value();
-        if (covering) {
-            DrawCoveredUi(engine, *ui, *covering, width, height);
-            return;
-        }
-    }
+    // Laid out once the rasteriser has something to draw.
+    if (ui == nullptr && layOutUi()) return;
     if (camera) {
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
         DrawMeshes(engine, view, sky);

@@ -189,12 +189,11 @@ Mix_Chunk* SdlAudioSystem::ChunkFor(const AudioClipRef& clip) {
     if (!clip->IsGenerated()) {
         std::filesystem::path file = std::filesystem::path(clip->path);
         if (file.is_relative()) file = std::filesystem::path(dataFolder) / file;
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* samples = nullptr;
         Uint32 bytes = 0;
-        if (SDL_LoadWAV(file.string().c_str(), &spec, &samples, &bytes)) {
-            d.chunk =
-                ConvertedChunk(samples, bytes, spec.format, spec.channels, spec.freq, d.buffer);
+        if (SDL_LoadWAV(file.string().c_str(), &wav, &samples, &bytes)) {
+            d.chunk = ConvertedChunk(samples, bytes, wav.format, wav.channels, wav.freq, d.buffer);
             SDL_FreeWAV(samples);
         } else {
             // Not a WAV file: the mixer's own decoders (OGG, MP3, ...) take it.

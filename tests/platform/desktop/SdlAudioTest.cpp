@@ -116,15 +116,15 @@ TEST(SdlAudio, EveryShippedClipLoads) {
         const Mix_Chunk* chunk = audio.ChunkFor(AudioClip::FromFile(name, path));
         ASSERT_NE(chunk, nullptr) << name;
         // The chunk holds the whole clip in the mixer's format, its length unchanged.
-        SDL_AudioSpec spec{};
+        SDL_AudioSpec wav{};
         Uint8* samples = nullptr;
         Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV((fs::path(SUMBALL_TEST_DATA_DIR) / path).string().c_str(), &spec,
+        ASSERT_NE(SDL_LoadWAV((fs::path(SUMBALL_TEST_DATA_DIR) / path).string().c_str(), &wav,
                               &samples, &bytes),
                   nullptr);
         SDL_FreeWAV(samples);
         const double seconds =
-            bytes / (spec.channels * SDL_AUDIO_BITSIZE(spec.format) / 8.0) / spec.freq;
+            bytes / (wav.channels * SDL_AUDIO_BITSIZE(wav.format) / 8.0) / wav.freq;
         EXPECT_NEAR(chunk->alen / mixFrameBytes / mixRate, seconds, 0.01) << name;
     }
     EXPECT_EQ(audio.ChunkFor(AudioClip::FromFile("missing", "audio/not_there.wav")), nullptr);
