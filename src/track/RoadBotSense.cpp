@@ -57,6 +57,8 @@ void RoadBotSense::Scan(eng::Engine& engine) {
     items.clear();
     filed.clear();
     rollers.clear();
+    nearby.clear();
+    nearbyKnown = false;
     auto add = [this](Kind kind, eng::GameObject* o, float halfWidth, float value) {
         items.push_back({kind, o, halfWidth, value});
     };
@@ -135,19 +137,26 @@ float RoadBotSense::WantedSide() const {
     }
     // The items of the cells around the ball, in scan order so that equal lanes are decided the
     // same way whichever cells they came from.
-    nearby.assign(rollers.begin(), rollers.end());
     const float reach = lookAhead + kMoveMargin;
     const int x0 = BotCellOf(origin.x - reach, kCellSize),
               x1 = BotCellOf(origin.x + reach, kCellSize);
     const int z0 = BotCellOf(origin.z - reach, kCellSize),
               z1 = BotCellOf(origin.z + reach, kCellSize);
-    for (int x = x0; x <= x1; ++x) {
-        auto it = std::lower_bound(
-            filed.begin(), filed.end(), Filed{x, z0, 0},
-            [](const Filed& a, const Filed& b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
-        for (; it != filed.end() && it->x == x && it->z <= z1; ++it) nearby.push_back(it->item);
+    if (!nearbyKnown || x0 != nearX0 || x1 != nearX1 || z0 != nearZ0 || z1 != nearZ1) {
+        nearby.assign(rollers.begin(), rollers.end());
+        for (int x = x0; x <= x1; ++x) {
+            auto it = std::lower_bound(
+                filed.begin(), filed.end(), Filed{x, z0, 0},
+                [](const Filed& a, const Filed& b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+            for (; it != filed.end() && it->x == x && it->z <= z1; ++it) nearby.push_back(it->item);
+        }
+        std::sort(nearby.begin(), nearby.end());
+        nearX0 = x0;
+        nearX1 = x1;
+        nearZ0 = z0;
+        nearZ1 = z1;
+        nearbyKnown = true;
     }
-    std::sort(nearby.begin(), nearby.end());
     for (uint32_t index : nearby) {
         const Item& item = items[index];
         const eng::GameObject* o = item.object.Get();

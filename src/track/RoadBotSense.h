@@ -57,5 +57,9 @@ private:
     std::vector<Item> items;
     std::vector<Filed> filed;
     std::vector<uint32_t> rollers;
-    mutable std::vector<uint32_t> nearby;  // scratch of WantedSide
+    // The items of the cells around the ball, kept for the cell range they were gathered for:
+    // the ball crosses a cell in many frames, and the filing only changes at a scan.
+    mutable std::vector<uint32_t> nearby;
+    mutable int nearX0 = 0, nearX1 = -1, nearZ0 = 0, nearZ1 = -1;
+    mutable bool nearbyKnown = false;
 };
