@@ -10,6 +10,15 @@
 
 namespace eng {
 
+namespace {
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 void Transform::BumpVersion() {
     version = ++ProcessCounters::transformVersion;
     if (triggerWatch != kNoTriggerWatch) owner->GetEngine().Triggers().TransformMoved(triggerWatch);
@@ -38,15 +47,23 @@ uint64_t Transform::ParentChangeCount() {
     return ProcessCounters::parentChanges;
 }
 
+// Frame hooks set many placements every frame to what they already are (a heading held, a
+// height at rest). Such a set changes nothing the world placement is made of, so it leaves the
+// cached matrices, the versions and the trigger world alone. Compared bit for bit: -0 and +0, or
+// two NaNs, are told apart, so a value that differs in any way still counts as a change.
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (SameBits(localPosition, p)) return;
     localPosition = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (SameBits(localRotation, n)) return;
+    localRotation = n;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    if (SameBits(localScale, s)) return;
     localScale = s;
     MarkDirty();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "SceneFixture.h"
@@ -94,6 +95,43 @@ TEST_F(TransformTest, WorldAnglesFollowEveryTurnUpTheChain) {
         EXPECT_EQ(read, QuaternionToEuler(leaf->GetRotation()));
         EXPECT_NEAR(read.y, turn + 10.0f, 1e-3f);
         EXPECT_EQ(leaf->GetEulerAngles(), read);
+    }
+}
+
+TEST_F(TransformTest, SettingTheSamePlacementAgainChangesNothingAndAnyOtherValueDoes) {
+    // A set to the value already held is skipped; the comparison is bit for bit, so a value
+    // that differs only in the sign of a zero is still taken, and the children hear of it.
+    Transform* root = engine.CreateGameObject("root")->transform();
+    Transform* leaf = engine.CreateGameObject("leaf")->transform();
+    leaf->SetParent(root, false);
+    root->SetLocalPosition(Vector3(0, 1, 0));
+    root->SetLocalRotation(Quaternion(1, 0, 0, 0));
+    root->SetLocalScale(Vector3(1, 1, 1));
+    const struct {
+        const char* what;
+        std::function<void()> same, other;
+        std::function<bool()> otherShows;
+    } cases[] = {
+        {"position", [&] { root->SetLocalPosition(Vector3(0, 1, 0)); },
+         [&] { root->SetLocalPosition(Vector3(-0.0f, 1, 0)); },
+         [&] { return std::signbit(root->GetLocalPosition().x); }},
+        {"rotation", [&] { root->SetLocalRotation(Quaternion(1, 0, 0, 0)); },
+         [&] { root->SetLocalRotation(Quaternion(1, 0, -0.0f, 0)); },
+         [&] { return std::signbit(root->GetLocalRotation().y); }},
+        {"scale", [&] { root->SetLocalScale(Vector3(1, 1, 1)); },
+         [&] { root->SetLocalScale(Vector3(1, 1, 2)); },
+         [&] { return leaf->GetLossyScale().z == 2.0f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Matrix4 before = leaf->LocalToWorldMatrix();
+        const uint64_t version = leaf->WorldVersion();
+        c.same();
+        EXPECT_EQ(leaf->WorldVersion(), version);
+        EXPECT_EQ(leaf->LocalToWorldMatrix(), before);
+        c.other();
+        EXPECT_NE(leaf->WorldVersion(), version);
+        EXPECT_TRUE(c.otherShows());
     }
 }
 
