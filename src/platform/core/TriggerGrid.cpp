@@ -1,6 +1,7 @@
 #include "platform/core/TriggerGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace eng {
@@ -16,6 +17,8 @@ constexpr int64_t kMaxCellsPerVolume = 64;
 constexpr int64_t kMaxCellsPerQuery = 512;
 // Cells per block side, as a shift: blocks of 16 × 16 × 16 cells.
 constexpr int kBlockShift = 4;
+// The largest occupied range given a map of filled cells (a bit each, 512 KB at most).
+constexpr int64_t kMaxFilledMapCells = int64_t{1} << 22;
 
 uint64_t CellKey(int x, int y, int z) {
     return (static_cast<uint64_t>(x + kCellBias) << 42) |
@@ -37,6 +40,30 @@ void TriggerGrid::BeginPass(uint64_t passNumber) {
 
 void TriggerGrid::BeginQueries() {
     if (cells.grownPass == ~uint64_t{0}) cells.grownPass = pass;
+    if (filledMapStale) RebuildFilledMap();
+}
+
+void TriggerGrid::RebuildFilledMap() {
+    filledMapStale = false;
+    filledMapOn = false;
+    filledMap.clear();
+    if (occupiedHi[0] < occupiedLo[0]) return;
+    int64_t count = 1;
+    for (int k = 0; k < 3; ++k) {
+        filledLo[k] = occupiedLo[k];
+        filledSize[k] = int64_t(occupiedHi[k]) - occupiedLo[k] + 1;
+        count *= filledSize[k];
+        if (count > kMaxFilledMapCells) return;
+    }
+    filledMap.assign(size_t((count + 63) >> 6), 0);
+    filledMapOn = true;
+    // Every key the table holds, emptied cells too: their marks still answer UnchangedSince.
+    cells.ForEachKey([this](uint64_t key) {
+        const int x = int(int64_t(key >> 42) - kCellBias);
+        const int y = int(int64_t((key >> 21) & 0x1FFFFF) - kCellBias);
+        const int z = int(int64_t(key & 0x1FFFFF) - kCellBias);
+        MarkFilled(x, y, z);
+    });
 }
 
 bool TriggerGrid::WantsRebuild(size_t staticCount) const {
@@ -63,8 +90,11 @@ void TriggerGrid::Insert(uint32_t index) {
     MarkBlocks(v.cellMin, v.cellMax);
     const bool first = occupiedHi[0] < occupiedLo[0];
     for (int k = 0; k < 3; ++k) {
-        occupiedLo[k] = first ? v.cellMin[k] : std::min(occupiedLo[k], v.cellMin[k]);
-        occupiedHi[k] = first ? v.cellMax[k] : std::max(occupiedHi[k], v.cellMax[k]);
+        const int lo = first ? v.cellMin[k] : std::min(occupiedLo[k], v.cellMin[k]);
+        const int hi = first ? v.cellMax[k] : std::max(occupiedHi[k], v.cellMax[k]);
+        if (lo != occupiedLo[k] || hi != occupiedHi[k]) filledMapStale = true;
+        occupiedLo[k] = lo;
+        occupiedHi[k] = hi;
     }
     for (int x = v.cellMin[0]; x <= v.cellMax[0]; ++x)
         for (int y = v.cellMin[1]; y <= v.cellMax[1]; ++y)
@@ -72,7 +102,15 @@ void TriggerGrid::Insert(uint32_t index) {
                 Cell& cell = cells.Get(CellKey(x, y, z));
                 cell.items.push_back(index);
                 cell.changedPass = pass;
+                if (filledMapOn && !filledMapStale) MarkFilled(x, y, z);
             }
+}
+
+void TriggerGrid::MarkFilled(int x, int y, int z) {
+    const int64_t bit =
+        (int64_t(x - filledLo[0]) * filledSize[1] + (y - filledLo[1])) * filledSize[2] +
+        (z - filledLo[2]);
+    filledMap[size_t(bit >> 6)] |= uint64_t{1} << (bit & 63);
 }
 
 void TriggerGrid::MarkBlocks(const int cellMin[3], const int cellMax[3]) {
@@ -168,6 +206,7 @@ void TriggerGrid::Rebuild(const std::vector<uint32_t>& statics) {
     cellSize = std::clamp(4.0f * typical, 0.25f, 1024.0f);
     rebuiltPass = pass;
     cells.Clear();
+    filledMapStale = true;
     blockChanged.clear();
     for (int k = 0; k < 3; ++k) {
         occupiedLo[k] = 0;
@@ -179,6 +218,45 @@ void TriggerGrid::Rebuild(const std::vector<uint32_t>& statics) {
         Insert(index);
     }
     builtFor = statics.size();
+}
+
+uint64_t TriggerGrid::FilledBits(int64_t bit, int count) const {
+    const size_t word = size_t(bit >> 6);
+    const int shift = int(bit & 63);
+    uint64_t bits = filledMap[word] >> shift;
+    if (shift != 0 && shift + count > 64 && word + 1 < filledMap.size())
+        bits |= filledMap[word + 1] << (64 - shift);
+    return count >= 64 ? bits : bits & ((uint64_t{1} << count) - 1);
+}
+
+template <typename F>
+bool TriggerGrid::ForEachMaybeFilled(const int lo[3], const int hi[3], F&& f) const {
+    if (!filledMapOn || filledMapStale) {
+        for (int x = lo[0]; x <= hi[0]; ++x)
+            for (int y = lo[1]; y <= hi[1]; ++y)
+                for (int z = lo[2]; z <= hi[2]; ++z) {
+                    const uint64_t key = CellKey(x, y, z);
+                    if (cells.MayHold(key) && !f(key)) return false;
+                }
+        return true;
+    }
+    // A row of cells along z is a run of bits: only its set bits are visited.
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y) {
+            int64_t bit =
+                (int64_t(x - filledLo[0]) * filledSize[1] + (y - filledLo[1])) * filledSize[2] +
+                (lo[2] - filledLo[2]);
+            for (int z = lo[2]; z <= hi[2];) {
+                const int count = std::min(64, hi[2] - z + 1);
+                for (uint64_t run = FilledBits(bit, count); run != 0; run &= run - 1) {
+                    const int at = z + std::countr_zero(run);
+                    if (!f(CellKey(x, y, at))) return false;
+                }
+                z += count;
+                bit += count;
+            }
+        }
+    return true;
 }
 
 bool TriggerGrid::UnchangedSince(const TriggerVolume& v) const {
@@ -201,13 +279,10 @@ bool TriggerGrid::UnchangedSince(const TriggerVolume& v) const {
                 if (it != blockChanged.end() && it->second > v.queriedPass) blocksStill = false;
             }
     if (blocksStill) return true;
-    for (int x = lo[0]; x <= hi[0]; ++x)
-        for (int y = lo[1]; y <= hi[1]; ++y)
-            for (int z = lo[2]; z <= hi[2]; ++z) {
-                const Cell* cell = cells.Find(CellKey(x, y, z));
-                if (cell && cell->changedPass > v.queriedPass) return false;
-            }
-    return true;
+    return ForEachMaybeFilled(lo, hi, [this, &v](uint64_t key) {
+        const Cell* cell = cells.Find(key);
+        return !(cell && cell->changedPass > v.queriedPass);
+    });
 }
 
 bool TriggerGrid::Query(uint32_t d, const std::vector<uint32_t>& statics,
@@ -231,20 +306,17 @@ bool TriggerGrid::Query(uint32_t d, const std::vector<uint32_t>& statics,
             if (volumes[s].valid && box.Overlaps(volumes[s].bounds)) out.emplace_back(d, s);
         return false;
     }
-    for (int x = lo[0]; x <= hi[0]; ++x)
-        for (int y = lo[1]; y <= hi[1]; ++y)
-            for (int z = lo[2]; z <= hi[2]; ++z) {
-                const uint64_t key = CellKey(x, y, z);
-                if (!cells.MayHold(key)) continue;
-                const Cell* cell = cells.Find(key);
-                if (!cell) continue;
-                for (uint32_t s : cell->items) {
-                    TriggerVolume& sv = volumes[s];
-                    if (sv.stamp == queryStamp) continue;
-                    sv.stamp = queryStamp;
-                    if (box.Overlaps(sv.bounds)) out.emplace_back(d, s);
-                }
-            }
+    ForEachMaybeFilled(lo, hi, [&](uint64_t key) {
+        const Cell* cell = cells.Find(key);
+        if (!cell) return true;
+        for (uint32_t s : cell->items) {
+            TriggerVolume& sv = volumes[s];
+            if (sv.stamp == queryStamp) continue;
+            sv.stamp = queryStamp;
+            if (box.Overlaps(sv.bounds)) out.emplace_back(d, s);
+        }
+        return true;
+    });
     for (uint32_t s : oversizedStatics)
         if (box.Overlaps(volumes[s].bounds)) out.emplace_back(d, s);
     return true;

@@ -22,7 +22,8 @@ public:
 
     // Stamps every change made from now on with this pass number.
     void BeginPass(uint64_t pass);
-    // Before the pass's queries: a table that grew since the last pass is stamped with this one.
+    // Before the pass's queries: a table that grew since the last pass is stamped with this one,
+    // and the map of filled cells is brought up to date.
     void BeginQueries();
 
     float CellSize() const { return cellSize; }
@@ -67,6 +68,11 @@ private:
         }
         Cell& Get(uint64_t key);
         void Clear();
+        template <typename F>
+        void ForEachKey(F&& f) const {
+            for (const Slot& s : slots)
+                if (s.key != kEmpty) f(s.key);
+        }
         uint64_t grownPass = 0;  // growing drops emptied cells, and their marks with them
 
     private:
@@ -92,6 +98,14 @@ private:
     void MarkCells(const TriggerVolume& v);
     void MarkBlocks(const int cellMin[3], const int cellMax[3]);
     bool ClampToOccupied(int lo[3], int hi[3]) const;
+    void RebuildFilledMap();
+    void MarkFilled(int x, int y, int z);
+    // Calls f(key) for every cell of the range (within the occupied one) that may be
+    // in the table, in x, then y, then z order; stops early, returning false, when f does.
+    template <typename F>
+    bool ForEachMaybeFilled(const int lo[3], const int hi[3], F&& f) const;
+    // Up to 64 bits of the filled map from `bit` on, the first in the lowest place.
+    uint64_t FilledBits(int64_t bit, int count) const;
 
     std::vector<TriggerVolume>& volumes;
     CellTable cells;
@@ -104,6 +118,15 @@ private:
     // of cells rather than a cube of them.
     int occupiedLo[3] = {0, 0, 0};
     int occupiedHi[3] = {-1, -1, -1};
+    // A bit for every cell of the occupied range, set for each cell the table holds: a wide
+    // query steps through dozens of cells, nearly all of them empty, and one bit read each is
+    // far cheaper than hashing every key. Redrawn before the queries when the range grew (or
+    // the grid was rebuilt); a range too large for it falls back to the table's own filter.
+    std::vector<uint64_t> filledMap;
+    int filledLo[3] = {0, 0, 0};
+    int64_t filledSize[3] = {0, 0, 0};
+    bool filledMapOn = false;
+    bool filledMapStale = true;
     // The last pass a volume changed anywhere in each block of 16 × 16 × 16 cells, so a still
     // ball far from anything that moves is cleared with one look instead of one per cell.
     std::unordered_map<uint64_t, uint64_t> blockChanged;
