@@ -1,8 +1,288 @@
 #include "platform/core/JsonSafety.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace eng {
+
+namespace {
+
+// A direct reader for the texts the game reads at every start (its configuration, maps and
+// saves): it builds the same tree nlohmann-json's parser builds, in a fraction of the time, and
+// gives up on anything unusual (a \u escape, a malformed UTF-8 sequence, a long integer, any
+// syntax error, a tree deeper than the cap) so that the full parser decides those, with its
+// own messages. Giving up is always safe; a tree it returns must be the full parser's.
+class QuickJsonReader {
+public:
+    QuickJsonReader(std::string_view text, int depthCap)
+        : p(text.data()), end(text.data() + text.size()), maxDepth(depthCap) {}
+
+    bool Read(nlohmann::ordered_json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return p == end;
+    }
+
+private:
+    using Json = nlohmann::ordered_json;
+
+    void SkipSpace() {
+        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    }
+
+    bool Value(Json& out, int depth) {
+        if (p == end) return false;
+        switch (*p) {
+            case '{':
+                return Object(out, depth + 1);
+            case '[':
+                return Array(out, depth + 1);
+            case '"': {
+                std::string s;
+                if (!String(s)) return false;
+                out = std::move(s);
+                return true;
+            }
+            case 't':
+                return Literal("true", 4) && (out = true, true);
+            case 'f':
+                return Literal("false", 5) && (out = false, true);
+            case 'n':
+                return Literal("null", 4) && (out = nullptr, true);
+            default:
+                return Number(out);
+        }
+    }
+
+    bool Literal(const char* word, size_t length) {
+        if (static_cast<size_t>(end - p) < length || std::string_view(p, length) != word)
+            return false;
+        p += length;
+        return true;
+    }
+
+    bool Object(Json& out, int depth) {
+        if (depth > maxDepth) return false;
+        ++p;  // {
+        // Members are gathered first: the tree's member list holds constant keys, which a
+        // growing list copies at every step.
+        std::vector<std::pair<std::string, Json>> members;
+        SkipSpace();
+        if (p != end && *p == '}') {
+            ++p;
+            out = Json::object();
+            return true;
+        }
+        for (;;) {
+            SkipSpace();
+            if (p == end || *p != '"') return false;
+            std::string key;
+            if (!String(key)) return false;
+            SkipSpace();
+            if (p == end || *p != ':') return false;
+            ++p;
+            SkipSpace();
+            Json value;
+            if (!Value(value, depth)) return false;
+            members.emplace_back(std::move(key), std::move(value));
+            SkipSpace();
+            if (p == end) return false;
+            if (*p == ',') {
+                ++p;
+                continue;
+            }
+            if (*p != '}') return false;
+            ++p;
+            break;
+        }
+        out = Json::object();
+        auto& object = out.get_ref<Json::object_t&>();
+        object.reserve(members.size());
+        for (auto& [key, value] : members) {
+            // A repeated key keeps its first place and takes the last value, as the full
+            // parser does.
+            auto found = std::find_if(object.begin(), object.end(),
+                                      [&key](const auto& member) { return member.first == key; });
+            if (found != object.end())
+                found->second = std::move(value);
+            else
+                object.emplace_back(std::move(key), std::move(value));
+        }
+        return true;
+    }
+
+    bool Array(Json& out, int depth) {
+        if (depth > maxDepth) return false;
+        ++p;  // [
+        out = Json::array();
+        auto& array = out.get_ref<Json::array_t&>();
+        SkipSpace();
+        if (p != end && *p == ']') {
+            ++p;
+            return true;
+        }
+        for (;;) {
+            SkipSpace();
+            array.emplace_back();
+            if (!Value(array.back(), depth)) return false;
+            SkipSpace();
+            if (p == end) return false;
+            if (*p == ',') {
+                ++p;
+                continue;
+            }
+            if (*p != ']') return false;
+            ++p;
+            return true;
+        }
+    }
+
+    static bool Continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+    // Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0.
+    size_t Utf8Length() const {
+        const auto at = [this](size_t i) {
+            return p + i < end ? static_cast<unsigned char>(p[i]) : 0;
+        };
+        const unsigned char lead = at(0);
+        if (lead >= 0xC2 && lead <= 0xDF) return Continuation(at(1)) ? 2 : 0;
+        if (lead >= 0xE0 && lead <= 0xEF) {
+            const unsigned char lo = lead == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char hi = lead == 0xED ? 0x9F : 0xBF;
+            return at(1) >= lo && at(1) <= hi && Continuation(at(2)) ? 3 : 0;
+        }
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            const unsigned char lo = lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned char hi = lead == 0xF4 ? 0x8F : 0xBF;
+            return at(1) >= lo && at(1) <= hi && Continuation(at(2)) && Continuation(at(3)) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    bool String(std::string& out) {
+        ++p;  // "
+        for (;;) {
+            const char* run = p;
+            while (p != end) {
+                const auto c = static_cast<unsigned char>(*p);
+                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+                ++p;
+            }
+            out.append(run, p);
+            if (p == end) return false;
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '"') {
+                ++p;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                const size_t length = Utf8Length();
+                if (length == 0) return false;
+                out.append(p, length);
+                p += length;
+                continue;
+            }
+            // A backslash.
+            if (end - p < 2) return false;
+            char escaped;
+            switch (p[1]) {
+                case '"':
+                    escaped = '"';
+                    break;
+                case '\\':
+                    escaped = '\\';
+                    break;
+                case '/':
+                    escaped = '/';
+                    break;
+                case 'b':
+                    escaped = '\b';
+                    break;
+                case 'f':
+                    escaped = '\f';
+                    break;
+                case 'n':
+                    escaped = '\n';
+                    break;
+                case 'r':
+                    escaped = '\r';
+                    break;
+                case 't':
+                    escaped = '\t';
+                    break;
+                default:
+                    return false;  // \u and anything else: the full parser's job
+            }
+            out.push_back(escaped);
+            p += 2;
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, typed as the full parser types it: a
+    // whole number without a sign is unsigned, with one it is signed, anything else a double.
+    bool Number(Json& out) {
+        const char* start = p;
+        const bool negative = *p == '-';
+        if (negative) ++p;
+        if (p == end || !Digit(*p)) return false;
+        if (*p == '0')
+            ++p;
+        else
+            while (p != end && Digit(*p)) ++p;
+        const char* digitsEnd = p;
+        bool whole = true;
+        if (p != end && *p == '.') {
+            ++p;
+            if (p == end || !Digit(*p)) return false;
+            while (p != end && Digit(*p)) ++p;
+            whole = false;
+        }
+        if (p != end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p != end && (*p == '+' || *p == '-')) ++p;
+            if (p == end || !Digit(*p)) return false;
+            while (p != end && Digit(*p)) ++p;
+            whole = false;
+        }
+        if (whole) {
+            const char* digits = start + (negative ? 1 : 0);
+            // Eighteen digits never overflow; longer ones are left to the full parser.
+            if (digitsEnd - digits > 18) return false;
+            uint64_t value = 0;
+            for (const char* d = digits; d != digitsEnd; ++d)
+                value = value * 10 + static_cast<uint64_t>(*d - '0');
+            if (negative)
+                out = -static_cast<int64_t>(value);
+            else
+                out = value;
+            return true;
+        }
+        // Correctly rounded, as the C library's reading the full parser uses; out of range is
+        // left to it.
+        double value = 0.0;
+        const auto [last, ec] = std::from_chars(start, p, value);
+        if (ec != std::errc() || last != p) return false;
+        out = value;
+        return true;
+    }
+
+    const char* p;
+    const char* end;
+    int maxDepth;
+};
+
+// Deeper caps than any file of ours needs are read by the full parser alone: the quick reader
+// descends by recursion.
+constexpr int kQuickReaderDepthLimit = 256;
+
+}  // namespace
 
 int JsonNestingDepth(std::string_view text) {
     int depth = 0;
@@ -41,6 +321,10 @@ int JsonNestingDepth(std::string_view text) {
 
 std::optional<nlohmann::ordered_json> ParseJsonCapped(std::string_view text, int maxDepth,
                                                       std::string* error) {
+    if (maxDepth <= kQuickReaderDepthLimit) {
+        nlohmann::ordered_json quick;
+        if (QuickJsonReader(text, maxDepth).Read(quick)) return quick;
+    }
     const int depth = JsonNestingDepth(text);
     if (depth > maxDepth) {
         if (error)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/core/JsonSafety.h"
@@ -52,6 +55,162 @@ TEST(ParseJsonCapped, ReportsSyntaxErrorsWithoutThrowing) {
     auto ok = ParseJsonCapped(R"({"b":1,"a":"x"})", 8);
     ASSERT_TRUE(ok.has_value());
     EXPECT_EQ(ok->begin().key(), "b");  // members keep their order
+}
+
+// The same tree down to each number's kind (unsigned, signed, double), which == does not tell.
+::testing::AssertionResult SameTree(const nlohmann::ordered_json& a,
+                                    const nlohmann::ordered_json& b) {
+    if (a.type() != b.type())
+        return ::testing::AssertionFailure() << a.type_name() << " " << a.dump() << " against "
+                                             << b.type_name() << " " << b.dump();
+    if (a.is_object() || a.is_array()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes differ";
+        auto ia = a.begin();
+        for (auto ib = b.begin(); ib != b.end(); ++ia, ++ib) {
+            if (a.is_object() && ia.key() != ib.key())
+                return ::testing::AssertionFailure() << ia.key() << " against " << ib.key();
+            if (auto same = SameTree(*ia, *ib); !same) return same;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>()))
+        return ::testing::AssertionFailure() << "signs of zero differ";
+    if (a != b) return ::testing::AssertionFailure() << a.dump() << " against " << b.dump();
+    return ::testing::AssertionSuccess();
+}
+
+// What nlohmann-json's own parser makes of a text the cap lets through, or nothing.
+std::optional<nlohmann::ordered_json> FullParse(std::string_view text) {
+    try {
+        return nlohmann::ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+void ExpectAsFullParser(std::string_view text, int maxDepth = 32) {
+    SCOPED_TRACE(std::string(text.substr(0, 200)));
+    std::string error;
+    const auto ours = ParseJsonCapped(text, maxDepth, &error);
+    const auto full = JsonNestingDepth(text) <= maxDepth ? FullParse(text) : std::nullopt;
+    ASSERT_EQ(ours.has_value(), full.has_value()) << error;
+    if (ours) {
+        EXPECT_TRUE(SameTree(*ours, *full));
+        EXPECT_EQ(ours->dump(), full->dump());
+    } else {
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ParseJsonCapped, BuildsTheTreeTheFullParserBuilds) {
+    const char* cases[] = {
+        // Numbers and their kinds.
+        "0",
+        "-0",
+        "7",
+        "-7",
+        "123456789012345678",
+        "-123456789012345678",
+        "1234567890123456789",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "0.5",
+        "-0.0",
+        "1e5",
+        "1E+5",
+        "2.5e-3",
+        "0.1",
+        "3.14159265358979323846",
+        "1e308",
+        "1e309",
+        "-1e400",
+        "4.9e-324",
+        "1e-400",
+        "01",
+        "1.",
+        ".5",
+        "-",
+        "+1",
+        "1e",
+        "1e+",
+        "0x10",
+        "1.5.2",
+        "--1",
+        "Infinity",
+        "NaN",
+        // Texts and their escapes.
+        R"("")",
+        R"("plain")",
+        R"("a\"b\\c\/d\be\ff\ng\rh\ti")",
+        R"("\u0041\u00e9")",
+        R"("\ud83d\ude00")",
+        R"("\ud83d")",
+        R"("\x")",
+        "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2\"",
+        "\"\xc3\"",
+        "\"\xc0\xaf\"",
+        "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"",
+        "\"\xff\"",
+        "\"tab\tinside\"",
+        "\"line\nbreak\"",
+        "\"unterminated",
+        "\"a\\",
+        // Literals, containers and the space between.
+        "true",
+        "false",
+        "null",
+        "tru",
+        "nul",
+        "True",
+        " \t\r\n{ \"a\" : [ 1 , 2.0 , -3 , \"x\" , null , true , false , { } , [ ] ] } \n",
+        R"({"b":1,"a":2,"c":{"z":[],"y":{}}})",
+        R"({"k":1,"j":2,"k":3})",
+        R"([[[[]]],[[{}]]])",
+        "{",
+        "}",
+        "[",
+        "]",
+        "[1,]",
+        "{\"a\":1,}",
+        "{\"a\"}",
+        "{\"a\" 1}",
+        "{1:2}",
+        "[1 2]",
+        "{\"a\":1}}",
+        "[1]]",
+        "{}trailing",
+        "[] []",
+        "",
+        "   ",
+        // A byte-order mark and a stray NUL.
+        "\xef\xbb\xbf{\"a\":1}",
+    };
+    for (const char* text : cases) ExpectAsFullParser(text);
+    // Bytes after a NUL and a NUL inside a text.
+    ExpectAsFullParser(std::string_view("{\"a\":1}\0junk", 12));
+    ExpectAsFullParser(std::string_view("\"a\0b\"", 5));
+    // At, over and far under the cap.
+    ExpectAsFullParser(R"({"a":[{"b":[1]}]})", 4);
+    ExpectAsFullParser(R"({"a":[{"b":[1]}]})", 3);
+    ExpectAsFullParser("[1]", 0);
+    ExpectAsFullParser("1", 0);
+}
+
+TEST(ParseJsonCapped, ReadsEveryShippedDataFileAsTheFullParserDoes) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SUMBALL_TEST_DATA_DIR)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        SCOPED_TRACE(entry.path().string());
+        ExpectAsFullParser(text);
+        ++files;
+    }
+    EXPECT_GT(files, 10);
 }
 
 }  // namespace
