@@ -388,9 +388,7 @@ GlRenderer::~GlRenderer() {
     uiProgram.reset();
     uiSolidProgram.reset();
     uiTextProgram.reset();
-    uiDepthProgram.reset();
-    uiSolidDepthProgram.reset();
-    uiTextDepthProgram.reset();
+    for (auto& program : uiSceneDepthPrograms) program.reset();
     stretchProgram.reset();
     GLuint tex[] = {whiteTexture, fontTexture, fogRamp, sceneColor, sceneDepth};
     glDeleteTextures(5, tex);
@@ -421,14 +419,9 @@ bool GlRenderer::Initialize(std::string& error) {
         !build(stretchProgram, kStretchVertex, kStretchFragment))
         return false;
     const std::string plainUi = std::string("#version 330 core\n") + kUiFragmentHead;
-    const std::string depthUi =
-        std::string("#version 330 core\n#define SCENE_DEPTH 1\n") + kUiFragmentHead;
     if (!build(uiProgram, kUiVertex, plainUi + kUiFragment) ||
         !build(uiSolidProgram, kUiVertex, plainUi + kUiSolidFragment) ||
-        !build(uiTextProgram, kUiVertex, plainUi + kUiTextFragment) ||
-        !build(uiDepthProgram, kUiVertex, depthUi + kUiFragment) ||
-        !build(uiSolidDepthProgram, kUiVertex, depthUi + kUiSolidFragment) ||
-        !build(uiTextDepthProgram, kUiVertex, depthUi + kUiTextFragment))
+        !build(uiTextProgram, kUiVertex, plainUi + kUiTextFragment))
         return false;
 
     // Some work is only worth it where the rasteriser is the processor itself: there depth is
@@ -473,6 +466,36 @@ bool GlRenderer::Initialize(std::string& error) {
         return false;
     }
     return true;
+}
+
+const GlRenderer::Program* GlRenderer::SceneDepthUiProgram(UiShader shader) {
+    // Made on first use: only world-space canvases over a scaled 3D pass need them, many runs
+    // never draw one, and every program holds about a megabyte of the driver's memory.
+    const size_t i = static_cast<size_t>(shader);
+    std::unique_ptr<Program>& program = uiSceneDepthPrograms[i];
+    if (!program) {
+        const char* const kBodies[] = {kUiFragment, kUiSolidFragment, kUiTextFragment};
+        program = std::make_unique<Program>();
+        std::string error;
+        program->id = CompileProgram(kUiVertex,
+                                     (std::string("#version 330 core\n#define SCENE_DEPTH 1\n") +
+                                      kUiFragmentHead + kBodies[i])
+                                         .c_str(),
+                                     error);
+        // Tried once: without it those canvases are drawn over the scene untested.
+        if (!program->id) Log::Error("World-space UI cannot test the 3D pass's depth: " + error);
+    }
+    return program->id ? program.get() : nullptr;
+}
+
+size_t GlRenderer::ProgramCount() const {
+    size_t count = 0;
+    for (const auto* program :
+         {&meshProgram, &meshTexturedProgram, &skyProgram, &effectProgram, &uiProgram,
+          &uiSolidProgram, &uiTextProgram, &stretchProgram, &uiSceneDepthPrograms[0],
+          &uiSceneDepthPrograms[1], &uiSceneDepthPrograms[2]})
+        count += *program && (*program)->id ? 1 : 0;
+    return count;
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const MeshRef& mesh) {

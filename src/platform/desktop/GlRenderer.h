@@ -76,6 +76,8 @@ public:
     bool SoftwareRasteriser() const { return softwareRasteriser; }
 
     const RenderStats& Stats() const { return stats; }
+    // GL programs made so far (some are made only when first needed).
+    size_t ProgramCount() const;
     // The current framebuffer's pixels, rows top-down, RGBA.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     // Writes the current framebuffer to a PNG; false with the reason on failure.
@@ -107,6 +109,9 @@ private:
     void FillGpuMesh(GpuMesh& gpu, const Mesh& mesh);
     void DrawMeshes(Engine& engine, const FrameView& view, bool sky);
     const Program& UseMeshProgram(bool textured, const FrameView& view);
+    enum class UiShader { Sprite, Solid, Text };
+    // The scene-depth twin of a UI program, made when first asked for; null if it cannot be.
+    const Program* SceneDepthUiProgram(UiShader shader);
     void DrawBatch(GpuMesh& mesh, const Material& material, size_t first, size_t count,
                    const FrameView& view);
     void DrawEffects(Engine& engine, const FrameView& view);
@@ -142,9 +147,9 @@ private:
     SpriteRegistry& sprites;
     std::unique_ptr<Program> meshProgram, meshTexturedProgram, skyProgram, effectProgram, uiProgram,
         uiSolidProgram, uiTextProgram, stretchProgram;
-    // The UI programs for world-space canvases over a scaled 3D pass: they test the scene's depth
-    // themselves, as the window has none of its own then.
-    std::unique_ptr<Program> uiDepthProgram, uiSolidDepthProgram, uiTextDepthProgram;
+    // The UI programs for world-space canvases over a scaled 3D pass, one per UiShader: they
+    // test the scene's depth themselves, as the window has none of its own then.
+    std::unique_ptr<Program> uiSceneDepthPrograms[3];
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     std::unordered_map<std::string, std::unique_ptr<RenderTarget>> targets;

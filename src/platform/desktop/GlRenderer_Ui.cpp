@@ -166,11 +166,15 @@ void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool
     // Glyphs baked while the batch was gathered reach the atlas texture before it is drawn; the
     // atlas only ever grows, so earlier glyphs keep their place.
     if (sdf) texture = FontTexture();
-    const bool depth = uiOverScaledScene;
-    const Program& program = sdf ? *(depth ? uiTextDepthProgram : uiTextProgram)
-                             : texture == whiteTexture
-                                 ? *(depth ? uiSolidDepthProgram : uiSolidProgram)
-                                 : *(depth ? uiDepthProgram : uiProgram);
+    const UiShader shader = sdf                       ? UiShader::Text
+                            : texture == whiteTexture ? UiShader::Solid
+                                                      : UiShader::Sprite;
+    const Program* depthProgram = uiOverScaledScene ? SceneDepthUiProgram(shader) : nullptr;
+    const bool depth = depthProgram != nullptr;
+    const Program& program = depth                       ? *depthProgram
+                             : shader == UiShader::Text  ? *uiTextProgram
+                             : shader == UiShader::Solid ? *uiSolidProgram
+                                                         : *uiProgram;
     glUseProgram(program.id);
     if (depth) {
         glActiveTexture(GL_TEXTURE2);

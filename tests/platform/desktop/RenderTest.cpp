@@ -633,6 +633,25 @@ TEST_F(RenderTest, LowSceneScaleKeepsTheBallNumberAndHudTextSharpAndComesBackToF
     EXPECT_EQ(clearlyDiffering(full, pixels), 0) << "the frame at scale 1 is not the full one";
 }
 
+// The UI programs that test the 3D pass's depth themselves are made only when a world-space
+// canvas (the ball's number) is first drawn over a scaled pass: each holds driver memory that
+// frames at full resolution never need. Once made, they stay for the next drop in scale.
+TEST_F(RenderTest, SceneDepthUiProgramsAreMadeOnlyOverAScaledScene) {
+    BuildRenderDemoScene(engine, {.busy = false, .animate = false});
+    Render(2);
+    const size_t atFull = app->Renderer().ProgramCount();
+    DynamicResolution& resolution = app->Resolution();
+    resolution.Force(resolution.GetSettings().floor);
+    Render(2);
+    const size_t scaled = app->Renderer().ProgramCount();
+    EXPECT_GT(scaled, atFull);
+    resolution.Force(1.0f);
+    Render(2);
+    resolution.Force(resolution.GetSettings().floor);
+    Render(2);
+    EXPECT_EQ(app->Renderer().ProgramCount(), scaled);
+}
+
 // At exactly half the window's size each pixel of the 3D pass becomes a 2 x 2 block of the
 // window, not a blend of its neighbours: away from the texts (drawn at the window's own
 // resolution) the blocks are uniform.
