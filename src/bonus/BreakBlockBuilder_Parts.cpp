@@ -3,6 +3,7 @@
 // road under the field, the platform at its far end with the ball's landing spot, the best-
 // distance bar and the coin fountains of the money splash.
 
+#include <cstdio>
 #include <string>
 
 #include "bonus/BreakBlock.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/art/ArtKit.h"
 #include "presentation/art/BlockArt.h"
 
 namespace {
@@ -34,6 +36,16 @@ eng::Vector3 SizeOf(const TemplateDesc& desc, eng::Vector3 fallback) {
         size[i] = v.get<float>();
     }
     return size;
+}
+
+// A rounded box from the engine's art cache: a scene built again shares the one the last build
+// made, and a headless run, which draws nothing, makes none.
+eng::MeshRef RoundedShape(const char* what, eng::Vector3 size, float radius) {
+    char key[160];
+    std::snprintf(key, sizeof key, "bonus_%s_%a_%a_%a_%a", what, static_cast<double>(size.x),
+                  static_cast<double>(size.y), static_cast<double>(size.z),
+                  static_cast<double>(radius));
+    return ArtCache::Current().Mesh(key, [&] { return eng::Mesh::RoundedBox(size, radius); });
 }
 
 eng::GameObject* Part(const char* name, eng::Transform* parent,
@@ -72,7 +84,7 @@ eng::Prefab BreakBlockTemplate(const TemplateDesc& desc, bool isBigger,
                                const eng::MaterialRef& sharedMaterial) {
     const eng::Vector3 size =
         SizeOf(desc, isBigger ? eng::Vector3(1.6f, 2.2f, 1.0f) : eng::Vector3(1.6f, 1.0f, 1.0f));
-    eng::MeshRef mesh = eng::Mesh::RoundedBox(size, 0.09f);
+    eng::MeshRef mesh = RoundedShape("block", size, 0.09f);
     const std::string name =
         desc.name.empty() ? (isBigger ? "TallBreakBlock" : "BreakBlock") : desc.name;
     eng::MaterialRef shared =
@@ -136,10 +148,10 @@ BreakBlockBuilder* BuildBreakBlockBuilder() {
     for (float side : {-1.0f, 1.0f}) {
         eng::GameObject* post =
             Part("Post", gate->transform(), {side * (kFieldWidth * 0.5f + 0.2f), 2.0f, 0});
-        Model(post, eng::Mesh::RoundedBox({0.4f, 4.0f, 0.4f}, 0.08f), frameLook);
+        Model(post, RoundedShape("post", {0.4f, 4.0f, 0.4f}, 0.08f), frameLook);
     }
     eng::GameObject* lintel = Part("Lintel", gate->transform(), {0, 4.1f, 0});
-    Model(lintel, eng::Mesh::RoundedBox({kFieldWidth + 0.8f, 0.4f, 0.4f}, 0.08f), frameLook);
+    Model(lintel, RoundedShape("lintel", {kFieldWidth + 0.8f, 0.4f, 0.4f}, 0.08f), frameLook);
     eng::GameObject* glass = Part("Gate Glass", gate->transform(), {0, 2.0f, 0});
     eng::MaterialRef glassLook =
         eng::Material::Create("BonusGateGlass", eng::Color(0.70f, 0.40f, 1.0f, 0.45f), true);
@@ -151,7 +163,7 @@ BreakBlockBuilder* BuildBreakBlockBuilder() {
     eng::MaterialRef platformLook =
         eng::Material::Create("BonusPlatform", eng::Color(1.0f, 0.84f, 0.30f));
     eng::GameObject* platformModel = Part("Model", platform->transform(), {0, -0.25f, 3.0f});
-    Model(platformModel, eng::Mesh::RoundedBox({kFieldWidth + 1.0f, 0.5f, 6.0f}, 0.12f),
+    Model(platformModel, RoundedShape("platform", {kFieldWidth + 1.0f, 0.5f, 6.0f}, 0.12f),
           platformLook);
     BlockArt::DressEndPlatform(*platform, kFieldWidth);
     builder->endPlatform = platform;

@@ -79,6 +79,26 @@ TEST_F(BlockField, FieldOnATurnedRoadFollowsItsDirection) {
     EXPECT_NEAR(eng::Distance(rows[3][0]->transform()->Forward(), {-1, 0, 0}), 0, 1e-5f);
 }
 
+TEST_F(BlockField, GateFrameHasItsOwnShapesWhichARebuiltFieldShares) {
+    Build(30);
+    auto meshOf = [](BreakBlockBuilder* b, const char* part) -> const eng::Mesh* {
+        eng::Transform* t = b->gatePro->Find(part);
+        auto* r = t ? t->gameObject()->GetComponent<eng::MeshRenderer>() : nullptr;
+        return r ? r->mesh.get() : nullptr;
+    };
+    auto width = [](const eng::Mesh* m) { return m->BoundsMax().x - m->BoundsMin().x; };
+    BreakBlockBuilder* first = BuildBreakBlockBuilder();
+    BreakBlockBuilder* second = BuildBreakBlockBuilder();
+    const eng::Mesh* post = meshOf(first, "Post");
+    const eng::Mesh* lintel = meshOf(first, "Lintel");
+    ASSERT_TRUE(post && lintel);
+    ASSERT_FALSE(post->positions.empty());
+    EXPECT_NEAR(width(post), 0.4f, 1e-3f);
+    EXPECT_NEAR(width(lintel), 8.0f, 1e-3f);  // across the field and both posts
+    EXPECT_EQ(meshOf(second, "Post"), post);
+    EXPECT_EQ(meshOf(second, "Lintel"), lintel);
+}
+
 TEST_F(BlockField, MapCreatedInTheSameFrameIsTheOneItIsSetUpOn) {
     Build(30);
     builder = BuildBreakBlockBuilder();
