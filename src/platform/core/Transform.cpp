@@ -106,9 +106,18 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::GetRotation() const {
-    Quaternion q = localRotation;
-    for (Transform* t = parent; t; t = t->parent) q = t->localRotation * q;
-    return q;
+    // Every change of a placement gives the changed node a version above all earlier ones, so
+    // the highest version up the chain moves on exactly when some rotation on it (or the chain
+    // itself) may have changed. Until then the product worked out last time is the answer.
+    uint64_t stamp = version;
+    for (const Transform* t = parent; t; t = t->parent) stamp = std::max(stamp, t->version);
+    if (stamp != rotationStamp) {
+        Quaternion q = localRotation;
+        for (Transform* t = parent; t; t = t->parent) q = t->localRotation * q;
+        rotationOf = q;
+        rotationStamp = stamp;
+    }
+    return rotationOf;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

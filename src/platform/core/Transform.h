@@ -112,6 +112,10 @@ private:
     mutable bool inverseStale = true;
     uint32_t triggerWatch = kNoTriggerWatch;
     uint64_t version = 1;
+    // The world rotation GetRotation last worked out, and the highest version up the chain
+    // then (0 matches no chain: versions start at 1).
+    mutable Quaternion rotationOf{1, 0, 0, 0};
+    mutable uint64_t rotationStamp = 0;
     // The world rotation GetEulerAngles last converted and its angles (no rotation matches the
     // NaN it starts with).
     mutable Quaternion eulerFrom{std::numeric_limits<float>::quiet_NaN(), 0, 0, 0};
