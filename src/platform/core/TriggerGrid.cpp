@@ -26,7 +26,14 @@ uint64_t CellKey(int x, int y, int z) {
 }
 
 int CellOf(float coordinate, float inverseSize) {
-    const float f = std::floor(coordinate * inverseSize);
+    const float c = coordinate * inverseSize;
+    // Inside the cell range the floor is a truncation, one down below zero: the same integer
+    // std::floor gives, without the library call the baseline instruction set needs for it.
+    if (c >= -kCellLimit && c <= kCellLimit) {
+        const int truncated = static_cast<int>(c);
+        return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
+    }
+    const float f = std::floor(c);
     if (f < -kCellLimit) return -kCellLimit;
     if (f > kCellLimit) return kCellLimit;
     return static_cast<int>(f);
@@ -241,21 +248,22 @@ bool TriggerGrid::ForEachMaybeFilled(const int lo[3], const int hi[3], F&& f) co
         return true;
     }
     // A row of cells along z is a run of bits: only its set bits are visited.
-    for (int x = lo[0]; x <= hi[0]; ++x)
-        for (int y = lo[1]; y <= hi[1]; ++y) {
-            int64_t bit =
-                (int64_t(x - filledLo[0]) * filledSize[1] + (y - filledLo[1])) * filledSize[2] +
-                (lo[2] - filledLo[2]);
-            for (int z = lo[2]; z <= hi[2];) {
-                const int count = std::min(64, hi[2] - z + 1);
-                for (uint64_t run = FilledBits(bit, count); run != 0; run &= run - 1) {
-                    const int at = z + std::countr_zero(run);
-                    if (!f(CellKey(x, y, at))) return false;
+    const int span = hi[2] - lo[2] + 1;
+    const int64_t plane = filledSize[1] * filledSize[2];
+    int64_t rowStart =
+        (int64_t(lo[0] - filledLo[0]) * filledSize[1] + (lo[1] - filledLo[1])) * filledSize[2] +
+        (lo[2] - filledLo[2]);
+    for (int x = lo[0]; x <= hi[0]; ++x, rowStart += plane) {
+        int64_t bit = rowStart;
+        for (int y = lo[1]; y <= hi[1]; ++y, bit += filledSize[2])
+            for (int done = 0; done < span; done += 64) {
+                const int count = std::min(64, span - done);
+                for (uint64_t run = FilledBits(bit + done, count); run != 0; run &= run - 1) {
+                    const int z = lo[2] + done + std::countr_zero(run);
+                    if (!f(CellKey(x, y, z))) return false;
                 }
-                z += count;
-                bit += count;
             }
-        }
+    }
     return true;
 }
 
