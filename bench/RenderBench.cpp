@@ -96,14 +96,25 @@ void BusyRunFrame(benchmark::State& state, bool fullResolution) {
         state.SkipWithError(("no GL context: " + w.error).c_str());
         return;
     }
-    if (fullResolution) w.app->Resolution().Force(1.0f);
-    // Glyphs baked, meshes uploaded, sparks out, and the 3D pass's scale settled.
-    for (int i = 0; i < 150; ++i) {
+    eng::DynamicResolution& resolution = w.app->Resolution();
+    if (fullResolution) resolution.Force(1.0f);
+    // Glyphs baked, meshes uploaded, sparks out, and the 3D pass's scale settled: it has held
+    // for longer than the dynamic resolution waits before a step up (a scale that still moves
+    // after that is reported by scaleChanges). On a busy machine that can take a while.
+    const eng::DynamicResolution::Settings& rules = resolution.GetSettings();
+    const int holdFrames = 2 * (rules.raiseAfterFrames + rules.settleFrames);
+    int warmUp = 0, changesSeen = resolution.Changes(), heldSince = 0;
+    while (warmUp < 150 || (warmUp - heldSince < holdFrames && warmUp < 1500)) {
         w.app->Frame(1.0f / 60);
         glFinish();
+        ++warmUp;
+        if (resolution.Changes() != changesSeen) {
+            changesSeen = resolution.Changes();
+            heldSince = warmUp;
+        }
     }
     const double cpuBefore = ProcessCpuSeconds();
-    const int changesBefore = w.app->Resolution().Changes();
+    const int changesBefore = resolution.Changes();
     for (auto _ : state) {
         w.app->Frame(1.0f / 60);
         glFinish();
@@ -119,7 +130,8 @@ void BusyRunFrame(benchmark::State& state, bool fullResolution) {
     state.counters["peakMB"] = PeakMegabytes();
     state.counters["sceneScale"] = s.sceneScale;
     // Changes of scale while timed: a settled scale shows none.
-    state.counters["scaleChanges"] = w.app->Resolution().Changes() - changesBefore;
+    state.counters["scaleChanges"] = resolution.Changes() - changesBefore;
+    state.counters["warmUpFrames"] = warmUp;
 }
 
 void BM_BusyRunFrame(benchmark::State& state) {
