@@ -262,9 +262,11 @@ void main() {
 }
 )";
 
-// A scaled 3D pass stretched over the window: one triangle covering the screen, filtered.
+// A scaled 3D pass stretched over the window: one triangle covering the screen, filtered. Its
+// w is 1 everywhere, so the coordinates need no perspective correction, which a software
+// rasteriser would otherwise work out for every pixel of the window.
 const char* kStretchVertex = R"(#version 330 core
-out vec2 vUv;
+noperspective out vec2 vUv;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vUv = p * 0.5 + 0.5;
@@ -273,7 +275,7 @@ void main() {
 )";
 
 const char* kStretchFragment = R"(#version 330 core
-in vec2 vUv;
+noperspective in vec2 vUv;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
