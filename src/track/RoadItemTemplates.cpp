@@ -1,6 +1,7 @@
 #include "track/RoadItemTemplates.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/EnemyBalls.h"
+#include "presentation/art/ArtKit.h"
 #include "presentation/art/ItemArt.h"
 #include "track/Bumper.h"
 #include "track/DamageObstacle.h"
@@ -49,17 +51,29 @@ constexpr float LANE_NARROW = 1.2f;  // two orbs across
 // What the items wear: one material per look, shared by every item that wears it so each look is
 // one draw batch, and the meshes they share. The kit belongs to the engine it was made in (kept
 // with its services, as the item template list is), so a new engine makes its own.
+// The meshes come from the engine's art cache, so a headless run, which draws nothing, builds
+// none of them.
+eng::MeshRef KitMesh(const char* key, const std::function<eng::MeshRef()>& build) {
+    return ArtCache::Current().Mesh(std::string("item_kit_") + key, build);
+}
+
 struct ItemKit {
     std::map<std::string, eng::MaterialRef> looks;
-    eng::MeshRef orb = eng::Mesh::Sphere(0.45f, 16, 10);
-    eng::MeshRef ball = eng::Mesh::Sphere(0.5f, 24, 16);
-    eng::MeshRef unitBox = eng::Mesh::Box({1, 1, 1});
-    eng::MeshRef pillar = eng::Mesh::Cylinder(0.45f, 2.4f, 16);
-    eng::MeshRef bumper = eng::Mesh::RoundedBox({ROAD_SPAN, 0.35f, 0.9f}, 0.15f);
-    eng::MeshRef pad = eng::Mesh::RoundedBox({2.6f, 0.25f, 2.6f}, 0.1f);
-    eng::MeshRef zone = eng::Mesh::Plane(3.4f, 5.0f);
-    eng::MeshRef glassHalf = eng::Mesh::Box({ROAD_SPAN * 0.5f - 0.1f, 3.0f, 0.12f});
-    eng::MeshRef panel = eng::Mesh::Box({ROAD_SPAN, 3.0f, 0.12f});
+    eng::MeshRef orb = KitMesh("orb", [] { return eng::Mesh::Sphere(0.45f, 16, 10); });
+    eng::MeshRef ball = KitMesh("ball", [] { return eng::Mesh::Sphere(0.5f, 24, 16); });
+    eng::MeshRef unitBox = KitMesh("unit_box", [] { return eng::Mesh::Box({1, 1, 1}); });
+    eng::MeshRef pillar = KitMesh("pillar", [] { return eng::Mesh::Cylinder(0.45f, 2.4f, 16); });
+    eng::MeshRef bumper = KitMesh("bumper", [] {
+        return eng::Mesh::RoundedBox({ROAD_SPAN, 0.35f, 0.9f}, 0.15f);
+    });
+    eng::MeshRef pad = KitMesh("pad", [] {
+        return eng::Mesh::RoundedBox({2.6f, 0.25f, 2.6f}, 0.1f);
+    });
+    eng::MeshRef zone = KitMesh("zone", [] { return eng::Mesh::Plane(3.4f, 5.0f); });
+    eng::MeshRef glassHalf = KitMesh("glass_half", [] {
+        return eng::Mesh::Box({ROAD_SPAN * 0.5f - 0.1f, 3.0f, 0.12f});
+    });
+    eng::MeshRef panel = KitMesh("panel", [] { return eng::Mesh::Box({ROAD_SPAN, 3.0f, 0.12f}); });
 
     eng::MaterialRef Look(const std::string& name, eng::Color color, bool transparent = false,
                           bool unlit = false) {
