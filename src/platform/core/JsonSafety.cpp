@@ -68,9 +68,9 @@ private:
     bool Object(Json& out, int depth) {
         if (depth > maxDepth) return false;
         ++p;  // {
-        // Members are gathered first: the tree's member list holds constant keys, which a
-        // growing list copies at every step.
-        std::vector<std::pair<std::string, Json>> members;
+        // Members are gathered on a stack shared by every object first: the tree's member list
+        // holds constant keys, which a growing list copies at every step.
+        const size_t base = members.size();
         SkipSpace();
         if (p != end && *p == '}') {
             ++p;
@@ -101,8 +101,9 @@ private:
         }
         out = Json::object();
         auto& object = out.get_ref<Json::object_t&>();
-        object.reserve(members.size());
-        for (auto& [key, value] : members) {
+        object.reserve(members.size() - base);
+        for (size_t i = base; i < members.size(); ++i) {
+            auto& [key, value] = members[i];
             // A repeated key keeps its first place and takes the last value, as the full
             // parser does.
             auto found = std::find_if(object.begin(), object.end(),
@@ -112,6 +113,7 @@ private:
             else
                 object.emplace_back(std::move(key), std::move(value));
         }
+        members.resize(base);
         return true;
     }
 
@@ -119,16 +121,18 @@ private:
         if (depth > maxDepth) return false;
         ++p;  // [
         out = Json::array();
-        auto& array = out.get_ref<Json::array_t&>();
         SkipSpace();
         if (p != end && *p == ']') {
             ++p;
             return true;
         }
+        // Gathered on a shared stack first, so the array is allocated once, at its size.
+        const size_t base = elements.size();
         for (;;) {
             SkipSpace();
-            array.emplace_back();
-            if (!Value(array.back(), depth)) return false;
+            Json value;
+            if (!Value(value, depth)) return false;
+            elements.push_back(std::move(value));
             SkipSpace();
             if (p == end) return false;
             if (*p == ',') {
@@ -137,8 +141,13 @@ private:
             }
             if (*p != ']') return false;
             ++p;
-            return true;
+            break;
         }
+        auto& array = out.get_ref<Json::array_t&>();
+        array.reserve(elements.size() - base);
+        for (size_t i = base; i < elements.size(); ++i) array.push_back(std::move(elements[i]));
+        elements.resize(base);
+        return true;
     }
 
     static bool Continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
@@ -276,6 +285,8 @@ private:
     const char* p;
     const char* end;
     int maxDepth;
+    std::vector<std::pair<std::string, Json>> members;
+    std::vector<Json> elements;
 };
 
 // Deeper caps than any file of ours needs are read by the full parser alone: the quick reader
