@@ -241,7 +241,9 @@ void TweenManager::KillTween(Record& r, bool silent) {
 }
 
 void TweenManager::FlushKills() {
-    if (flushing) return;
+    // Slots only ever become free in here, so with nothing queued the update order holds no
+    // free slot and there is nothing to do: most passes kill no tween.
+    if (flushing || killQueue.empty()) return;
     flushing = true;
     ++deferDepth;
     // Kill actions may kill more tweens; they join the queue and are handled in this loop.
