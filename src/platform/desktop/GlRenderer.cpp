@@ -266,10 +266,11 @@ void main() {
 // w is 1 everywhere, so the coordinates need no perspective correction, which a software
 // rasteriser would otherwise work out for every pixel of the window.
 const char* kStretchVertex = R"(#version 330 core
+uniform vec2 uUvScale;  // the share of the target the pass covered, from its corner
 noperspective out vec2 vUv;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vUv = p * 0.5 + 0.5;
+    vUv = (p * 0.5 + 0.5) * uUvScale;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
@@ -688,11 +689,16 @@ void GlRenderer::EndGpuTimer() {
     gpuTimerNext = (gpuTimerNext + 1) % kGpuTimers;
 }
 
-void GlRenderer::UseSceneTarget(int width, int height) {
+void GlRenderer::UseSceneTarget(int width, int height, int windowWidth, int windowHeight) {
     if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
-    if (width != sceneTargetWidth || height != sceneTargetHeight) {
-        // The old size's storage goes before the new one is made, so a change of scale never
-        // holds both (at 1080 x 1920 they would be 13 MB together).
+    // A pass that goes smaller is drawn into the corner of the target it already has. A new
+    // storage would be made while the driver still holds the old one (it lets go only once the
+    // frames that drew into it are done with), and a drop in scale at 1080 x 1920 would so hold
+    // both for a frame: 20 MB at the process's peak. The target is made anew only for a larger
+    // pass, or when the window has shrunk below it.
+    const bool fits = sceneColor && width <= sceneStorageWidth && height <= sceneStorageHeight &&
+                      sceneStorageWidth <= windowWidth && sceneStorageHeight <= windowHeight;
+    if (!fits) {
         ReleaseSceneTarget();
         glGenTextures(1, &sceneColor);
         glGenTextures(1, &sceneDepth);
@@ -713,17 +719,34 @@ void GlRenderer::UseSceneTarget(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, sceneDepth, 0);
-        sceneTargetWidth = width;
-        sceneTargetHeight = height;
+        sceneStorageWidth = width;
+        sceneStorageHeight = height;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Error("The smaller 3D target cannot be drawn into; drawing at full resolution");
             sceneTargetFailed = true;
-            sceneTargetWidth = sceneTargetHeight = 0;
+            sceneStorageWidth = sceneStorageHeight = 0;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             return;
         }
     }
+    sceneTargetWidth = width;
+    sceneTargetHeight = height;
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+}
+
+void GlRenderer::ExtendSceneEdges() {
+    // Filtering reads up to half a texel past the pass's last column and row. In a larger kept
+    // target those texels hold an older, larger pass; the pass's edge is copied over them, which
+    // is what clamping at the edge of a target of the pass's own size gives.
+    const int w = sceneTargetWidth, h = sceneTargetHeight;
+    if (w >= sceneStorageWidth && h >= sceneStorageHeight) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    if (w < sceneStorageWidth)
+        glBlitFramebuffer(w - 1, 0, w, h, w, 0, w + 1, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const int across = std::min(w + 1, sceneStorageWidth);
+    if (h < sceneStorageHeight)
+        glBlitFramebuffer(0, h - 1, across, h, 0, h, across, h + 1, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
 }
 
 void GlRenderer::ReleaseSceneTarget() {
@@ -737,9 +760,13 @@ void GlRenderer::ReleaseSceneTarget() {
     glDeleteTextures(2, released);
     sceneColor = sceneDepth = 0;
     sceneTargetWidth = sceneTargetHeight = 0;
+    sceneStorageWidth = sceneStorageHeight = 0;
 }
 
 void GlRenderer::StretchSceneTarget(int width, int height) {
+    const bool exactHalf = sceneTargetWidth * 2 == width && sceneTargetHeight * 2 == height;
+    const GLint filter = exactHalf ? GL_NEAREST : GL_LINEAR;
+    if (filter == GL_LINEAR) ExtendSceneEdges();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -752,14 +779,15 @@ void GlRenderer::StretchSceneTarget(int width, int height) {
     // fetched nearest, each block is that pixel, as sharp as the smaller picture itself, where
     // blending neighbours would only soften it, and a software rasteriser spends a third less
     // on the stretch. Any other share is filtered.
-    const bool exactHalf = sceneTargetWidth * 2 == width && sceneTargetHeight * 2 == height;
-    const GLint filter = exactHalf ? GL_NEAREST : GL_LINEAR;
     if (filter != sceneColorFilter) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         sceneColorFilter = filter;
     }
     glUniform1i(stretchProgram->Uniform("uTexture"), 0);
+    glUniform2f(stretchProgram->Uniform("uUvScale"),
+                static_cast<float>(sceneTargetWidth) / sceneStorageWidth,
+                static_cast<float>(sceneTargetHeight) / sceneStorageHeight);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -829,7 +857,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
     if (camera && sceneScale < 1.0f && !sceneTargetFailed) {
         sceneWidth = std::max(1, static_cast<int>(std::lround(width * sceneScale)));
         sceneHeight = std::max(1, static_cast<int>(std::lround(height * sceneScale)));
-        UseSceneTarget(sceneWidth, sceneHeight);
+        UseSceneTarget(sceneWidth, sceneHeight, width, height);
         if (sceneTargetFailed) {
             sceneWidth = width;
             sceneHeight = height;
@@ -879,6 +907,13 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         // sky goes after the opaque meshes, on the pixels they leave.
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
         skyFirst = sky && softwareRasteriser;
+        // A pass in the corner of a larger kept target clears only its corner.
+        const bool inCorner =
+            sceneTargetWidth < sceneStorageWidth || sceneTargetHeight < sceneStorageHeight;
+        if (inCorner) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, sceneWidth, sceneHeight);
+        }
         if (skyFirst) {
             glClear(GL_DEPTH_BUFFER_BIT);
             DrawSky(view);
@@ -886,6 +921,7 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         } else {
             glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
+        if (inCorner) glDisable(GL_SCISSOR_TEST);
     } else {
         glClearColor(0, 0, 0, 1);
         glDepthMask(GL_TRUE);

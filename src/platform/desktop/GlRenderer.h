@@ -76,6 +76,10 @@ public:
     bool SoftwareRasteriser() const { return softwareRasteriser; }
 
     const RenderStats& Stats() const { return stats; }
+    // The 3D pass's own target as stored: at least this frame's pass, which may use only its
+    // corner; 0 x 0 without one.
+    int SceneStorageWidth() const { return sceneStorageWidth; }
+    int SceneStorageHeight() const { return sceneStorageHeight; }
     // GL programs made so far (some are made only when first needed).
     size_t ProgramCount() const;
     // The current framebuffer's pixels, rows top-down, RGBA.
@@ -137,7 +141,8 @@ private:
     void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,
                  const Matrix4& matrix);
     void SetFogUniforms(const Program& program, const FrameView& view);
-    void UseSceneTarget(int width, int height);
+    void UseSceneTarget(int width, int height, int windowWidth, int windowHeight);
+    void ExtendSceneEdges();
     void StretchSceneTarget(int width, int height);
     void ReleaseSceneTarget();
     void BeginGpuTimer();
@@ -171,7 +176,8 @@ private:
     float sceneScale = 1.0f;
     // The smaller target of a scaled 3D pass: colour and depth textures.
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-    int sceneTargetWidth = 0, sceneTargetHeight = 0;
+    int sceneTargetWidth = 0, sceneTargetHeight = 0;    // this frame's pass, from the corner
+    int sceneStorageWidth = 0, sceneStorageHeight = 0;  // the textures, at least the pass
     int sceneColorFilter = 0;        // the stretch's filter now set on sceneColor
     bool sceneTargetFailed = false;  // the driver refused it: full resolution from then on
     bool uiOverScaledScene = false;  // world-space canvases now test against sceneDepth

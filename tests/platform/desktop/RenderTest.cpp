@@ -633,6 +633,39 @@ TEST_F(RenderTest, LowSceneScaleKeepsTheBallNumberAndHudTextSharpAndComesBackToF
     EXPECT_EQ(clearlyDiffering(full, pixels), 0) << "the frame at scale 1 is not the full one";
 }
 
+// A pass that goes smaller is drawn into the corner of the target it has rather than into a new
+// one (the driver would hold both for a frame), and the frame is the one a target of the pass's
+// own size gives: the filtered stretch never picks up what a larger pass left beside the corner.
+TEST_F(RenderTest, SmallerPassDrawsIntoTheKeptTargetAndLooksAsInItsOwn) {
+    BuildRenderDemoScene(engine, {.busy = false, .animate = false});
+    DynamicResolution& resolution = app->Resolution();
+    const float floor = resolution.GetSettings().floor;
+    const int passWidth = static_cast<int>(std::lround(540 * floor));
+    resolution.Force(floor);
+    Render(2);
+    ASSERT_EQ(app->Renderer().SceneStorageWidth(), passWidth);
+    const std::vector<uint8_t> own = pixels;
+
+    resolution.Force(1.0f);
+    Render();
+    resolution.Force(floor + 0.2f);
+    Render(2);
+    const int largerWidth = app->Renderer().SceneStorageWidth();
+    ASSERT_GT(largerWidth, passWidth);
+    resolution.Force(floor);
+    Render(2);
+    EXPECT_EQ(app->Renderer().Stats().sceneWidth, passWidth);
+    EXPECT_EQ(app->Renderer().SceneStorageWidth(), largerWidth) << "a new target was made";
+
+    // Rows below 800 from the top are left out: the glow of the demo's bottom bar pulses.
+    int differing = 0;
+    for (size_t i = 0; i < static_cast<size_t>(540) * 800 * 4; i += 4)
+        differing += std::abs(own[i] - pixels[i]) + std::abs(own[i + 1] - pixels[i + 1]) +
+                         std::abs(own[i + 2] - pixels[i + 2]) >
+                     3;
+    EXPECT_EQ(differing, 0);
+}
+
 // The UI programs that test the 3D pass's depth themselves are made only when a world-space
 // canvas (the ball's number) is first drawn over a scaled pass: each holds driver memory that
 // frames at full resolution never need. Once made, they stay for the next drop in scale.
