@@ -25,7 +25,16 @@ uint64_t CellKey(int x, int y, int z) {
            (static_cast<uint64_t>(y + kCellBias) << 21) | static_cast<uint64_t>(z + kCellBias);
 }
 
-int CellOf(float coordinate, float inverseSize) {
+// Coordinates beyond the cell range (or not numbers) are rare: kept out of line, so the common
+// case below stays small enough to be inlined into every query.
+[[gnu::noinline]] int CellOfFar(float c) {
+    const float f = std::floor(c);
+    if (f < -kCellLimit) return -kCellLimit;
+    if (f > kCellLimit) return kCellLimit;
+    return static_cast<int>(f);
+}
+
+inline int CellOf(float coordinate, float inverseSize) {
     const float c = coordinate * inverseSize;
     // Inside the cell range the floor is a truncation, one down below zero: the same integer
     // std::floor gives, without the library call the baseline instruction set needs for it.
@@ -33,10 +42,7 @@ int CellOf(float coordinate, float inverseSize) {
         const int truncated = static_cast<int>(c);
         return static_cast<float>(truncated) > c ? truncated - 1 : truncated;
     }
-    const float f = std::floor(c);
-    if (f < -kCellLimit) return -kCellLimit;
-    if (f > kCellLimit) return kCellLimit;
-    return static_cast<int>(f);
+    return CellOfFar(c);
 }
 
 }  // namespace
