@@ -109,8 +109,10 @@ float RoadBotSense::WantedSide() const {
     PlayerRunningState& running = *con->runningState;
     const eng::Transform* rig = con->transform();
     const eng::Vector3 origin = rig->GetPosition();
-    const eng::Vector3 forward = glm::normalize(rig->Forward());
-    const eng::Vector3 right = glm::normalize(rig->Right());
+    // The rig's heading once for both axes (each of Forward and Right walks the hierarchy).
+    const eng::Quaternion heading = rig->GetRotation();
+    const eng::Vector3 forward = glm::normalize(heading * eng::Vec3::forward);
+    const eng::Vector3 right = glm::normalize(heading * eng::Vec3::right);
     const float current = ball->transform()->GetLocalPosition().x;
     const float limit = running.maxSideMove - 0.1f;
     const bool boosting = con->PowerTimeLeft > 0.01f;
