@@ -262,6 +262,17 @@ void main() {
 }
 )";
 
+// A locked item's picture: the unlocked one's outline filled with one dark ink, its edges kept
+// soft by the picture's own filtered alpha. Drawn from the unlocked picture's texture, so the
+// pair needs one texture, not two.
+const char* kUiInkFragment = R"(
+uniform sampler2D uTexture;
+void main() {
+    fragColor = vColor * vec4(vec3(38.0, 44.0, 66.0) / 255.0, texture(uTexture, vUv).a);
+    if (fragColor.a <= 0.0) discard;
+}
+)";
+
 // A scaled 3D pass stretched over the window: one triangle covering the screen, filtered. Its
 // w is 1 everywhere, so the coordinates need no perspective correction, which a software
 // rasteriser would otherwise work out for every pixel of the window.
@@ -392,6 +403,7 @@ GlRenderer::~GlRenderer() {
     uiSolidProgram.reset();
     uiTextProgram.reset();
     for (auto& program : uiSceneDepthPrograms) program.reset();
+    uiInkProgram.reset();
     stretchProgram.reset();
     GLuint tex[] = {whiteTexture, fontTexture, fogRamp, sceneColor, sceneDepth};
     glDeleteTextures(5, tex);
@@ -491,11 +503,24 @@ const GlRenderer::Program* GlRenderer::SceneDepthUiProgram(UiShader shader) {
     return program->id ? program.get() : nullptr;
 }
 
+const GlRenderer::Program* GlRenderer::InkUiProgram() {
+    // Made when the first silhouette is drawn: only the shops show them.
+    if (!uiInkProgram) {
+        uiInkProgram = std::make_unique<Program>();
+        std::string error;
+        uiInkProgram->id = CompileProgram(
+            kUiVertex,
+            (std::string("#version 330 core\n") + kUiFragmentHead + kUiInkFragment).c_str(), error);
+        if (!uiInkProgram->id) Log::Error("Silhouettes cannot be drawn: " + error);
+    }
+    return uiInkProgram->id ? uiInkProgram.get() : nullptr;
+}
+
 size_t GlRenderer::ProgramCount() const {
     size_t count = 0;
     for (const auto* program :
          {&meshProgram, &meshTexturedProgram, &skyProgram, &effectProgram, &uiProgram,
-          &uiSolidProgram, &uiTextProgram, &stretchProgram, &uiSceneDepthPrograms[0],
+          &uiSolidProgram, &uiTextProgram, &stretchProgram, &uiInkProgram, &uiSceneDepthPrograms[0],
           &uiSceneDepthPrograms[1], &uiSceneDepthPrograms[2]})
         count += *program && (*program)->id ? 1 : 0;
     return count;

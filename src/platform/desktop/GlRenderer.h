@@ -116,6 +116,8 @@ private:
     enum class UiShader { Sprite, Solid, Text };
     // The scene-depth twin of a UI program, made when first asked for; null if it cannot be.
     const Program* SceneDepthUiProgram(UiShader shader);
+    // The program that draws a picture as its silhouette, made when first asked for.
+    const Program* InkUiProgram();
     void DrawBatch(GpuMesh& mesh, const Material& material, size_t first, size_t count,
                    const FrameView& view);
     void DrawEffects(Engine& engine, const FrameView& view);
@@ -138,7 +140,8 @@ private:
     void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out,
                      Slices slices = Slices::All, Color middle = Color::white);
     void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
-    void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,
+    // `ink`: the texture's picture drawn as its silhouette.
+    void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, bool ink,
                  const Matrix4& matrix);
     void SetFogUniforms(const Program& program, const FrameView& view);
     void UseSceneTarget(int width, int height, int windowWidth, int windowHeight);
@@ -155,6 +158,9 @@ private:
     // The UI programs for world-space canvases over a scaled 3D pass, one per UiShader: they
     // test the scene's depth themselves, as the window has none of its own then.
     std::unique_ptr<Program> uiSceneDepthPrograms[3];
+    std::unique_ptr<Program> uiInkProgram;
+    // Silhouette sprites, drawn from the picture they are the silhouette of: name → picture.
+    std::unordered_map<std::string, std::string> silhouettes;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures;
     std::unordered_map<std::string, std::unique_ptr<RenderTarget>> targets;

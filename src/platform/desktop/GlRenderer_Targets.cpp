@@ -1,5 +1,5 @@
 // Cameras that draw into textures: the shops' turning previews, redrawn every frame, and
-// pictures taken once (the shop icons), kept as sprites with their dark silhouettes.
+// pictures taken once (the shop icons), kept as sprites, their dark silhouettes drawn from them.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,19 +18,6 @@
 #include "platform/ui/TextLayout.h"
 
 namespace eng {
-
-namespace {
-
-// A locked item's picture: its outline filled with one dark ink, edges kept soft.
-void Silhouette(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        rgba[i] = 38;
-        rgba[i + 1] = 44;
-        rgba[i + 2] = 66;
-    }
-}
-
-}  // namespace
 
 bool GlRenderer::IsRenderTarget(const std::string& name) const {
     return targets.count(name) != 0;
@@ -172,9 +159,13 @@ void GlRenderer::RenderTargets(Engine& engine) {
             // GL's rows run bottom-up, as sprites store them.
             glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
             if (!c->silhouetteSprite.empty()) {
-                SpriteImage dark = image;
-                Silhouette(dark.rgba);
-                sprites.Add(c->silhouetteSprite, std::move(dark));
+                // The silhouette is drawn from the picture's own texture (see kUiInkFragment);
+                // the registry keeps only its size, for the layout.
+                SpriteImage size;
+                size.width = w;
+                size.height = h;
+                sprites.Add(c->silhouetteSprite, std::move(size));
+                silhouettes[c->silhouetteSprite] = c->targetTexture;
             }
             sprites.Add(c->targetTexture, std::move(image));
             // The picture lives on as a sprite; its drawing target is not needed again (and
@@ -183,7 +174,6 @@ void GlRenderer::RenderTargets(Engine& engine) {
             // Uploaded now, while the loading screen shows, not in the first frame of the shop;
             // the pixels then leave main memory.
             SpriteTexture(c->targetTexture, nullptr);
-            if (!c->silhouetteSprite.empty()) SpriteTexture(c->silhouetteSprite, nullptr);
             RenderSettings::Of(engine).capturedSprites.push_back(c->targetTexture);
             c->captured = true;
         }

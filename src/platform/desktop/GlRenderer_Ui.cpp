@@ -160,7 +160,7 @@ void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut,
     }
 }
 
-void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf,
+void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, bool ink,
                          const Matrix4& matrix) {
     if (vertices.empty()) return;
     // Glyphs baked while the batch was gathered reach the atlas texture before it is drawn; the
@@ -169,9 +169,13 @@ void GlRenderer::FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool
     const UiShader shader = sdf                       ? UiShader::Text
                             : texture == whiteTexture ? UiShader::Solid
                                                       : UiShader::Sprite;
-    const Program* depthProgram = uiOverScaledScene ? SceneDepthUiProgram(shader) : nullptr;
+    // Silhouettes are shop pictures, on screen canvases: they never test the scene's depth.
+    const Program* inkProgram = ink ? InkUiProgram() : nullptr;
+    const Program* depthProgram =
+        uiOverScaledScene && !inkProgram ? SceneDepthUiProgram(shader) : nullptr;
     const bool depth = depthProgram != nullptr;
-    const Program& program = depth                       ? *depthProgram
+    const Program& program = inkProgram                  ? *inkProgram
+                             : depth                     ? *depthProgram
                              : shader == UiShader::Text  ? *uiTextProgram
                              : shader == UiShader::Solid ? *uiSolidProgram
                                                          : *uiProgram;
@@ -225,6 +229,7 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
     std::vector<UiVertex> vertices;
     unsigned batchTexture = 0;
     bool batchSdf = false;
+    bool batchInk = false;
     bool batchClipped = false;
     Rect batchClip;
     auto setScissor = [&](bool on, const Rect& r) {
@@ -267,25 +272,31 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
             if (item.color.a <= 0.001f) continue;
             unsigned texture = whiteTexture;
             bool sdf = false;
+            bool ink = false;
             const Texture* sprite = nullptr;
             if (item.kind == UiDrawKind::Text) {
                 if (item.lines.empty()) continue;
                 texture = FontTexture();
                 sdf = true;
             } else if (!item.sprite.empty()) {
-                if (Texture* t = SpriteTexture(item.sprite, nullptr)) {
+                const auto silhouette = silhouettes.find(item.sprite);
+                ink = silhouette != silhouettes.end();
+                if (Texture* t = SpriteTexture(ink ? silhouette->second : item.sprite, nullptr)) {
                     texture = t->id;
                     sprite = t;
+                } else {
+                    ink = false;
                 }
             }
             const bool clipped = item.clipped && !world;
-            auto useBatch = [&](unsigned batch, bool batchIsSdf) {
-                if (batch == batchTexture && batchIsSdf == batchSdf && clipped == batchClipped &&
-                    (!clipped || item.clipRect == batchClip))
+            auto useBatch = [&](unsigned batch, bool batchIsSdf, bool batchIsInk = false) {
+                if (batch == batchTexture && batchIsSdf == batchSdf && batchIsInk == batchInk &&
+                    clipped == batchClipped && (!clipped || item.clipRect == batchClip))
                     return;
-                FlushUi(vertices, batchTexture, batchSdf, matrix);
+                FlushUi(vertices, batchTexture, batchSdf, batchInk, matrix);
                 batchTexture = batch;
                 batchSdf = batchIsSdf;
+                batchInk = batchIsInk;
                 if (clipped != batchClipped || (clipped && !(item.clipRect == batchClip)))
                     setScissor(clipped, item.clipRect);
                 batchClipped = clipped;
@@ -295,7 +306,7 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
             if (item.kind == UiDrawKind::Text) {
                 useBatch(texture, sdf);
                 AppendText(item, toOut, vertices);
-            } else if (sprite != nullptr && sprite->plainMiddle &&
+            } else if (sprite != nullptr && sprite->plainMiddle && !ink &&
                        item.imageType == ImageType::Simple) {
                 // Sampling a texture is most of what a software rasteriser spends on a panel:
                 // its one-coloured middle goes with the plain-colour batches (or, clear, not at
@@ -308,7 +319,7 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
                 useBatch(texture, false);
                 AppendImage(item, toOut, vertices, Slices::Border);
             } else {
-                useBatch(texture, sdf);
+                useBatch(texture, sdf, ink);
                 AppendImage(item, toOut, vertices);
             }
             ++stats.uiItems;
@@ -316,7 +327,7 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
         // Vertices are already in output space, so consecutive canvases share a batch as long
         // as the texture does not change (all the labels of a level in one call).
     }
-    FlushUi(vertices, batchTexture, batchSdf, matrix);
+    FlushUi(vertices, batchTexture, batchSdf, batchInk, matrix);
     setScissor(false, {});
     glDepthMask(GL_TRUE);
 }

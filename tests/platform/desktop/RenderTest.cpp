@@ -395,6 +395,52 @@ TEST_F(RenderTest, SpriteDrawsFromItsTextureAfterItsPixelsAreLetGoAndTakesANewPi
     EXPECT_FALSE(app->Sprites().Find("circle")->HasPixels());
 }
 
+// A picture taken once with a silhouette (a shop icon and its locked look): the silhouette is
+// the picture's outline in one dark ink and nothing of its colours, transparent where the
+// picture is. Both drawn texel for pixel over black, side by side.
+TEST_F(RenderTest, SilhouetteIsThePicturesOutlineInOneDarkInk) {
+    GameObject* shooter = engine.CreateGameObject("Icon camera");
+    shooter->transform()->SetPosition({0, 0, -4});
+    shooter->transform()->LookAt({0, 0, 0});
+    Camera* camera = shooter->AddComponent<Camera>();
+    camera->clearFlags = Camera::ClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 0};
+    camera->targetTexture = "pic";
+    camera->targetWidth = camera->targetHeight = 64;
+    camera->captureOnce = true;
+    camera->silhouetteSprite = "pic_dark";
+    MakeSolid(Mesh::Sphere(1.2f, 16, 12), Material::Create("o", Color(1, 0.55f, 0.1f), false, true),
+              {0, 0, 0});
+    GameObject* root = engine.CreateGameObject("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    // Scale 0.5: 128 reference units are the picture's 64 pixels, centred on whole pixels.
+    for (const auto& [sprite, x] : {std::pair<const char*, float>{"pic", -200},
+                                    std::pair<const char*, float>{"pic_dark", 200}}) {
+        GameObject* go = engine.CreateGameObject(sprite, root->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetSizeDelta({128, 128});
+        rt->SetAnchoredPosition({x, 0});
+        go->AddComponent<Image>()->sprite = sprite;
+    }
+    Render(3);
+    ASSERT_TRUE(camera->captured);
+    const SpriteImage* dark = app->Sprites().Find("pic_dark");
+    ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->width, 64);
+    const Color ink(38 / 255.0f, 44 / 255.0f, 66 / 255.0f);
+    int shape = 0, wrong = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool inside = !Near(At(138 + x, 448 + y), Color::black, 0.02f);
+            shape += inside;
+            wrong += !Near(At(338 + x, 448 + y), inside ? ink : Color::black, 1.5f / 255);
+        }
+    EXPECT_GT(shape, 400);
+    EXPECT_LT(shape, 64 * 64 - 400);
+    EXPECT_EQ(wrong, 0);
+}
+
 // An opaque picture over the whole screen (a shop's backdrop) hides the world: no meshes and
 // none of the UI beneath are drawn, and the screen shows the picture and what lies over it. A
 // picture that lets anything through (not quite opaque, or not quite the whole screen) does
