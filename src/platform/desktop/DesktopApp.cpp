@@ -1,5 +1,9 @@
 #include "platform/desktop/DesktopApp.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -27,6 +31,12 @@ DesktopApp::~DesktopApp() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+#ifdef __GLIBC__
+    // The window's buffers and the driver's memory are freed by now, but the allocator
+    // keeps the pages for itself; a process that opens another window (the benchmarks, the
+    // tests) would carry them into it, about 5 MB at 1080 x 1920.
+    malloc_trim(0);
+#endif
 }
 
 bool DesktopApp::Open(const DesktopOptions& opts, std::string& error) {
