@@ -103,7 +103,10 @@ private:
         auto& object = out.get_ref<Json::object_t&>();
         object.reserve(members.size() - base);
         for (size_t i = base; i < members.size(); ++i) {
-            auto& [key, value] = members[i];
+            // Named, not a structured binding: clang 14, which builds the fuzz targets, cannot
+            // capture one in a lambda.
+            std::string& key = members[i].first;
+            Json& value = members[i].second;
             // A repeated key keeps its first place and takes the last value, as the full
             // parser does.
             auto found = std::find_if(object.begin(), object.end(),
