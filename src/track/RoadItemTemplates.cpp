@@ -48,15 +48,15 @@ constexpr float ROAD_SPAN = 7.4f;
 constexpr float LANE_WIDE = 1.9f;    // three orbs across
 constexpr float LANE_NARROW = 1.2f;  // two orbs across
 
-// What the items wear: one material per look, shared by every item that wears it so each look is
-// one draw batch, and the meshes they share. The kit belongs to the engine it was made in (kept
-// with its services, as the item template list is), so a new engine makes its own.
-// The meshes come from the engine's art cache, so a headless run, which draws nothing, builds
-// none of them.
+// The kit's meshes come from the engine's art cache, so a headless run, which draws nothing,
+// builds none of them.
 eng::MeshRef KitMesh(const char* key, const std::function<eng::MeshRef()>& build) {
     return ArtCache::Current().Mesh(std::string("item_kit_") + key, build);
 }
 
+// What the items wear: one material per look, shared by every item that wears it so each look is
+// one draw batch, and the meshes they share. The kit belongs to the engine it was made in (kept
+// with its services, as the item template list is), so a new engine makes its own.
 struct ItemKit {
     std::map<std::string, eng::MaterialRef> looks;
     eng::MeshRef orb = KitMesh("orb", [] { return eng::Mesh::Sphere(0.45f, 16, 10); });

@@ -65,6 +65,15 @@ private:
         return true;
     }
 
+    // After a member or an element: a comma (`more` set) or the closing bracket, either taken.
+    bool AfterItem(char close, bool& more) {
+        SkipSpace();
+        if (p == end || (*p != ',' && *p != close)) return false;
+        more = *p == ',';
+        ++p;
+        return true;
+    }
+
     bool Object(Json& out, int depth) {
         if (depth > maxDepth) return false;
         ++p;  // {
@@ -89,15 +98,9 @@ private:
             Json value;
             if (!Value(value, depth)) return false;
             members.emplace_back(std::move(key), std::move(value));
-            SkipSpace();
-            if (p == end) return false;
-            if (*p == ',') {
-                ++p;
-                continue;
-            }
-            if (*p != '}') return false;
-            ++p;
-            break;
+            bool more = false;
+            if (!AfterItem('}', more)) return false;
+            if (!more) break;
         }
         out = Json::object();
         auto& object = out.get_ref<Json::object_t&>();
@@ -136,15 +139,9 @@ private:
             Json value;
             if (!Value(value, depth)) return false;
             elements.push_back(std::move(value));
-            SkipSpace();
-            if (p == end) return false;
-            if (*p == ',') {
-                ++p;
-                continue;
-            }
-            if (*p != ']') return false;
-            ++p;
-            break;
+            bool more = false;
+            if (!AfterItem(']', more)) return false;
+            if (!more) break;
         }
         auto& array = out.get_ref<Json::array_t&>();
         array.reserve(elements.size() - base);

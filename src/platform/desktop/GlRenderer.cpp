@@ -483,37 +483,34 @@ bool GlRenderer::Initialize(std::string& error) {
     return true;
 }
 
-const GlRenderer::Program* GlRenderer::SceneDepthUiProgram(UiShader shader) {
-    // Made on first use: only world-space canvases over a scaled 3D pass need them, many runs
-    // never draw one, and every program holds about a megabyte of the driver's memory.
-    const size_t i = static_cast<size_t>(shader);
-    std::unique_ptr<Program>& program = uiSceneDepthPrograms[i];
+const GlRenderer::Program* GlRenderer::UiProgramOnFirstUse(std::unique_ptr<Program>& program,
+                                                           const char* defines, const char* body,
+                                                           const char* withoutIt) {
+    // Tried once: a program that cannot be made is not asked of the driver every frame.
     if (!program) {
-        const char* const kBodies[] = {kUiFragment, kUiSolidFragment, kUiTextFragment};
         program = std::make_unique<Program>();
+        const std::string fragment =
+            std::string("#version 330 core\n") + defines + kUiFragmentHead + body;
         std::string error;
-        program->id = CompileProgram(kUiVertex,
-                                     (std::string("#version 330 core\n#define SCENE_DEPTH 1\n") +
-                                      kUiFragmentHead + kBodies[i])
-                                         .c_str(),
-                                     error);
-        // Tried once: without it those canvases are drawn over the scene untested.
-        if (!program->id) Log::Error("World-space UI cannot test the 3D pass's depth: " + error);
+        program->id = CompileProgram(kUiVertex, fragment.c_str(), error);
+        if (!program->id) Log::Error(std::string(withoutIt) + ": " + error);
     }
     return program->id ? program.get() : nullptr;
 }
 
+const GlRenderer::Program* GlRenderer::SceneDepthUiProgram(UiShader shader) {
+    // Made on first use: only world-space canvases over a scaled 3D pass need them, many runs
+    // never draw one, and every program holds about a megabyte of the driver's memory. Without
+    // one those canvases are drawn over the scene untested.
+    const size_t i = static_cast<size_t>(shader);
+    const char* const kBodies[] = {kUiFragment, kUiSolidFragment, kUiTextFragment};
+    return UiProgramOnFirstUse(uiSceneDepthPrograms[i], "#define SCENE_DEPTH 1\n", kBodies[i],
+                               "World-space UI cannot test the 3D pass's depth");
+}
+
 const GlRenderer::Program* GlRenderer::InkUiProgram() {
     // Made when the first silhouette is drawn: only the shops show them.
-    if (!uiInkProgram) {
-        uiInkProgram = std::make_unique<Program>();
-        std::string error;
-        uiInkProgram->id = CompileProgram(
-            kUiVertex,
-            (std::string("#version 330 core\n") + kUiFragmentHead + kUiInkFragment).c_str(), error);
-        if (!uiInkProgram->id) Log::Error("Silhouettes cannot be drawn: " + error);
-    }
-    return uiInkProgram->id ? uiInkProgram.get() : nullptr;
+    return UiProgramOnFirstUse(uiInkProgram, "", kUiInkFragment, "Silhouettes cannot be drawn");
 }
 
 size_t GlRenderer::ProgramCount() const {

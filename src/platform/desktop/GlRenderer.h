@@ -118,6 +118,11 @@ private:
     const Program* SceneDepthUiProgram(UiShader shader);
     // The program that draws a picture as its silhouette, made when first asked for.
     const Program* InkUiProgram();
+    // A UI program (its fragment shader: `defines`, the shared head, `body`) made the first time
+    // it is asked for, and tried only then; null, with the failure logged after `withoutIt`, if
+    // the driver refuses it.
+    const Program* UiProgramOnFirstUse(std::unique_ptr<Program>& program, const char* defines,
+                                       const char* body, const char* withoutIt);
     void DrawBatch(GpuMesh& mesh, const Material& material, size_t first, size_t count,
                    const FrameView& view);
     void DrawEffects(Engine& engine, const FrameView& view);
