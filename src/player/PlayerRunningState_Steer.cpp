@@ -49,6 +49,9 @@ void PlayerRunningState::RotateHandler(PlayerCon& playerCon) {
     if (top != nullptr && bottom != nullptr)
         curHeight = top->GetPosition().y - bottom->GetPosition().y;
     curLerp = eng::Lerp(curLerp, curHeight, eng::Time::DeltaTime() * 4.99f);
+    // Nothing hangs under the effect's node and nothing reads where it points: a headless run
+    // keeps the lean's inputs above and leaves the node alone.
+    if (playerCon.gameObject()->GetEngine().PresentationPaused()) return;
     if (eng::Transform* effect = playerCon.powerUpEffectTrans.get()) {
         const eng::Vector3 rig = playerCon.transform()->GetEulerAngles();
         // The effect tips while the climb changes and settles back once it holds.
@@ -61,6 +64,11 @@ void PlayerRunningState::OnHeightControlHandle(PlayerCon& playerCon) {
     if (eng::Transform* t = playerCon.ballHeightControlRoot.get()) t->SetEulerAngles({0, rig.y, 0});
     if (eng::Transform* t = playerCon.ballHeightControlTop.get())
         t->SetEulerAngles({rig.x, t->GetEulerAngles().y, 0});
+    // The ball's nodes carry its volume, so they are set on every run. The runner's only stand
+    // the drawn figure upright: it has no volume, the root's place (read while it waits to set
+    // off) and the holder's do not turn with them, and a new figure reads where it stands only
+    // from the home screen, before any run has tipped them. A headless run leaves them be.
+    if (playerCon.gameObject()->GetEngine().PresentationPaused()) return;
     if (eng::Transform* t = playerCon.humanHeightControlRoot.get()) {
         const float heading =
             playerCon.humanHolder ? playerCon.humanHolder->GetEulerAngles().y : 0.0f;

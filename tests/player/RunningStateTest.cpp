@@ -168,6 +168,40 @@ TEST_F(RunningStateTest, JumpLeansThePowerUpEffectByTheBallsHeightChange) {
     EXPECT_LT(lean(), 0.05f);
 }
 
+// Up a slope the rig pitches with the road. The ball's upright nodes stand on the heading and tip
+// back by the pitch whether or not anything is drawn (the ball's volume hangs under them); the
+// runner's, and the power-up effect, do the same whenever the figure is drawn.
+class UprightNodes : public PlayerFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UprightNodes, FollowTheRigUpASlope) {
+    const bool drawn = GetParam();
+    engine.SetPresentationPaused(!drawn);
+    Build();
+    road->map = MapData{};
+    road->map.roadList.emplace_back();
+    for (int i = 0; i < 5; ++i)
+        road->map.roadList[0].listPoint.push_back({0, 20.0f * static_cast<float>(i), 75.0f * i});
+    StartRun();
+    Step(240);
+    const auto pitch = [](const eng::Transform* t) { return t->GetEulerAngles().x; };
+    const auto gap = [](float a, float b) { return std::fabs(std::remainder(a - b, 360.0f)); };
+    const float rigPitch = pitch(con->transform());
+    ASSERT_GT(gap(rigPitch, 0.0f), 10.0f);
+    EXPECT_LT(gap(pitch(con->ballHeightControlRoot.get()), 0.0f), 0.01f);
+    EXPECT_LT(
+        gap(con->ballHeightControlRoot->GetEulerAngles().y, con->transform()->GetEulerAngles().y),
+        0.01f);
+    EXPECT_LT(gap(pitch(con->ballHeightControlTop.get()), rigPitch), 0.01f);
+    if (!drawn) return;
+    EXPECT_LT(gap(pitch(con->humanHeightControlRoot.get()), 0.0f), 0.01f);
+    EXPECT_LT(gap(pitch(con->humanHeightControlTop.get()), rigPitch), 0.01f);
+    // Held on the slope, the effect leans no further than the rig does.
+    EXPECT_LT(gap(pitch(con->powerUpEffectTrans.get()), rigPitch), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunningState, UprightNodes, ::testing::Values(true, false),
+                         [](const auto& p) { return p.param ? "Drawn" : "Headless"; });
+
 // The runner follows the ball at the full steering rate, and the ball turns by the gap between
 // the target and the runner (not the ball): with a target of 0.5 the two readings differ.
 TEST_F(RunningStateTest, TurnIsMeasuredFromTheRunnerWhichFollowsAtTheSteeringRate) {
