@@ -19,6 +19,10 @@ constexpr int64_t kMaxCellsPerQuery = 512;
 constexpr int kBlockShift = 4;
 // The largest occupied range given a map of filled cells (a bit each, 512 KB at most).
 constexpr int64_t kMaxFilledMapCells = int64_t{1} << 22;
+// A query over at least this many cells keeps its still volumes for the next passes, from a box
+// this many cells wider on every side. Smaller ones are cheaper asked afresh.
+constexpr int64_t kWideQueryCells = 16;
+constexpr int kWideQueryMargin = 1;
 
 uint64_t CellKey(int x, int y, int z) {
     return (static_cast<uint64_t>(x + kCellBias) << 42) |
@@ -127,6 +131,8 @@ void TriggerGrid::MarkFilled(int x, int y, int z) {
 }
 
 void TriggerGrid::MarkBlocks(const int cellMin[3], const int cellMax[3]) {
+    // Every change of a cell's mark comes through here, with its blocks'.
+    lastChangePass = pass;
     for (int x = cellMin[0] >> kBlockShift; x <= cellMax[0] >> kBlockShift; ++x)
         for (int y = cellMin[1] >> kBlockShift; y <= cellMax[1] >> kBlockShift; ++y)
             for (int z = cellMin[2] >> kBlockShift; z <= cellMax[2] >> kBlockShift; ++z)
@@ -278,6 +284,8 @@ bool TriggerGrid::UnchangedSince(const TriggerVolume& v) const {
         v.queriedPass < oversizedChangedPass)
         return false;
     if (cellSize <= 0) return false;
+    // No cell anywhere marked since: nothing near it can have changed.
+    if (lastChangePass <= v.queriedPass) return true;
     const float inv = 1.0f / cellSize;
     int lo[3], hi[3];
     for (int k = 0; k < 3; ++k) {
@@ -312,28 +320,106 @@ bool TriggerGrid::Query(uint32_t d, const std::vector<uint32_t>& statics,
         lo[k] = CellOf(box.min[k], inv);
         hi[k] = CellOf(box.max[k], inv);
     }
+    const int askedLo[3] = {lo[0], lo[1], lo[2]}, askedHi[3] = {hi[0], hi[1], hi[2]};
     const bool inside = ClampToOccupied(lo, hi);
-    const int64_t count =
+    int64_t count =
         inside ? int64_t(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) : 0;
     if (count > kMaxCellsPerQuery) {
         for (uint32_t s : statics)
             if (volumes[s].valid && box.Overlaps(volumes[s].bounds)) out.emplace_back(d, s);
         return false;
     }
-    ForEachMaybeFilled(lo, hi, [&](uint64_t key) {
-        const Cell* cell = cells.Find(key);
-        if (!cell) return true;
-        for (uint32_t s : cell->items) {
-            TriggerVolume& sv = volumes[s];
-            if (sv.stamp == queryStamp) continue;
-            sv.stamp = queryStamp;
-            if (box.Overlaps(sv.bounds)) out.emplace_back(d, s);
+    // Every still volume touching the box is filed in a cell the box's cells share, so any list
+    // holding all the volumes of those cells, tested against the box, gives the same pairs.
+    auto collect = [&](const int from[3], const int to[3], std::vector<uint32_t>* keep) {
+        ForEachMaybeFilled(from, to, [&](uint64_t key) {
+            const Cell* cell = cells.Find(key);
+            if (!cell) return true;
+            for (uint32_t s : cell->items) {
+                TriggerVolume& sv = volumes[s];
+                if (sv.stamp == queryStamp) continue;
+                sv.stamp = queryStamp;
+                if (keep) keep->push_back(s);
+                if (box.Overlaps(sv.bounds)) out.emplace_back(d, s);
+            }
+            return true;
+        });
+    };
+    TriggerVolume& dv = volumes[d];
+    WideQuery* wide = nullptr;
+    if (count >= kWideQueryCells) {
+        if (dv.wideQuery != 0) wide = &wideQueries[dv.wideQuery - 1];
+        if (wide && WideQueryHolds(*wide, askedLo, askedHi)) {
+            for (uint32_t s : wide->items)
+                if (box.Overlaps(volumes[s].bounds)) out.emplace_back(d, s);
+            wide = nullptr;
+            count = 0;  // answered
+        } else {
+            int wideLo[3], wideHi[3];
+            for (int k = 0; k < 3; ++k) {
+                wideLo[k] = askedLo[k] - kWideQueryMargin;
+                wideHi[k] = askedHi[k] + kWideQueryMargin;
+            }
+            // Right after a change near it (items taken, say) more changes tend to follow: the
+            // wider box is filed once things settle.
+            if (!BlocksStillSince(wideLo, wideHi, pass > 0 ? pass - 1 : 0)) {
+                wide = nullptr;
+            } else {
+                if (!wide) {
+                    if (freeWideQueries.empty()) {
+                        wideQueries.emplace_back();
+                        dv.wideQuery = static_cast<uint32_t>(wideQueries.size());
+                    } else {
+                        dv.wideQuery = freeWideQueries.back() + 1;
+                        freeWideQueries.pop_back();
+                    }
+                    wide = &wideQueries[dv.wideQuery - 1];
+                }
+                std::copy(wideLo, wideLo + 3, wide->lo);
+                std::copy(wideHi, wideHi + 3, wide->hi);
+                wide->builtPass = pass;
+                wide->items.clear();
+                if (ClampToOccupied(wideLo, wideHi)) collect(wideLo, wideHi, &wide->items);
+                count = 0;  // answered
+            }
         }
-        return true;
-    });
+    }
+    if (count > 0) collect(lo, hi, nullptr);
     for (uint32_t s : oversizedStatics)
         if (box.Overlaps(volumes[s].bounds)) out.emplace_back(d, s);
     return true;
+}
+
+bool TriggerGrid::BlocksStillSince(const int lo[3], const int hi[3], uint64_t since) const {
+    int from[3] = {lo[0], lo[1], lo[2]}, to[3] = {hi[0], hi[1], hi[2]};
+    if (lastChangePass < since) return true;
+    if (!ClampToOccupied(from, to)) return true;  // no still volume was ever filed there
+    for (int x = from[0] >> kBlockShift; x <= to[0] >> kBlockShift; ++x)
+        for (int y = from[1] >> kBlockShift; y <= to[1] >> kBlockShift; ++y)
+            for (int z = from[2] >> kBlockShift; z <= to[2] >> kBlockShift; ++z) {
+                auto it = blockChanged.find(CellKey(x, y, z));
+                if (it != blockChanged.end() && it->second >= since) return false;
+            }
+    return true;
+}
+
+bool TriggerGrid::WideQueryHolds(const WideQuery& w, const int lo[3], const int hi[3]) const {
+    for (int k = 0; k < 3; ++k)
+        if (lo[k] < w.lo[k] || hi[k] > w.hi[k]) return false;
+    // Marks of the pass it was filed in may come from after it (a volume taken out by a
+    // handler), so only a change before that pass is surely in the list.
+    if (w.builtPass <= rebuiltPass || w.builtPass <= cells.grownPass) return false;
+    return BlocksStillSince(w.lo, w.hi, w.builtPass);
+}
+
+void TriggerGrid::Forget(uint32_t index) {
+    TriggerVolume& v = volumes[index];
+    if (v.wideQuery == 0) return;
+    WideQuery& w = wideQueries[v.wideQuery - 1];
+    w.items.clear();
+    w.builtPass = 0;
+    freeWideQueries.push_back(v.wideQuery - 1);
+    v.wideQuery = 0;
 }
 
 size_t TriggerGrid::CellTable::Home(uint64_t key) const {

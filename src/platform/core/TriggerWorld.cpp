@@ -111,6 +111,7 @@ void TriggerWorld::Place(uint32_t index) {
 void TriggerWorld::Unplace(uint32_t index) {
     TriggerVolume& v = volumes[index];
     if (v.inGrid) grid.Remove(index);
+    grid.Forget(index);
     auto& list = v.dynamic ? dynamics : statics;
     const uint32_t last = list.back();
     list[v.listIndex] = last;
@@ -314,6 +315,11 @@ void TriggerWorld::FindContacts() {
         if (KeepsContacts(v)) {
             v.reusedPass = passNumber;
             anyKept = true;
+            // Nothing around it changed up to this pass, and every mark of an earlier pass is
+            // final (a handler may still take a volume out in this one): the next look need
+            // only go back that far, which is the same answer and spares a ball waiting on a
+            // long road the look at its cells every pass.
+            v.queriedPass = std::max(v.queriedPass, passNumber - 1);
         }
     }
     if (anyKept)

@@ -110,6 +110,87 @@ TEST(TriggerBroadphase, FindsTheSamePairsAsTestingEveryPair) {
     EXPECT_GT(engine.Triggers().StaticCount(), 150u);  // the grid was rebuilt as it grew
 }
 
+// A wide reach rolling down a road of items keeps the items of the cells around it between
+// passes: it must still find exactly the touching ones while items next to it are taken (between
+// passes, as a handler takes a collected one), put down, carried in from afar and nudged, with
+// quiet stretches between so the kept list is really used.
+TEST(TriggerBroadphase, AWideReachFindsTheSameItemsAsTestingEveryOneWhileItemsChangeAroundIt) {
+    Engine engine;
+    std::mt19937 rng(20261226);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    auto lane = [&] { return unit(rng) * 8.0f - 4.0f; };
+
+    struct Item {
+        GameObject* go;
+        SphereCollider* collider;
+    };
+    std::vector<Item> items;
+    auto put = [&](Vector3 at) {
+        GameObject* go = engine.CreateGameObject("item");
+        go->transform()->SetPosition(at);
+        auto* c = go->AddComponent<SphereCollider>();
+        c->SetRadius(0.3f + unit(rng) * 0.3f);
+        items.push_back({go, c});
+    };
+    for (int i = 0; i < 400; ++i) put({lane(), 0.5f, unit(rng) * 400.0f});
+
+    GameObject* mover = engine.CreateGameObject("reach");
+    mover->AddComponent<Rigidbody>();
+    auto* reach = mover->AddComponent<SphereCollider>();
+    reach->SetRadius(12.0f);
+
+    int touching = 0, changes = 0;
+    for (int frame = 0; frame < 1000; ++frame) {
+        const Vector3 at(1.5f * std::sin(0.02f * float(frame)), 0.5f, 20.0f + 0.3f * float(frame));
+        mover->transform()->SetPosition(at);
+        engine.Tick(1.0f / 60.0f);
+
+        for (const Item& it : items) {
+            const Vector3 d = it.go->transform()->GetPosition() - at;
+            const float gap = glm::length(d) - reach->GetRadius() - it.collider->GetRadius();
+            if (std::abs(gap) < 1e-3f) continue;
+            const bool found = engine.Triggers().AreTouching(*reach, *it.collider);
+            if (found != (gap < 0)) {
+                ADD_FAILURE() << "frame " << frame << " item at z "
+                              << it.go->transform()->GetPosition().z << " expected " << (gap < 0);
+                return;
+            }
+            touching += found;
+        }
+
+        // Now and then something changes near the reach, between passes; most frames are quiet.
+        if (unit(rng) > 0.15f) continue;
+        ++changes;
+        auto near = [&] { return Vector3(lane(), 0.5f, at.z + unit(rng) * 36.0f - 18.0f); };
+        const float roll = unit(rng);
+        if (roll < 0.3f) {
+            // Taken: the nearest item ahead of the reach.
+            auto it =
+                std::min_element(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+                    return std::abs(a.go->transform()->GetPosition().z - at.z - 6.0f) <
+                           std::abs(b.go->transform()->GetPosition().z - at.z - 6.0f);
+                });
+            Destroy(it->go);
+            items.erase(it);
+        } else if (roll < 0.55f) {
+            put(near());
+        } else if (roll < 0.8f) {
+            // Carried in from far down the road.
+            Item& far = items[size_t(unit(rng) * float(items.size() - 1))];
+            far.go->transform()->SetPosition(near());
+        } else {
+            for (Item& it : items)
+                if (std::abs(it.go->transform()->GetPosition().z - at.z) < 14.0f) {
+                    it.go->transform()->SetPosition(it.go->transform()->GetPosition() +
+                                                    Vector3(0.0f, 0.0f, 0.7f));
+                    break;
+                }
+        }
+    }
+    EXPECT_GT(touching, 3000);  // the reach really had items to find
+    EXPECT_GT(changes, 100);
+}
+
 // Signed gap between two world shapes, worked out here from the transforms on their own terms
 // (spheres: centre and radius; boxes: centre, turned axes and half extents; boxes against boxes
 // by the separating axes): below zero they overlap.
