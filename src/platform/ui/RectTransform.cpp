@@ -93,34 +93,43 @@ void RectTransform::RelayoutChildren(RectTransform& node, const Rect& rect) {
     }
 }
 
-void RectTransform::Relayout() {
-    WriteOwnPosition();
-    RelayoutChildren(*this, GetRect());
+std::optional<Rect> RectTransform::SyncedParentRect() const {
+    const RectTransform* parent = GetParentRect();
+    if (parent == nullptr) return std::nullopt;
+    const Rect parentRect = parent->GetRect();
+    SyncFromTransform(parentRect);
+    return parentRect;
+}
+
+void RectTransform::RelayoutIn(const std::optional<Rect>& parentRect) {
+    // The rect the layout returns is the one GetRect() would give: the same parent rect and
+    // settings, the position read back already.
+    RelayoutChildren(*this, parentRect ? ApplyLayout(*parentRect) : GetRect());
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) {
-    GetAnchoredPosition();
+    const std::optional<Rect> parentRect = SyncedParentRect();
     anchorMin = value;
-    Relayout();
+    RelayoutIn(parentRect);
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) {
-    GetAnchoredPosition();
+    const std::optional<Rect> parentRect = SyncedParentRect();
     anchorMax = value;
-    Relayout();
+    RelayoutIn(parentRect);
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    GetAnchoredPosition();
+    const std::optional<Rect> parentRect = SyncedParentRect();
     anchorMin = min;
     anchorMax = max;
-    Relayout();
+    RelayoutIn(parentRect);
 }
 
 void RectTransform::SetPivot(Vector2 value) {
-    GetAnchoredPosition();
+    const std::optional<Rect> parentRect = SyncedParentRect();
     pivot = value;
-    Relayout();
+    RelayoutIn(parentRect);
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
@@ -137,9 +146,9 @@ void RectTransform::SetAnchoredPositionY(float y) {
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
-    GetAnchoredPosition();
+    const std::optional<Rect> parentRect = SyncedParentRect();
     sizeDelta = value;
-    Relayout();
+    RelayoutIn(parentRect);
 }
 
 Vector2 RectTransform::GetOffsetMin() const {
@@ -151,17 +160,19 @@ Vector2 RectTransform::GetOffsetMax() const {
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {
-    const Vector2 offset = value - GetOffsetMin();
+    const std::optional<Rect> parentRect = SyncedParentRect();
+    const Vector2 offset = value - (anchoredPosition - sizeDelta * pivot);
     sizeDelta -= offset;
     anchoredPosition += offset * (Vector2(1, 1) - pivot);
-    Relayout();
+    RelayoutIn(parentRect);
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
-    const Vector2 offset = value - GetOffsetMax();
+    const std::optional<Rect> parentRect = SyncedParentRect();
+    const Vector2 offset = value - (anchoredPosition + sizeDelta * (Vector2(1, 1) - pivot));
     sizeDelta += offset;
     anchoredPosition += offset * pivot;
-    Relayout();
+    RelayoutIn(parentRect);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -75,7 +77,12 @@ public:
 private:
     void SyncFromTransform(const Rect& parentRect) const;
     void WriteOwnPosition();
-    void Relayout();
+    // The parent's rect once the position the transform was moved to since the last layout has
+    // been read back (nothing when there is no parent rect).
+    std::optional<Rect> SyncedParentRect() const;
+    // Lays the node out in `parentRect` (or as a root) and its children in the node's rect,
+    // after the node's own settings changed: the parent's rect did not, so it is worked out once.
+    void RelayoutIn(const std::optional<Rect>& parentRect);
     static void RelayoutChildren(RectTransform& node, const Rect& rect);
 
     Vector2 anchorMin{0.5f, 0.5f};
