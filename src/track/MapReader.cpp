@@ -67,6 +67,14 @@ const Json* MapReader::Required(const Json& obj, const std::string& path, std::s
     return v;
 }
 
+bool MapReader::PlainFloat(const Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool MapReader::Float(const Json& v, const std::string& path, float& out) {
     if (!v.is_number()) {
         Fail(path, "expected a number, got " + Describe(v));
@@ -82,27 +90,21 @@ bool MapReader::Float(const Json& v, const std::string& path, float& out) {
 }
 
 bool MapReader::Int(const Json& v, const std::string& path, int& out, int lo, int hi) {
-    const std::string expected = "expected an integer from " + std::to_string(lo) + " to " +
-                                 std::to_string(hi) + ", got " + Describe(v);
-    if (!v.is_number_integer()) {
-        Fail(path, expected);
+    const auto fail = [&] {
+        Fail(path, "expected an integer from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                       ", got " + Describe(v));
         return false;
-    }
+    };
+    if (!v.is_number_integer()) return fail();
     long long n = 0;
     if (v.is_number_unsigned()) {
         const unsigned long long u = v.get<unsigned long long>();
-        if (u > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
-            Fail(path, expected);
-            return false;
-        }
+        if (u > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return fail();
         n = static_cast<long long>(u);
     } else {
         n = v.get<long long>();
     }
-    if (n < lo || n > hi) {
-        Fail(path, expected);
-        return false;
-    }
+    if (n < lo || n > hi) return fail();
     out = static_cast<int>(n);
     return true;
 }
@@ -122,7 +124,9 @@ bool MapReader::Point(const Json& v, const std::string& path, Vector3& out) {
         return false;
     }
     bool ok = true;
-    for (size_t i = 0; i < 3; ++i) ok = Float(v[i], Index(path, i), out[int(i)]) && ok;
+    // The coordinate's path is made only for a message.
+    for (size_t i = 0; i < 3; ++i)
+        if (!PlainFloat(v[i], out[int(i)])) ok = Float(v[i], Index(path, i), out[int(i)]) && ok;
     return ok;
 }
 
@@ -131,7 +135,7 @@ void MapReader::OptFloat(const Json& obj, const std::string& path, std::string_v
     const Json* v = Member(obj, key);
     if (!v) return;
     float f = 0;
-    if (!Float(*v, Key(path, key), f)) return;
+    if (!PlainFloat(*v, f) && !Float(*v, Key(path, key), f)) return;
     if (inclusive ? f < minimum : f <= minimum) {
         Fail(Key(path, key), std::string("expected a number ") +
                                  (inclusive ? "of at least " : "greater than ") +
@@ -143,7 +147,8 @@ void MapReader::OptFloat(const Json& obj, const std::string& path, std::string_v
 
 void MapReader::OptAnyFloat(const Json& obj, const std::string& path, std::string_view key,
                             float& out) {
-    if (const Json* v = Member(obj, key)) Float(*v, Key(path, key), out);
+    if (const Json* v = Member(obj, key))
+        if (!PlainFloat(*v, out)) Float(*v, Key(path, key), out);
 }
 
 bool MapReader::ReadPieces(const Json& v, const std::string& path,

@@ -72,7 +72,9 @@ struct Road {
 
 class MapReader {
 public:
-    using Keys = std::vector<std::string_view>;
+    // A list of the member names one kind of object may have. The lists name constant texts
+    // and live while the check that reads them runs: no copies are made.
+    using Keys = std::initializer_list<std::string_view>;
     explicit MapReader(std::string fileName) : file(std::move(fileName)) {}
 
     std::vector<MapError> errors;
@@ -92,6 +94,8 @@ private:
     const Json* Required(const Json& obj, const std::string& path, std::string_view key,
                          const std::string& what);
     bool Float(const Json& v, const std::string& path, float& out);
+    // Float's reading of a good number, without a message: false for anything Float refuses.
+    static bool PlainFloat(const Json& v, float& out);
     bool Int(const Json& v, const std::string& path, int& out, int lo, int hi);
     bool Bool(const Json& v, const std::string& path, bool& out);
     bool Point(const Json& v, const std::string& path, Vector3& out);

@@ -39,7 +39,7 @@ bool MapReader::ReadPlacement(const Json& obj, const std::string& path, const Ro
     if (Member(obj, "rotation"))
         Fail(Key(path, "rotation"), "only allowed with \"position\"; use \"turn\" with \"at\"");
     float distance = 0, side = 0, height = 0, turn = 0;
-    bool ok = Float(*at, Key(path, "at"), distance);
+    bool ok = PlainFloat(*at, distance) || Float(*at, Key(path, "at"), distance);
     OptAnyFloat(obj, path, "side", side);
     OptAnyFloat(obj, path, "height", height);
     OptAnyFloat(obj, path, "turn", turn);
@@ -68,11 +68,11 @@ bool MapReader::ReadItem(const Json& v, const std::string& path, const Road& roa
     if (!IsObject(v, path)) return false;
     const Json* type = Required(v, path, "type", "the item's kind");
     if (!type) return false;
-    const std::string kinds =
+    constexpr const char* kinds =
         "a MapObjectType name (such as Orb_blue or jump), ScoreGate, "
         "EnemyGate or TrialCharacter";
     if (!type->is_string()) {
-        Fail(Key(path, "type"), "expected " + kinds + ", got " + Describe(*type));
+        Fail(Key(path, "type"), std::string("expected ") + kinds + ", got " + Describe(*type));
         return false;
     }
     const std::string name = type->get<std::string>();
@@ -86,7 +86,7 @@ bool MapReader::ReadItem(const Json& v, const std::string& path, const Road& roa
     } else if (name == "TrialCharacter") {
         item.kind = MapItemKind::TrialCharacter;
     } else {
-        Fail(Key(path, "type"), "expected " + kinds + ", got " + Describe(*type));
+        Fail(Key(path, "type"), std::string("expected ") + kinds + ", got " + Describe(*type));
         return false;
     }
     const Keys common{"type", "comment", "localScale"};
