@@ -128,8 +128,21 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // The same local values SetPosition and SetRotation would work out one after the other: both
+    // read only the parent, which this node's change leaves as it is.
+    if (parent)
+        SetLocalPositionAndRotation(parent->InverseTransformPoint(p),
+                                    glm::inverse(parent->GetRotation()) * q);
+    else
+        SetLocalPositionAndRotation(p, q);
+}
+
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    const Quaternion n = glm::normalize(q);
+    if (SameBits(localPosition, p) && SameBits(localRotation, n)) return;
+    localPosition = p;
+    localRotation = n;
+    MarkDirty();
 }
 
 Vector3 Transform::GetEulerAngles() const {

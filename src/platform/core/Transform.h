@@ -40,7 +40,10 @@ public:
     Vector3 GetEulerAngles() const;
     void SetEulerAngles(const Vector3& degrees);
     Vector3 GetLossyScale() const;
+    // Both at once: the node and its subtree hear of one change rather than two (a path step
+    // moves a node and turns it to face ahead every frame).
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+    void SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q);
 
     Vector3 Forward() const;
     Vector3 Right() const;

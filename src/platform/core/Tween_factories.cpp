@@ -212,18 +212,30 @@ void PathTarget::Apply(float fraction, int /*extraLoops*/) {
     Vector3 p(0.0f);
     float u = 0.0f;
     path.SampleAtPercentage(fraction, &p, &u);
-    if (local) {
-        transform->SetLocalPosition(p);
-    } else {
-        transform->SetPosition(p);
+    Transform* parent = transform->GetParent();
+    bool facesAhead = false;
+    Quaternion heading = IdentityRotation();
+    if (lookAhead > 0.0f) {
+        const Vector3 ahead = path.PointAtRaw(std::min(u + lookAhead, 1.0f));
+        Vector3 dir = ahead - p;
+        if (local && parent) dir = parent->TransformDirection(dir);
+        // At the very end the point ahead is the node's own: keep the last heading.
+        facesAhead = !(glm::length(dir) < 1e-5f);
+        if (facesAhead) heading = LookRotation(dir, Vec3::up);
     }
-    if (lookAhead <= 0.0f) return;
-    const Vector3 ahead = path.PointAtRaw(std::min(u + lookAhead, 1.0f));
-    Vector3 dir = ahead - p;
-    if (local && transform->GetParent()) dir = transform->GetParent()->TransformDirection(dir);
-    // At the very end the point ahead is the node's own: keep the last heading.
-    if (glm::length(dir) < 1e-5f) return;
-    transform->SetRotation(LookRotation(dir, Vec3::up));
+    if (!facesAhead) {
+        if (local) {
+            transform->SetLocalPosition(p);
+        } else {
+            transform->SetPosition(p);
+        }
+    } else if (local) {
+        // The heading is a world rotation, the position a local one: place both in one change.
+        transform->SetLocalPositionAndRotation(
+            p, parent ? glm::inverse(parent->GetRotation()) * heading : heading);
+    } else {
+        transform->SetPositionAndRotation(p, heading);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

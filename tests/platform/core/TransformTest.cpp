@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "SceneFixture.h"
 
@@ -132,6 +133,62 @@ TEST_F(TransformTest, SettingTheSamePlacementAgainChangesNothingAndAnyOtherValue
         c.other();
         EXPECT_NE(leaf->WorldVersion(), version);
         EXPECT_TRUE(c.otherShows());
+    }
+}
+
+TEST_F(TransformTest, PlacingPositionAndRotationTogetherMatchesPlacingThemInTurn) {
+    // One change instead of two must leave the node, its subtree and the versions where the two
+    // separate sets would: the same bits, and a new version exactly when the twin gets one.
+    const struct {
+        const char* what;
+        bool moves, turns;
+    } cases[] = {{"both", true, true},
+                 {"position", true, false},
+                 {"rotation", false, true},
+                 {"neither", false, false}};
+    for (const bool world : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (world ? " world" : " local"));
+            Transform* nodes[2];
+            Transform* leaves[2];
+            for (int i = 0; i < 2; ++i) {
+                Transform* parent = engine.CreateGameObject("parent")->transform();
+                parent->SetPosition(Vector3(3, -1, 2));
+                parent->SetEulerAngles(Vector3(10, 70, -5));
+                parent->SetLocalScale(Vector3(2, 1, 0.5f));
+                nodes[i] = engine.CreateGameObject("node", parent)->transform();
+                nodes[i]->SetLocalPosition(Vector3(1, 2, 3));
+                nodes[i]->SetLocalEulerAngles(Vector3(0, 30, 0));
+                leaves[i] = engine.CreateGameObject("leaf", nodes[i])->transform();
+                leaves[i]->SetLocalPosition(Vector3(0, 0, 1));
+                (void)leaves[i]->LocalToWorldMatrix();
+            }
+            const Vector3 p =
+                c.moves ? Vector3(-4, 5, 6) : (world ? nodes[0]->GetPosition() : Vector3(1, 2, 3));
+            const Quaternion q =
+                c.turns ? EulerToQuaternion(Vector3(20, -40, 15))
+                        : (world ? nodes[0]->GetRotation() : nodes[0]->GetLocalRotation());
+            const uint64_t versions[2] = {leaves[0]->WorldVersion(), leaves[1]->WorldVersion()};
+            if (world) {
+                nodes[0]->SetPositionAndRotation(p, q);
+                nodes[1]->SetPosition(p);
+                nodes[1]->SetRotation(q);
+            } else {
+                nodes[0]->SetLocalPositionAndRotation(p, q);
+                nodes[1]->SetLocalPosition(p);
+                nodes[1]->SetLocalRotation(q);
+            }
+            // A world value read back need not give the same local bits again: the twin says
+            // whether anything changed.
+            const bool changed = leaves[0]->WorldVersion() != versions[0];
+            EXPECT_EQ(changed, leaves[1]->WorldVersion() != versions[1]);
+            if (c.moves) {
+                EXPECT_TRUE(changed);
+            }
+            EXPECT_EQ(nodes[0]->GetLocalPosition(), nodes[1]->GetLocalPosition());
+            EXPECT_EQ(nodes[0]->GetLocalRotation(), nodes[1]->GetLocalRotation());
+            EXPECT_EQ(leaves[0]->LocalToWorldMatrix(), leaves[1]->LocalToWorldMatrix());
+        }
     }
 }
 

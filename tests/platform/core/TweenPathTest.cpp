@@ -211,5 +211,18 @@ TEST_F(PathTweenTest, LocalPathMovesInParentSpace) {
     EXPECT_GT(glm::dot(child->Forward(), Vec3::forward), 0.999f);
 }
 
+TEST_F(PathTweenTest, LocalPathUnderATurnedParentFacesAlongTheParentsAxes) {
+    // The heading is worked out in world space and placed as a local rotation: under a parent
+    // turned a quarter to the right, a path along the parent's forward faces world +X.
+    Transform* parent = Node({100, 0, 0});
+    parent->SetEulerAngles({0, 90, 0});
+    Transform* child = engine.CreateGameObject("child", parent)->transform();
+    child->SetLocalPosition({0, 0, 0});
+    Tweens::LocalPath(child, {{0, 0, 5}, {0, 0, 10}}, 1.0f).SetLookAt(0.05f);
+    Step(10);
+    EXPECT_GT(glm::dot(child->Forward(), Vec3::right), 0.999f);
+    EXPECT_GT(glm::dot(child->GetLocalRotation() * Vec3::forward, Vec3::forward), 0.999f);
+}
+
 }  // namespace
 }  // namespace eng
