@@ -115,15 +115,18 @@ void Engine::RunUpdates(bool late) {
     const uint8_t blocked =
         presentationPaused ? detail::kDormant | detail::kPresentation : detail::kDormant;
     if (runnableStale) {
-        runnable.clear();
+        runnableUpdate.clear();
+        runnableLate.clear();
         for (size_t i = 0; i < behaviourHooks.size(); ++i) {
             const uint8_t hooks = behaviourHooks[i];
-            if ((hooks & (detail::kRunsUpdate | detail::kRunsLateUpdate)) && !(hooks & blocked))
-                runnable.push_back(static_cast<uint32_t>(i));
+            if (hooks & blocked) continue;
+            if (hooks & detail::kRunsUpdate) runnableUpdate.push_back(static_cast<uint32_t>(i));
+            if (hooks & detail::kRunsLateUpdate) runnableLate.push_back(static_cast<uint32_t>(i));
         }
         runnableStale = false;
     }
     // Components created during this pass sit past `n` and wait for their Start next frame.
+    const std::vector<uint32_t>& runnable = late ? runnableLate : runnableUpdate;
     const size_t n = runnable.size();
     const uint8_t wanted = late ? detail::kRunsLateUpdate : detail::kRunsUpdate;
     for (size_t k = 0; k < n; ++k) {
@@ -145,8 +148,10 @@ void Engine::RegisterComponent(Component* component, uint8_t frameHooks) {
     behaviours.push_back(component);
     behaviourHooks.push_back(component->dormant ? frameHooks | detail::kDormant : frameHooks);
     const bool skipped = presentationPaused && (frameHooks & detail::kPresentation);
-    if (!runnableStale && frameHooks != 0 && !component->dormant && !skipped)
-        runnable.push_back(static_cast<uint32_t>(component->behaviourIndex));
+    if (runnableStale || component->dormant || skipped) return;
+    const auto index = static_cast<uint32_t>(component->behaviourIndex);
+    if (frameHooks & detail::kRunsUpdate) runnableUpdate.push_back(index);
+    if (frameHooks & detail::kRunsLateUpdate) runnableLate.push_back(index);
 }
 
 void Engine::DormancyChanged() {
@@ -428,6 +433,7 @@ bool Engine::AdvanceRoutine(RoutineEntry& entry) {
                 continue;
             case Yield::Kind::Done:
                 entry.stopped = true;
+                routinesStopped = true;
                 return false;
             default:
                 ArmWait(entry, std::move(y));
@@ -449,19 +455,17 @@ void Engine::RunRoutines(bool endOfFrame) {
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry* e = routines[i].get();
         if (e->stopped) continue;
-        auto* host = static_cast<Component*>(registry.Find(e->host));
-        if (!host || host->IsDestroying() || host->gameObject()->IsDestroying() ||
-            !host->gameObject()->IsActiveInHierarchy()) {
-            e->stopped = true;
-            continue;
-        }
-        bool ready = false;
+        // Most routines wait for a time, and a frame has two passes: what the clock says comes
+        // first. A host switched off or destroyed has stopped its routines already (Destroy,
+        // SetActive); the look at the host before a step stays as the guard.
         const bool later = time.frameCount > e->waitFrame;
+        bool ready = false;
         switch (e->wait.kind) {
             case Yield::Kind::EndOfFrame:
                 ready = endOfFrame;
                 break;
             case Yield::Kind::NextFrame:
+            case Yield::Kind::Until:
                 ready = !endOfFrame && later;
                 break;
             case Yield::Kind::Seconds:
@@ -470,23 +474,32 @@ void Engine::RunRoutines(bool endOfFrame) {
             case Yield::Kind::RealSeconds:
                 ready = !endOfFrame && later && time.unscaledTime >= e->waitTarget;
                 break;
-            case Yield::Kind::Until:
-                ready = !endOfFrame && later && (!e->wait.condition || e->wait.condition());
-                break;
             default:
                 ready = !endOfFrame;
                 break;
         }
-        if (ready && !e->stopped) AdvanceRoutine(*e);
+        if (!ready) continue;
+        auto* host = static_cast<Component*>(registry.Find(e->host));
+        if (!host || host->IsDestroying() || host->gameObject()->IsDestroying() ||
+            !host->gameObject()->IsActiveInHierarchy()) {
+            e->stopped = true;
+            routinesStopped = true;
+            continue;
+        }
+        // The condition may read its host, so it is asked only once the host is known to live.
+        if (e->wait.kind == Yield::Kind::Until && e->wait.condition && !e->wait.condition())
+            continue;
+        if (!e->stopped) AdvanceRoutine(*e);
     }
     SweepRoutines();
 }
 
 void Engine::SweepRoutines() {
-    bool any = false;
+    // Only a frame in which some routine ended or was stopped has entries to take out.
+    if (!routinesStopped) return;
+    routinesStopped = false;
     for (const auto& e : routines) {
         if (!e->stopped) continue;
-        any = true;
         // The host may already be gone; then its list went with it.
         if (auto* host = static_cast<Component*>(registry.Find(e->host))) {
             auto& list = host->hostedRoutines;
@@ -494,7 +507,6 @@ void Engine::SweepRoutines() {
                        list.end());
         }
     }
-    if (!any) return;
     routines.erase(
         std::remove_if(routines.begin(), routines.end(),
                        [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; }),
@@ -505,13 +517,17 @@ void Engine::StopRoutine(Component* host, RoutineHandle handle) {
     if (!host || !handle) return;
     for (void* p : host->hostedRoutines) {
         auto* e = static_cast<RoutineEntry*>(p);
-        if (e->id == handle.id) e->stopped = true;
+        if (e->id == handle.id) {
+            e->stopped = true;
+            routinesStopped = true;
+        }
     }
 }
 
 void Engine::StopAllRoutines(Component* host) {
     if (!host) return;
     for (void* p : host->hostedRoutines) static_cast<RoutineEntry*>(p)->stopped = true;
+    if (!host->hostedRoutines.empty()) routinesStopped = true;
 }
 
 bool Engine::IsRoutineRunning(RoutineHandle handle) const {

@@ -218,14 +218,18 @@ private:
     // read before the component itself so that passing over one touches a single byte.
     std::vector<uint8_t> behaviourHooks;
     size_t behaviourHoles = 0;  // destroyed entries not compacted away yet
-    // Indices into `behaviours` of those with a frame hook that are not dormant, ascending.
-    std::vector<uint32_t> runnable;
+    // Indices into `behaviours` of those with the hook that are not dormant, ascending: one list
+    // per pass, since most that run each frame have only one of the two (a scene holds one
+    // LateUpdate among a few dozen Updates).
+    std::vector<uint32_t> runnableUpdate;
+    std::vector<uint32_t> runnableLate;
     bool runnableStale = true;
     bool presentationPaused = false;
     std::vector<ObjectId> pendingStarts;
     std::vector<ObjectId> pendingDestroys;
     std::vector<ObjectId> pendingComponentDestroys;
     std::vector<std::unique_ptr<RoutineEntry>> routines;
+    bool routinesStopped = false;  // some entry was stopped since the last sweep
     uint64_t nextRoutineId = 1;
     int constructionDepth = 0;
     std::vector<ObjectId> constructed;
