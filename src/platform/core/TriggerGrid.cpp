@@ -19,10 +19,10 @@ constexpr int64_t kMaxCellsPerQuery = 512;
 constexpr int kBlockShift = 4;
 // The largest occupied range given a map of filled cells (a bit each, 512 KB at most).
 constexpr int64_t kMaxFilledMapCells = int64_t{1} << 22;
-// A query over at least this many cells keeps its still volumes for the next passes, from a box
-// this many cells wider on every side. Smaller ones are cheaper asked afresh.
+// A query keeps the still volumes of a box this many cells wider than it asked on every side.
+constexpr int kKeptQueryMargin = 1;
+// A query over at least this many cells is worth keeping even while changes go on elsewhere.
 constexpr int64_t kWideQueryCells = 16;
-constexpr int kWideQueryMargin = 1;
 
 uint64_t CellKey(int x, int y, int z) {
     return (static_cast<uint64_t>(x + kCellBias) << 42) |
@@ -346,42 +346,47 @@ bool TriggerGrid::Query(uint32_t d, const std::vector<uint32_t>& statics,
         });
     };
     TriggerVolume& dv = volumes[d];
-    WideQuery* wide = nullptr;
-    if (count >= kWideQueryCells) {
-        if (dv.wideQuery != 0) wide = &wideQueries[dv.wideQuery - 1];
-        if (wide && WideQueryHolds(*wide, askedLo, askedHi)) {
-            for (uint32_t s : wide->items)
+    KeptQuery* kept = dv.keptQuery != 0 ? &keptQueries[dv.keptQuery - 1] : nullptr;
+    if (count > 0 && kept && kept->builtPass != 0) {
+        if (KeptQueryHolds(*kept, askedLo, askedHi)) {
+            // Nothing there changed before this pass: from now on only later marks matter.
+            kept->builtPass = pass;
+            for (uint32_t s : kept->items)
                 if (box.Overlaps(volumes[s].bounds)) out.emplace_back(d, s);
-            wide = nullptr;
             count = 0;  // answered
         } else {
-            int wideLo[3], wideHi[3];
-            for (int k = 0; k < 3; ++k) {
-                wideLo[k] = askedLo[k] - kWideQueryMargin;
-                wideHi[k] = askedHi[k] + kWideQueryMargin;
-            }
-            // Right after a change near it (items taken, say) more changes tend to follow: the
-            // wider box is filed once things settle.
-            if (!BlocksStillSince(wideLo, wideHi, pass > 0 ? pass - 1 : 0)) {
-                wide = nullptr;
-            } else {
-                if (!wide) {
-                    if (freeWideQueries.empty()) {
-                        wideQueries.emplace_back();
-                        dv.wideQuery = static_cast<uint32_t>(wideQueries.size());
-                    } else {
-                        dv.wideQuery = freeWideQueries.back() + 1;
-                        freeWideQueries.pop_back();
-                    }
-                    wide = &wideQueries[dv.wideQuery - 1];
+            kept->builtPass = 0;  // of no more use: not looked at again until filed afresh
+        }
+    }
+    if (count > 0) {
+        int keptLo[3], keptHi[3];
+        for (int k = 0; k < 3; ++k) {
+            keptLo[k] = askedLo[k] - kKeptQueryMargin;
+            keptHi[k] = askedHi[k] + kKeptQueryMargin;
+        }
+        // Right after a change (items taken, say) more changes tend to follow, and a list filed
+        // now would soon be of no use: it is filed once things settle. Where the still volumes
+        // change every pass, the queries are asked plainly, at the cost of one comparison. A
+        // wide query looks closer, at the blocks around it.
+        const uint64_t lastPass = pass > 0 ? pass - 1 : 0;
+        if (lastChangePass < lastPass ||
+            (count >= kWideQueryCells && BlocksStillSince(keptLo, keptHi, lastPass))) {
+            if (!kept) {
+                if (freeKeptQueries.empty()) {
+                    keptQueries.emplace_back();
+                    dv.keptQuery = static_cast<uint32_t>(keptQueries.size());
+                } else {
+                    dv.keptQuery = freeKeptQueries.back() + 1;
+                    freeKeptQueries.pop_back();
                 }
-                std::copy(wideLo, wideLo + 3, wide->lo);
-                std::copy(wideHi, wideHi + 3, wide->hi);
-                wide->builtPass = pass;
-                wide->items.clear();
-                if (ClampToOccupied(wideLo, wideHi)) collect(wideLo, wideHi, &wide->items);
-                count = 0;  // answered
+                kept = &keptQueries[dv.keptQuery - 1];
             }
+            std::copy(keptLo, keptLo + 3, kept->lo);
+            std::copy(keptHi, keptHi + 3, kept->hi);
+            kept->builtPass = pass;
+            kept->items.clear();
+            if (ClampToOccupied(keptLo, keptHi)) collect(keptLo, keptHi, &kept->items);
+            count = 0;  // answered
         }
     }
     if (count > 0) collect(lo, hi, nullptr);
@@ -403,7 +408,7 @@ bool TriggerGrid::BlocksStillSince(const int lo[3], const int hi[3], uint64_t si
     return true;
 }
 
-bool TriggerGrid::WideQueryHolds(const WideQuery& w, const int lo[3], const int hi[3]) const {
+bool TriggerGrid::KeptQueryHolds(const KeptQuery& w, const int lo[3], const int hi[3]) const {
     for (int k = 0; k < 3; ++k)
         if (lo[k] < w.lo[k] || hi[k] > w.hi[k]) return false;
     // Marks of the pass it was filed in may come from after it (a volume taken out by a
@@ -414,12 +419,12 @@ bool TriggerGrid::WideQueryHolds(const WideQuery& w, const int lo[3], const int 
 
 void TriggerGrid::Forget(uint32_t index) {
     TriggerVolume& v = volumes[index];
-    if (v.wideQuery == 0) return;
-    WideQuery& w = wideQueries[v.wideQuery - 1];
+    if (v.keptQuery == 0) return;
+    KeptQuery& w = keptQueries[v.keptQuery - 1];
     w.items.clear();
     w.builtPass = 0;
-    freeWideQueries.push_back(v.wideQuery - 1);
-    v.wideQuery = 0;
+    freeKeptQueries.push_back(v.keptQuery - 1);
+    v.keptQuery = 0;
 }
 
 size_t TriggerGrid::CellTable::Home(uint64_t key) const {

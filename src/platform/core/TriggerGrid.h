@@ -46,7 +46,7 @@ public:
     // d must ask again next pass.
     bool Query(uint32_t d, const std::vector<uint32_t>& statics,
                std::vector<std::pair<uint32_t, uint32_t>>& out);
-    // Moving volume `index` leaves the grid's care: the list its wide queries kept goes.
+    // Moving volume `index` leaves the grid's care: the list its queries kept goes.
     void Forget(uint32_t index);
 
 private:
@@ -97,17 +97,18 @@ private:
         int presentBits = 0;
     };
 
-    // A wide query (the ball's reach for enemy balls) steps through dozens of cells, nearly all
-    // empty, to find the same few still volumes pass after pass. It keeps the still volumes of a
-    // box of cells a margin wider than it asked, and while its cells stay inside that box and
-    // nothing was placed, moved or taken out there since, it tests that short list instead.
-    struct WideQuery {
+    // A moving volume's query finds the same few still volumes pass after pass, and a wide one
+    // (the ball's reach for enemy balls) steps through dozens of cells, nearly all empty, to do
+    // it. Each keeps the still volumes of a box of cells a margin wider than it asked, and while
+    // its cells stay inside that box and nothing was placed, moved or taken out there since the
+    // pass it was filed (or last found still), it tests that short list instead.
+    struct KeptQuery {
         int lo[3] = {0, 0, 0};
         int hi[3] = {-1, -1, -1};
         uint64_t builtPass = 0;
         std::vector<uint32_t> items;
     };
-    bool WideQueryHolds(const WideQuery& w, const int lo[3], const int hi[3]) const;
+    bool KeptQueryHolds(const KeptQuery& w, const int lo[3], const int hi[3]) const;
     // False when a block touching the cells from lo to hi had a volume placed, moved or taken out
     // at pass `since` or later.
     bool BlocksStillSince(const int lo[3], const int hi[3], uint64_t since) const;
@@ -148,8 +149,8 @@ private:
     std::unordered_map<uint64_t, uint64_t> blockChanged;
     uint64_t pass = 0;
     uint64_t lastChangePass = 0;  // the last pass any cell's mark was set
-    std::vector<WideQuery> wideQueries;
-    std::vector<uint32_t> freeWideQueries;
+    std::vector<KeptQuery> keptQueries;
+    std::vector<uint32_t> freeKeptQueries;
     uint64_t rebuiltPass = 0;
     uint64_t oversizedChangedPass = 0;
 };

@@ -54,7 +54,7 @@ struct TriggerVolume {
     uint64_t queriedVersion = 0;
     uint64_t queriedPass = 0;
     uint64_t reusedPass = 0;
-    uint32_t wideQuery = 0;    // 1 + the grid's entry for its wide query's list, or 0
+    uint32_t keptQuery = 0;    // 1 + the grid's entry for the list its queries keep, or 0
     uint64_t sweptPass = 0;    // in this pass's sweep
     uint64_t orderedPass = 0;  // already given its place in this pass's order
 };
