@@ -1,6 +1,7 @@
 #include "platform/core/JsonSafety.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <utility>
@@ -9,6 +10,14 @@
 namespace eng {
 
 namespace {
+
+// The bytes a string holds as they stand: anything but the quote, the backslash, control
+// characters and the bytes of longer UTF-8 sequences.
+constexpr std::array<bool, 256> kPlainInString = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
 
 // A direct reader for the texts the game reads at every start (its configuration, maps and
 // saves): it builds the same tree nlohmann-json's parser builds, in a fraction of the time, and
@@ -176,11 +185,7 @@ private:
         ++p;  // "
         for (;;) {
             const char* run = p;
-            while (p != end) {
-                const auto c = static_cast<unsigned char>(*p);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++p;
-            }
+            while (p != end && kPlainInString[static_cast<unsigned char>(*p)]) ++p;
             out.append(run, p);
             if (p == end) return false;
             const auto c = static_cast<unsigned char>(*p);
