@@ -1,14 +1,28 @@
 #include "platform/core/Math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace eng {
 
+namespace {
+
+Quaternion Turn(float degrees, const Vector3& axis) {
+    // Most angles handed over are +0 (a heading alone), and no turn is exactly the identity:
+    // the sine of +0 is +0 and its cosine 1, so the answer is the one the sine and cosine, which
+    // are dear, would give. Only +0 itself is taken: -0 gives negative zeros.
+    if (std::bit_cast<uint32_t>(degrees) == 0) return Quaternion(1, 0, 0, 0);
+    return glm::angleAxis(degrees * kDeg2Rad, axis);
+}
+
+}  // namespace
+
 Quaternion EulerToQuaternion(const Vector3& e) {
-    const Quaternion qx = glm::angleAxis(e.x * kDeg2Rad, Vector3(1, 0, 0));
-    const Quaternion qy = glm::angleAxis(e.y * kDeg2Rad, Vector3(0, 1, 0));
-    const Quaternion qz = glm::angleAxis(e.z * kDeg2Rad, Vector3(0, 0, 1));
+    const Quaternion qx = Turn(e.x, Vector3(1, 0, 0));
+    const Quaternion qy = Turn(e.y, Vector3(0, 1, 0));
+    const Quaternion qz = Turn(e.z, Vector3(0, 0, 1));
     return qy * qx * qz;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Engine.h"
@@ -17,10 +18,23 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Below this size a rotation's matrix entries and the products with them stay finite.
+constexpr float kFiniteRotationBound = 1e18f;
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Bounded(const Quaternion& q) {
+    // NaN fails every comparison, so it is not bounded.
+    return std::fabs(q.w) <= kFiniteRotationBound && std::fabs(q.x) <= kFiniteRotationBound &&
+           std::fabs(q.y) <= kFiniteRotationBound && std::fabs(q.z) <= kFiniteRotationBound;
+}
+
 }  // namespace
 
 void Transform::BumpVersion() {
     version = ++ProcessCounters::transformVersion;
+    positionKnown = false;
     if (triggerWatch != kNoTriggerWatch) owner->GetEngine().Triggers().TransformMoved(triggerWatch);
 }
 
@@ -95,7 +109,24 @@ Matrix4 Transform::WorldToLocalMatrix() const {
 }
 
 Vector3 Transform::GetPosition() const {
-    return Vector3(LocalToWorldMatrix()[3]);
+    if (!worldDirty) return Vector3(worldMatrix[3]);
+    if (positionKnown) return positionOf;
+    // The matrix's last column, worked out on its own with the very float operations the whole
+    // matrix would take, so the answer is the same to the bit. With a finite position and
+    // rotation, the local matrix's last column is the translation's: (p + 0, 1), where adding
+    // +0 turns a -0 into +0 as the identity's zeros do; the rotation's and the scale's columns
+    // add only zeros to it. A non-finite value spreads NaNs through those zeros, so it takes the
+    // whole matrix.
+    if (!Finite(localPosition) || !Bounded(localRotation)) return Vector3(LocalToWorldMatrix()[3]);
+    const Vector3 local = localPosition + 0.0f;
+    if (parent) {
+        const Matrix4& p = parent->LocalToWorldMatrix();
+        positionOf = Vector3(p[0] * local.x + p[1] * local.y + p[2] * local.z + p[3]);
+    } else {
+        positionOf = local;
+    }
+    positionKnown = true;
+    return positionOf;
 }
 
 void Transform::SetPosition(const Vector3& p) {

@@ -113,6 +113,11 @@ private:
     // for its parent's inverse, and a parent such as the map root seldom moves.
     mutable Matrix4 worldInverse{1.0f};
     mutable bool inverseStale = true;
+    // The world position GetPosition worked out while the matrix was dirty, until the next new
+    // version: a node that is only ever asked where it is (a camera, a mover read by others)
+    // never builds its whole matrix.
+    mutable bool positionKnown = false;
+    mutable Vector3 positionOf{0, 0, 0};
     uint32_t triggerWatch = kNoTriggerWatch;
     uint64_t version = 1;
     // The world rotation GetRotation last worked out, and the highest version up the chain

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "SceneFixture.h"
 
 namespace eng::test {
 namespace {
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -188,6 +195,89 @@ TEST_F(TransformTest, PlacingPositionAndRotationTogetherMatchesPlacingThemInTurn
             EXPECT_EQ(nodes[0]->GetLocalPosition(), nodes[1]->GetLocalPosition());
             EXPECT_EQ(nodes[0]->GetLocalRotation(), nodes[1]->GetLocalRotation());
             EXPECT_EQ(leaves[0]->LocalToWorldMatrix(), leaves[1]->LocalToWorldMatrix());
+        }
+    }
+}
+
+TEST_F(TransformTest, EulerAnglesOfNoTurnAreTheIdentityTheFullConversionGives) {
+    // Angles of +0 skip the sine and cosine; every other angle, -0 included, goes through them,
+    // and either way the rotation is the full conversion's to the bit.
+    const auto full = [](const Vector3& e) {
+        return glm::angleAxis(e.y * kDeg2Rad, Vector3(0, 1, 0)) *
+               glm::angleAxis(e.x * kDeg2Rad, Vector3(1, 0, 0)) *
+               glm::angleAxis(e.z * kDeg2Rad, Vector3(0, 0, 1));
+    };
+    const Vector3 cases[] = {{0, 0, 0},      {-0.0f, 0, 0}, {0, -0.0f, 30}, {0, 90, 0},
+                             {10, 0, -0.0f}, {0, 180, 0},   {-30, 0, 45},   {0, 0, 1e-40f}};
+    for (const Vector3& e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+        EXPECT_TRUE(SameBits(EulerToQuaternion(e), full(e)));
+    }
+}
+
+TEST_F(TransformTest, PositionReadOnItsOwnIsTheMatrixColumnToTheBit) {
+    // A node asked only where it is works its position out without building its matrix. The
+    // answer must be the matrix's own for every value a placement can hold: signed zeros, tiny
+    // and huge values, and non-finite ones.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const Vector3 positions[] = {
+        {0, 0, 0},          {-0.0f, -0.0f, -0.0f}, {-0.0f, 2, -3}, {tiny, -tiny, 1e-30f},
+        {3e38f, -3e38f, 1}, {inf, 0, 0},           {nan, 1, 2}};
+    const Quaternion rotations[] = {
+        Quaternion(1, 0, 0, 0),           Quaternion(1, -0.0f, -0.0f, -0.0f),
+        EulerToQuaternion({0, 180, 0}),   EulerToQuaternion({90, 0, 0}),
+        EulerToQuaternion({12, -70, 33}), Quaternion(nan, 0, 0, 0)};
+    const Vector3 scales[] = {{1, 1, 1}, {-1, 0, 2}, {inf, 1, 1}, {nan, 1, 1}};
+    Transform* parent = engine.CreateGameObject("parent")->transform();
+    parent->SetLocalPosition({-0.0f, 5, 1e-3f});
+    parent->SetLocalEulerAngles({0, -90, 20});
+    parent->SetLocalScale({2, -0.5f, 1});
+    for (Transform* under : {static_cast<Transform*>(nullptr), parent}) {
+        Transform* node = engine.CreateGameObject("node", under)->transform();
+        for (const Vector3& p : positions)
+            for (const Quaternion& q : rotations)
+                for (const Vector3& s : scales) {
+                    SCOPED_TRACE(testing::Message()
+                                 << (under ? "under a parent: " : "root: ") << p.x << " " << p.y
+                                 << " " << p.z << " / " << q.w << " " << q.y << " / " << s.x << " "
+                                 << s.y);
+                    node->SetLocalPosition({7, 7, 7});
+                    node->SetLocalPosition(p);
+                    node->SetLocalRotation(q);
+                    node->SetLocalScale(s);
+                    const Vector3 read = node->GetPosition();
+                    const Vector3 again = node->GetPosition();
+                    const Vector3 column(node->LocalToWorldMatrix()[3]);
+                    EXPECT_TRUE(SameBits(read, column));
+                    EXPECT_TRUE(SameBits(again, column));
+                }
+    }
+}
+
+TEST_F(TransformTest, PositionReadOnItsOwnFollowsEveryChangeUpTheChain) {
+    // The position worked out without the matrix is kept until the node's next version: every
+    // change of the node or of an ancestor must reach it, even while its matrix stays dirty.
+    Transform* root = engine.CreateGameObject("root")->transform();
+    Transform* mid = engine.CreateGameObject("mid", root)->transform();
+    Transform* leaf = engine.CreateGameObject("leaf", mid)->transform();
+    leaf->SetLocalPosition(Vector3(1, 2, 3));
+    const std::function<void(Transform*)> changes[] = {
+        [](Transform* t) { t->SetPosition(t->GetPosition() + Vector3(5, 0, 0)); },
+        [](Transform* t) { t->SetEulerAngles(t->GetEulerAngles() + Vector3(0, 30, 0)); },
+        [](Transform* t) { t->SetLocalScale(t->GetLocalScale() * 2.0f); },
+    };
+    for (Transform* moved : {root, mid, leaf}) {
+        for (const auto& change : changes) {
+            const Vector3 before = leaf->GetPosition();
+            EXPECT_EQ(leaf->GetPosition(), before);
+            change(moved);
+            const Vector3 after = leaf->GetPosition();
+            EXPECT_TRUE(SameBits(after, Vector3(leaf->LocalToWorldMatrix()[3])));
+            if (moved != leaf) {
+                EXPECT_NE(after, before);
+            }
         }
     }
 }
