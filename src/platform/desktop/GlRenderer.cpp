@@ -130,7 +130,10 @@ void main() {
 
 // The sky is a grid over the screen with its colour worked out per vertex (the gradient is
 // smooth, so bands interpolate it well), placed exactly on the far plane and drawn after the
-// opaque meshes so that only the pixels they leave uncovered are shaded.
+// opaque meshes so that only the pixels they leave uncovered are shaded. Its w is 1 everywhere,
+// so the colour needs no perspective correction (a division in every pixel on a software
+// rasteriser). Rows past the end of the blend on one side are one colour, which a clear paints
+// (see PlanSky).
 constexpr int kSkyColumns = 4;
 constexpr int kSkyRows = 32;
 const char* kSkyVertex = R"(#version 330 core
@@ -140,7 +143,7 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uBlend;
 uniform ivec2 uGrid;
-out vec3 vColor;
+noperspective out vec3 vColor;
 void main() {
     int cell = gl_VertexID / 6;
     int corner = gl_VertexID % 6;
@@ -158,7 +161,7 @@ void main() {
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec3 vColor;
+noperspective in vec3 vColor;
 out vec4 fragColor;
 void main() {
     fragColor = vec4(vColor, 1.0);
@@ -921,12 +924,13 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
         Color clear = camera->backgroundColor;
         glClearColor(clear.r, clear.g, clear.b, 1);
         glDepthMask(GL_TRUE);
-        // A sky covers every pixel, so under one the colour needs no clear. A software rasteriser
-        // sits idle until the first flush: there the sky goes first, in place of the colour
-        // clear, and is drawn while the meshes are set up. Its depth comes from a clear (a fill
-        // of memory, far cheaper than testing and writing depth in the sky's every pixel), so
-        // the sky itself is drawn without depth. Elsewhere the depth clear costs nothing and the
-        // sky goes after the opaque meshes, on the pixels they leave.
+        // A sky covers every pixel, so under one the colour needs a clear only where the sky is
+        // one colour: rows past the end of its blend are painted by the clear (a fill of memory)
+        // and left out of the sky's draw. A software rasteriser sits idle until the first
+        // flush: there the sky goes first and is drawn while the meshes are set up. Its depth
+        // comes from the clear (far cheaper than testing and writing depth in the sky's every
+        // pixel), so the sky itself is drawn without depth. Elsewhere the depth clear costs
+        // nothing and the sky goes after the opaque meshes, on the pixels they leave.
         const bool sky = camera->clearFlags == Camera::ClearFlags::Skybox;
         skyFirst = sky && softwareRasteriser;
         // A pass in the corner of a larger kept target clears only its corner.
@@ -936,12 +940,13 @@ void GlRenderer::Render(Engine& engine, int width, int height) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, 0, sceneWidth, sceneHeight);
         }
+        if (sky) PlanSky(view);
+        if (sky && skyFlat) glClearColor(skyFlatColor.r, skyFlatColor.g, skyFlatColor.b, 1);
+        const GLbitfield colour = !sky || skyFlat ? GL_COLOR_BUFFER_BIT : 0;
+        glClear(colour | GL_DEPTH_BUFFER_BIT);
         if (skyFirst) {
-            glClear(GL_DEPTH_BUFFER_BIT);
             DrawSky(view);
             glFlush();
-        } else {
-            glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         if (inCorner) glDisable(GL_SCISSOR_TEST);
     } else {
@@ -997,7 +1002,51 @@ void GlRenderer::FinishFrame() {
             it = it->second->source.expired() ? meshes.erase(it) : std::next(it);
 }
 
+void GlRenderer::PlanSky(const FrameView& view) {
+    // Each vertex's view ray, as the sky's vertex shader works it out. Past the end of the blend
+    // (above it, or below it in half the height) the colour is the top's or the bottom's alone,
+    // and a row whose every vertex lies past it on the same side is that colour in every pixel:
+    // the rays of a row's pixels lie between its vertices' on the sphere of directions, and
+    // between two directions on the same side of the horizon (less than half a turn apart) the
+    // ray is never nearer the horizon than at both.
+    // The margin leaves rows at the very edge of the blend to the shader.
+    const Matrix4 inverse = glm::inverse(view.viewProjection);
+    const float blend = std::max(view.sky.horizonBlend, 0.001f);
+    constexpr float kMargin = 1e-3f;
+    int vertexSide[kSkyRows + 1];
+    for (int r = 0; r <= kSkyRows; ++r) {
+        int side = 2;  // none yet
+        for (int c = 0; c <= kSkyColumns && side != 0; ++c) {
+            const Vector2 p(static_cast<float>(c) / kSkyColumns * 2 - 1,
+                            static_cast<float>(r) / kSkyRows * 2 - 1);
+            const Vector4 nearP = inverse * Vector4(p, -1, 1), farP = inverse * Vector4(p, 1, 1);
+            const float y = glm::normalize(Vector3(farP) / farP.w - Vector3(nearP) / nearP.w).y;
+            const int here = y >= blend + kMargin ? 1 : -y >= blend * 0.5f + kMargin ? -1 : 0;
+            side = side == 2 || side == here ? here : 0;
+        }
+        vertexSide[r] = side;
+    }
+    int rowSide[kSkyRows], above = 0, below = 0;
+    for (int r = 0; r < kSkyRows; ++r) {
+        rowSide[r] = vertexSide[r] == vertexSide[r + 1] ? vertexSide[r] : 0;
+        above += rowSide[r] == 1;
+        below += rowSide[r] == -1;
+    }
+    // The clear takes the side with more such rows; every other row is drawn, in runs.
+    skyFlat = above > below ? 1 : below > 0 ? -1 : 0;
+    skyFlatColor = skyFlat > 0 ? view.sky.top : view.sky.bottom;
+    skyRuns.clear();
+    for (int r = 0; r < kSkyRows; ++r) {
+        if (skyFlat != 0 && rowSide[r] == skyFlat) continue;
+        if (!skyRuns.empty() && skyRuns.back().first + skyRuns.back().second == r)
+            ++skyRuns.back().second;
+        else
+            skyRuns.push_back({r, 1});
+    }
+}
+
 void GlRenderer::DrawSky(const FrameView& view) {
+    if (skyRuns.empty()) return;
     // First, it stands in for the colour clear: every pixel gets its colour, over the far depth
     // the clear left. After the opaque meshes, it fills only what they left.
     if (skyFirst) {
@@ -1020,9 +1069,11 @@ void GlRenderer::DrawSky(const FrameView& view) {
     glUniform1f(skyProgram->Uniform("uBlend"), view.sky.horizonBlend);
     glUniform2i(skyProgram->Uniform("uGrid"), kSkyColumns, kSkyRows);
     glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
-    ++stats.drawCalls;
-    stats.triangles += kSkyColumns * kSkyRows * 2;
+    for (const auto& [first, count] : skyRuns) {
+        glDrawArrays(GL_TRIANGLES, first * kSkyColumns * 6, count * kSkyColumns * 6);
+        ++stats.drawCalls;
+        stats.triangles += count * kSkyColumns * 2;
+    }
     glDepthMask(GL_TRUE);
 }
 

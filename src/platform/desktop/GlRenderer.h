@@ -109,6 +109,8 @@ private:
     Texture* SpriteTexture(const std::string& name, const SpriteImage** imageOut);
     unsigned FontTexture();
     void UpdateFogRamp(Engine& engine);
+    // Which rows of the sky's grid a clear paints and which are drawn (skyFlat, skyRuns).
+    void PlanSky(const FrameView& view);
     void DrawSky(const FrameView& view);
     void FillGpuMesh(GpuMesh& gpu, const Mesh& mesh);
     void DrawMeshes(Engine& engine, const FrameView& view, bool sky);
@@ -184,6 +186,11 @@ private:
     int64_t frame = 0;
     bool softwareRasteriser = false;  // llvmpipe or softpipe
     bool skyFirst = false;            // this frame's sky stands in for the clear (see Render)
+    // This frame's sky: the side (1 top, -1 bottom, 0 none) whose one-coloured rows the clear
+    // paints, in skyFlatColor, and the runs of rows (first, count) still drawn.
+    int skyFlat = 0;
+    Color skyFlatColor;
+    std::vector<std::pair<int, int>> skyRuns;
     float sceneScale = 1.0f;
     // The smaller target of a scaled 3D pass: colour and depth textures.
     unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
