@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "bonus/BonusLinks.h"
@@ -178,11 +179,12 @@ void BreakBlockBuilder::UpdateReach() {
     }
     while (nextRow <= FieldRows() && frontOffset * static_cast<float>(nextRow) <= ahead)
         MakeRow(nextRow++);
-    const eng::Quaternion along = eng::LookRotation(buildDir);
+    std::optional<eng::Quaternion> along;  // worked out in a frame that lays a piece: few do
     while (nextPiece < roadPieces && 6.0f * static_cast<float>(nextPiece) <= ahead) {
         const eng::Vector3 at =
             fieldOrigin + buildDir * (6.0f * static_cast<float>(nextPiece) + 3.0f) - pieceUp * 0.5f;
-        spawnRoad.push_back(roadItem.Instantiate(at, along));
+        if (!along) along = eng::LookRotation(buildDir);
+        spawnRoad.push_back(roadItem.Instantiate(at, *along));
         ++nextPiece;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -49,9 +51,16 @@ private:
     const Entry* Find(const std::type_info& type) const {
         // Within one binary a type has one type_info, so its address finds it; comparing names
         // (a string compare per entry passed over) is only the fallback for types that crossed
-        // from a shared library.
-        for (const Entry& e : entries)
-            if (e.type == &type) return &e;
+        // from a shared library. The frame asks for the same few services over and over, so
+        // where each address was last found is kept in a small table; the entry there is
+        // checked, so a table left behind by a Set or a Remove only costs the walk again.
+        uint32_t& hint = hints[(reinterpret_cast<uintptr_t>(&type) >> 4) % kHints];
+        if (hint < entries.size() && entries[hint].type == &type) return &entries[hint];
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].type == &type) {
+                hint = static_cast<uint32_t>(i);
+                return &entries[i];
+            }
         for (const Entry& e : entries)
             if (*e.type == type) return &e;
         return nullptr;
@@ -60,6 +69,8 @@ private:
         return const_cast<Entry*>(static_cast<const ServiceRegistry*>(this)->Find(type));
     }
     std::vector<Entry> entries;
+    static constexpr size_t kHints = 16;
+    mutable std::array<uint32_t, kHints> hints{};
 };
 
 }  // namespace eng

@@ -17,10 +17,12 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Update() {
-    UiSystem& ui = UiSystem::Of(gameObject()->GetEngine());
+    Engine& engine = gameObject()->GetEngine();
+    // A frame without pointer events has nothing to route: no need to ask who routes.
+    if (engine.GetInput().FrameEvents().empty()) return;
+    UiSystem& ui = UiSystem::Of(engine);
     if (ui.GetEventSystem() != this) return;
-    for (const PointerEvent& e : gameObject()->GetEngine().GetInput().FrameEvents())
-        ProcessEvent(e);
+    for (const PointerEvent& e : engine.GetInput().FrameEvents()) ProcessEvent(e);
 }
 
 void EventSystem::ProcessEvent(const PointerEvent& e) {

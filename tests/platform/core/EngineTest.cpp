@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "SceneFixture.h"
 #include "platform/core/Engine.h"
@@ -279,6 +280,41 @@ TEST_F(EngineRoutines, UntilIsCheckedInLaterFrames) {
     Step();
     EXPECT_TRUE(done);
     EXPECT_EQ(frames, 4);
+}
+
+// The registry remembers where it last found each type: after entries move (a Remove before
+// them) or change (a Set over them) every answer must still be the current one.
+template <int N>
+struct Service {
+    int value = N;
+};
+
+TEST(ServiceRegistryLookup, AnswersFollowSetsAndRemoves) {
+    ServiceRegistry registry;
+    auto a = std::make_shared<Service<1>>();
+    auto b = std::make_shared<Service<2>>();
+    auto c = std::make_shared<Service<3>>();
+    registry.Set(a);
+    registry.Set(b);
+    registry.Set(c);
+    for (int round = 0; round < 2; ++round) {  // the second round is answered from the hints
+        EXPECT_EQ(registry.Get<Service<1>>(), a.get());
+        EXPECT_EQ(registry.Get<Service<2>>(), b.get());
+        EXPECT_EQ(registry.Get<Service<3>>(), c.get());
+    }
+    registry.Remove<Service<1>>();  // the others move up one place
+    EXPECT_EQ(registry.Get<Service<1>>(), nullptr);
+    EXPECT_EQ(registry.Get<Service<2>>(), b.get());
+    EXPECT_EQ(registry.Get<Service<3>>(), c.get());
+    auto b2 = std::make_shared<Service<2>>();
+    registry.Set(b2);
+    registry.Set(a);  // back at the end
+    EXPECT_EQ(registry.Get<Service<2>>(), b2.get());
+    EXPECT_EQ(registry.Get<Service<1>>(), a.get());
+    registry.Remove<Service<2>>();
+    registry.Remove<Service<3>>();
+    EXPECT_EQ(registry.Get<Service<3>>(), nullptr);
+    EXPECT_EQ(registry.Get<Service<1>>(), a.get());
 }
 
 class EngineTime : public SceneFixture {};
