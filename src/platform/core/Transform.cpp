@@ -68,17 +68,20 @@ uint64_t Transform::ParentChangeCount() {
 void Transform::SetLocalPosition(const Vector3& p) {
     if (SameBits(localPosition, p)) return;
     localPosition = p;
+    localStale = true;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
     const Quaternion n = glm::normalize(q);
     if (SameBits(localRotation, n)) return;
     localRotation = n;
+    localStale = true;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
     if (SameBits(localScale, s)) return;
     localScale = s;
+    localStale = true;
     MarkDirty();
 }
 Vector3 Transform::GetLocalEulerAngles() const {
@@ -90,9 +93,12 @@ void Transform::SetLocalEulerAngles(const Vector3& d) {
 
 const Matrix4& Transform::LocalToWorldMatrix() const {
     if (worldDirty) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition) *
-                        glm::mat4_cast(localRotation) * glm::scale(Matrix4(1.0f), localScale);
-        worldMatrix = parent ? parent->LocalToWorldMatrix() * local : local;
+        if (localStale) {
+            localMatrix = glm::translate(Matrix4(1.0f), localPosition) *
+                          glm::mat4_cast(localRotation) * glm::scale(Matrix4(1.0f), localScale);
+            localStale = false;
+        }
+        worldMatrix = parent ? parent->LocalToWorldMatrix() * localMatrix : localMatrix;
         worldDirty = false;
         inverseStale = true;
     }
@@ -173,6 +179,7 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
     if (SameBits(localPosition, p) && SameBits(localRotation, n)) return;
     localPosition = p;
     localRotation = n;
+    localStale = true;
     MarkDirty();
 }
 
@@ -275,6 +282,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localRotation = wr;
             localScale = ws;
         }
+        localStale = true;
     }
     worldDirty = false;  // force a full subtree walk
     MarkDirty();

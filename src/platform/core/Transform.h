@@ -109,6 +109,10 @@ private:
     Vector3 localScale{1, 1, 1};
     mutable Matrix4 worldMatrix{1.0f};
     mutable bool worldDirty = true;
+    // The node's own matrix (position, rotation, scale), kept while those hold: when only an
+    // ancestor moved, the world matrix is the parent's times this one again.
+    mutable Matrix4 localMatrix{1.0f};
+    mutable bool localStale = true;
     // The inverse of worldMatrix, kept while the matrix is: placing a child in world space asks
     // for its parent's inverse, and a parent such as the map root seldom moves.
     mutable Matrix4 worldInverse{1.0f};

@@ -282,6 +282,58 @@ TEST_F(TransformTest, PositionReadOnItsOwnFollowsEveryChangeUpTheChain) {
     }
 }
 
+TEST_F(TransformTest, KeptLocalMatrixFollowsEveryChangeOfTheNodesOwnPlacement) {
+    // A node keeps its own matrix while only its ancestors move: after each way of changing its
+    // own placement, its world matrix must be the one its values make.
+    Transform* parent = engine.CreateGameObject("parent")->transform();
+    parent->SetLocalEulerAngles({0, 40, 0});
+    Transform* other = engine.CreateGameObject("other")->transform();
+    other->SetLocalPosition({4, 0, -2});
+    other->SetLocalScale({3, 3, 3});
+    Transform* node = engine.CreateGameObject("node", parent)->transform();
+    node->SetLocalPosition({1, 2, 3});
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"position",
+         [&] {
+             node->SetLocalPosition({-1, 0, 5});
+         }},
+        {"rotation",
+         [&] {
+             node->SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"scale",
+         [&] {
+             node->SetLocalScale({2, 1, 1});
+         }},
+        {"both",
+         [&] {
+             node->SetLocalPositionAndRotation({0, 1, 0}, EulerToQuaternion({5, 0, 0}));
+         }},
+        {"world",
+         [&] {
+             node->SetPositionAndRotation({9, 9, 9}, IdentityRotation());
+         }},
+        {"new parent", [&] { node->SetParent(other, true); }},
+        {"parent moved",
+         [&] {
+             other->SetLocalPosition({0, -4, 0});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)node->LocalToWorldMatrix();
+        c.change();
+        const Matrix4 own = glm::translate(Matrix4(1.0f), node->GetLocalPosition()) *
+                            glm::mat4_cast(node->GetLocalRotation()) *
+                            glm::scale(Matrix4(1.0f), node->GetLocalScale());
+        const Matrix4 expected = node->GetParent()->LocalToWorldMatrix() * own;
+        EXPECT_TRUE(SameBits(node->LocalToWorldMatrix(), expected));
+    }
+}
+
 TEST_F(TransformTest, DirectionsAndLookAt) {
     GameObject* go = engine.CreateGameObject("go");
     go->transform()->SetPosition(Vector3(0, 0, 0));
