@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "bonus/PlayerBonusState.h"
+#include "frame/ConfigAssets.h"
+#include "frame/DataConvert.h"
 #include "frame/DataManager.h"
 #include "frame/GameData.h"
 #include "frame/GameManager.h"
@@ -231,6 +233,27 @@ void Simulator::Step() {
     }
 }
 
+bool Simulator::StoreRecordAt(int index, int& levelBefore, int& mapBefore) {
+    const ConfigAssets* config = engine->Services().Get<ConfigAssets>();
+    if (config == nullptr || !config->levelStorage || index < 0 ||
+        index >= static_cast<int>(config->levelStorage->levelList.size()))
+        return false;
+    DataConvert convert(engine->Services().GetShared<eng::IPreferenceStore>());
+    DataConvert::ReadResult read = convert.Read();
+    GameData record;
+    if (read.record) {
+        if (read.record->dataKey != GameData::kDataKey || !read.repairs.empty()) return false;
+        record = std::move(*read.record);
+    } else if (!read.text.empty()) {
+        return false;
+    }
+    levelBefore = record.level;
+    mapBefore = record.curLevelPrefabs;
+    record.level = index;
+    record.curLevelPrefabs = index;
+    return convert.Save(record);
+}
+
 bool Simulator::EnterGameScene(std::string& error) {
     if (engine->ActiveSceneIndex() != GameScene::kGameIndex || !LevelManager::ins) {
         engine->LoadScene(GameScene::kGameIndex);
@@ -406,11 +429,10 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
     eng::Log::SetConsoleDebugEnabled(false);
     Simulator sim(options);
     std::string error;
-    if (!sim.Start(error) || !sim.EnterGameScene(error)) {
+    if (!sim.Start(error)) {
         err << "sumball-sim: " << error << '\n';
         return 1;
     }
-    GameData* record = Record();
     std::shared_ptr<const MapData> ownMap;
     if (!options.mapFile.empty()) {
         std::ifstream in(options.mapFile, std::ios::binary);
@@ -426,34 +448,50 @@ int RunSimulator(const SimOptions& options, std::ostream& out, std::ostream& err
         }
         ownMap = std::make_shared<const MapData>(std::move(*loaded.map));
     }
-    if ((options.level >= 0 || ownMap) && record != nullptr) {
-        const int levelIndex = options.level >= 0 ? options.level : 0;
-        // One level by index, the record otherwise as stored: its level and map are put back
-        // before the quit saves.
-        const int savedLevel = record->level;
-        const int savedMap = record->curLevelPrefabs;
-        record->level = levelIndex;
-        const int count = LevelManager::ins ? LevelManager::ins->MapCount() : 0;
-        record->curLevelPrefabs = levelIndex < count ? levelIndex : LevelManager::ins->GetLevel();
-        if (ownMap) {
-            const LevelStorageSO* storage =
-                LevelManager::ins ? LevelManager::ins->levelStorage.get() : nullptr;
-            if (storage == nullptr ||
-                record->curLevelPrefabs >= static_cast<int>(storage->levelList.size())) {
-                err << "sumball-sim: no level slot to play the map file in\n";
+    const bool oneLevel = options.level >= 0 || ownMap;
+    const int levelIndex = options.level >= 0 ? options.level : 0;
+    // One level by index is played as by a player whose record stands at it: the record is
+    // stored there before the scene is built, so the scene makes that level's map and no other.
+    // Its level and map are put back before the quit saves.
+    int savedLevel = 0, savedMap = 0;
+    const bool stored = oneLevel && sim.StoreRecordAt(levelIndex, savedLevel, savedMap);
+    if (stored && ownMap)
+        if (const ConfigAssets* config = sim.GetEngine().Services().Get<ConfigAssets>())
+            MapLibrary::Current().Put(config->levelStorage->levelList[levelIndex], ownMap);
+    if (!sim.EnterGameScene(error)) {
+        err << "sumball-sim: " << error << '\n';
+        return 1;
+    }
+    GameData* record = Record();
+    if (oneLevel && record != nullptr) {
+        if (!stored) {
+            // A level past the list, or a stored record the scene had to read its own way: the
+            // scene is up on the record's level; the chosen one is stored and the scene reloaded.
+            savedLevel = record->level;
+            savedMap = record->curLevelPrefabs;
+            record->level = levelIndex;
+            const int count = LevelManager::ins ? LevelManager::ins->MapCount() : 0;
+            record->curLevelPrefabs =
+                levelIndex < count ? levelIndex : LevelManager::ins->GetLevel();
+            if (ownMap) {
+                const LevelStorageSO* storage =
+                    LevelManager::ins ? LevelManager::ins->levelStorage.get() : nullptr;
+                if (storage == nullptr ||
+                    record->curLevelPrefabs >= static_cast<int>(storage->levelList.size())) {
+                    err << "sumball-sim: no level slot to play the map file in\n";
+                    return 1;
+                }
+                MapLibrary::Current().Put(storage->levelList[record->curLevelPrefabs], ownMap);
+            }
+            // The reloaded scene reads the record back from storage, so the chosen level is
+            // stored first.
+            if (DataManager* data = DataManager::ins.Get()) data->SaveData();
+            sim.GetEngine().LoadScene(GameScene::kGameIndex);
+            sim.Step();
+            if (!sim.EnterGameScene(error)) {
+                err << "sumball-sim: " << error << '\n';
                 return 1;
             }
-            MapLibrary::Current().Put(storage->levelList[record->curLevelPrefabs], ownMap);
-        }
-        // The reloaded scene reads the record back from storage, so the chosen level is stored
-        // first.
-        if (DataManager* data = DataManager::ins.Get()) data->SaveData();
-        eng::Engine& engine = sim.GetEngine();
-        engine.LoadScene(GameScene::kGameIndex);
-        sim.Step();
-        if (!sim.EnterGameScene(error)) {
-            err << "sumball-sim: " << error << '\n';
-            return 1;
         }
         const LevelSummary summary = sim.PlayLevel();
         out << summary.ToJson() << '\n';

@@ -112,6 +112,12 @@ public:
     bool Start(std::string& error);
     eng::Engine& GetEngine() { return *engine; }
 
+    // Before the game scene is first built: stores the record at level `index` and its map, as
+    // a player whose progress stands there has it, so that the scene builds that level's map
+    // only. `levelBefore` and `mapBefore` take what the record held. False, with nothing stored,
+    // when the level list has no such map or when the stored record is not one the game would
+    // use as it stands (the scene then reads, repairs or replaces it itself, keeping the text).
+    bool StoreRecordAt(int index, int& levelBefore, int& mapBefore);
     // Loads the game scene (if it is not up yet) and waits for its home state.
     bool EnterGameScene(std::string& error);
     // Plays the current level of the record to its end and returns its summary. Leaves the

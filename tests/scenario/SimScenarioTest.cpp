@@ -242,4 +242,76 @@ TEST_F(SimScenario, ItemSettingsPlayTheSameOnARoadOfPiecesAndOnABezierRoad) {
     EXPECT_EQ(ends[1]["frames"], ends[0]["frames"]);
 }
 
+// One level by index is played as a player whose record stands at that level plays it: the game
+// scene is built once, on that level's map, from a record stored there before it starts. A
+// stored record the game would repair or replace is left to the scene, which keeps its text
+// aside, and the level comes after a reload. Either way the record's own level is put back.
+TEST_F(SimScenario, ALevelByIndexBuildsTheSceneOnceOnItsOwnMapAndKeepsTheRecord) {
+    const fs::path save = folder / "save";
+    {
+        // A record that has won a level.
+        SimOptions options;
+        options.saveDir = save.string();
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
+    }
+    const auto storedRecord = [&] {
+        std::ifstream prefs(save / "prefs.json");
+        return nlohmann::json::parse(prefs);
+    };
+    {
+        // Its savings, which the level played by index must leave as they are or add to.
+        nlohmann::json prefs = storedRecord();
+        nlohmann::json record = nlohmann::json::parse(prefs["Data"].get<std::string>());
+        ASSERT_EQ(record["level"], 1);
+        record["money"] = 1234;
+        prefs["Data"] = record.dump();
+        std::ofstream(save / "prefs.json", std::ios::trunc) << prefs.dump();
+    }
+
+    struct Case {
+        const char* what;
+        const char* storedText;  // written as the stored record first; nullptr keeps the store
+        int builds;
+    };
+    const Case cases[] = {
+        {"the won record", nullptr, 1},
+        {"a record the game cannot read", "{\"level\": ", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.storedText) {
+            nlohmann::json prefs = storedRecord();
+            prefs["Data"] = c.storedText;
+            std::ofstream(save / "prefs.json", std::ios::trunc) << prefs.dump();
+        }
+        SimOptions options;
+        options.level = 3;
+        options.saveDir = save.string();
+        options.traceFile = (folder / "trace.jsonl").string();
+        std::ostringstream out, err;
+        ASSERT_EQ(RunSimulator(options, out, err), 0) << err.str();
+        const std::vector<nlohmann::json> lines = Lines(out.str());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["level"], 3);
+        EXPECT_EQ(lines[0]["map"], 3);
+
+        std::ifstream traceFile(options.traceFile);
+        int builds = 0;
+        for (std::string line; std::getline(traceFile, line);)
+            builds += line.find("\"SINGLETONS  LevelManager\"") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(builds, c.builds);
+
+        const nlohmann::json prefs = storedRecord();
+        const nlohmann::json after = nlohmann::json::parse(prefs["Data"].get<std::string>());
+        if (c.storedText) {
+            EXPECT_EQ(prefs["Data.replaced"], c.storedText);
+            EXPECT_EQ(after["level"], 0);  // the new record the scene started
+        } else {
+            EXPECT_EQ(after["level"], 1);
+            EXPECT_GE(after["money"].get<int>(), 1234);
+        }
+    }
+}
+
 }  // namespace
