@@ -10,6 +10,7 @@ DynamicResolution::DynamicResolution() : DynamicResolution(Settings{}) {}
 DynamicResolution::DynamicResolution(const Settings& value) : settings(value) {
     settings.floor = std::clamp(settings.floor, 0.1f, 1.0f);
     settings.step = std::clamp(settings.step, 0.01f, 0.5f);
+    settings.maxBackOff = std::max(settings.maxBackOff, 1);
 }
 
 void DynamicResolution::Force(std::optional<float> value) {
@@ -43,6 +44,8 @@ void DynamicResolution::SetBudget(double seconds) {
 void DynamicResolution::Reset() {
     if (scale != 1.0f) ChangeTo(1.0f);
     sampleCount = next = cheapFrames = settling = 0;
+    backOff = 1;
+    sinceRaise = -1;
 }
 
 double DynamicResolution::Median() const {
@@ -75,8 +78,16 @@ float DynamicResolution::Report(double frameSeconds) {
     const float step = settings.step;
     // Whole steps, rounded so that 0.6 stays 0.6 in floats.
     auto toSteps = [step](double v) { return static_cast<float>(v / step + 1e-3); };
+    // A step up has held once it lasted as long as the longest wait; each that holds halves
+    // the wait again.
+    if (sinceRaise >= 0 && ++sinceRaise >= settings.raiseAfterFrames * settings.maxBackOff) {
+        backOff = std::max(1, backOff / 2);
+        sinceRaise = -1;
+    }
     if (cost > budget) {
         if (scale <= settings.floor) return scale;
+        if (sinceRaise >= 0) backOff = std::min(backOff * 2, settings.maxBackOff);
+        sinceRaise = -1;
         const double wanted = scale * std::sqrt(budget * settings.aimShare / cost);
         float lower = std::floor(toSteps(wanted)) * step;
         lower = std::min(lower, scale - step);
@@ -87,7 +98,10 @@ float DynamicResolution::Report(double frameSeconds) {
     const float higher = std::min(1.0f, (std::floor(toSteps(scale)) + 1) * step);
     const double expected = cost * (higher / scale) * (higher / scale);
     cheapFrames = expected <= budget * settings.raiseShare ? cheapFrames + 1 : 0;
-    if (cheapFrames >= settings.raiseAfterFrames) ChangeTo(higher);
+    if (cheapFrames >= RaiseWait()) {
+        ChangeTo(higher);
+        sinceRaise = 0;
+    }
     return scale;
 }
 

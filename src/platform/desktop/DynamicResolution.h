@@ -13,9 +13,14 @@ namespace eng {
 // the last few frames runs over the budget, straight to the scale expected to fit with some room
 // (a frame's pixel work goes with the square of the scale), in steps of `step`, never below the
 // floor. It climbs back a step at a time, and only after frames have stayed cheap enough for
-// the next step up to fit even if all their cost were pixels. After each change the first frames
-// are not counted (they still show the old size's cost), and the margin between the two rules
-// keeps it from going back and forth.
+// the next step up to fit with a quarter of the budget to spare even if all their cost were
+// pixels. After each change the first frames are not counted (they still show the old size's
+// cost), and the margin between the two rules keeps it from going back and forth.
+//
+// A machine's speed can swing by half within a minute (other work on it, a laptop's clock), and
+// a step up taken in a fast moment is undone in the next slow one: a flicker the player sees. A
+// step up undone before it has lasted as long as the longest wait so makes the next one wait
+// twice as long (up to `maxBackOff` times), and each one that lasts halves the wait again.
 class DynamicResolution {
 public:
     struct Settings {
@@ -23,9 +28,10 @@ public:
         float step = 0.05f;  // scales are whole steps, so a settled scale stays put
         double budgetSeconds = 1.0 / 60;
         double aimShare = 0.85;     // a lowered scale aims at this share of the budget
-        double raiseShare = 0.85;   // the next step up must be expected within this share
+        double raiseShare = 0.75;   // the next step up must be expected within this share
         int settleFrames = 6;       // frames not counted after a change
         int raiseAfterFrames = 45;  // cheap frames in a row before a step up
+        int maxBackOff = 8;         // the longest wait after undone step ups, in raiseAfterFrames
     };
 
     DynamicResolution();
@@ -59,6 +65,8 @@ private:
     static constexpr int kWindow = 8;  // frames whose median is compared with the budget
 
     double Median() const;
+    // Cheap frames in a row the next step up waits for now.
+    int RaiseWait() const { return settings.raiseAfterFrames * backOff; }
     void ChangeTo(float value);
 
     Settings settings;
@@ -70,6 +78,8 @@ private:
     int settling = 0;
     int cheapFrames = 0;
     int changes = 0;
+    int backOff = 1;      // the wait before a step up, in raiseAfterFrames
+    int sinceRaise = -1;  // frames counted since the last step up, until it has held
 };
 
 }  // namespace eng

@@ -80,6 +80,41 @@ TEST(DynamicResolution, ComesBackToFullResolutionWhenFramesAreCheapAgain) {
     EXPECT_TRUE(onlyUp);
 }
 
+// The machine's own speed swings (other work on it): a step up taken in a fast moment and undone
+// in the next slow one is a flicker the player sees. A step up that would bring the frame near
+// the budget is not taken, and one that had to be undone is not tried again and again.
+TEST(DynamicResolution, SwingsOfTheMachinesSpeedDoNotMakeTheScaleFlicker) {
+    struct Case {
+        const char* name;
+        CostModel cost;
+        double swing;  // the speed's swing either side, as a share
+        int periodFrames;
+        int maxUndone;  // step ups followed by a drop
+    } cases[] = {
+        {"full HD at two thirds, a tenth either side", {6.0, 16.0}, 0.12, 900, 0},
+        {"full HD near the floor, a fifth either side", {4.0, 30.0}, 0.2, 300, 0},
+        {"pixels dominate, a quarter either side", {1.0, 36.0}, 0.25, 400, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DynamicResolution r;
+        r.SetFloor(0.5f);
+        int undone = 0;
+        float previous = r.Scale();
+        bool raisedLast = false;
+        Play(r, 12000, [&](int i, float s) {
+            if (s != previous) {
+                undone += s < previous && raisedLast ? 1 : 0;
+                raisedLast = s > previous;
+            }
+            previous = s;
+            const double speed = 1 + c.swing * std::sin(2 * 3.14159265 * i / c.periodFrames);
+            return c.cost.At(s) * speed;
+        });
+        EXPECT_LE(undone, c.maxUndone);
+    }
+}
+
 TEST(DynamicResolution, LoneSlowFramesAndOneSlowMomentAreNotAMiss) {
     DynamicResolution r;
     // One frame in five at three times the budget (a collection, a glyph bake).
