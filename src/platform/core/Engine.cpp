@@ -13,6 +13,11 @@ namespace eng {
 
 Engine* Engine::current = nullptr;
 
+void Engine::MakeCurrent(Engine* engine) {
+    current = engine;
+    ObjectRegistry::current = engine ? &engine->registry : nullptr;
+}
+
 Engine::ProcessEntry::ProcessEntry() {
     ProcessState::EngineBuilt();
 }
@@ -21,7 +26,7 @@ Engine::ProcessEntry::~ProcessEntry() {
 }
 
 Engine::Engine() : previous(current), registry(ProcessCounters::engineEpoch.fetch_add(1)) {
-    current = this;
+    MakeCurrent(this);
 #ifdef SUMBALL_DEVELOPMENT_BUILD
     time.isDevelopmentBuild = true;
 #endif
@@ -31,7 +36,7 @@ Engine::Engine() : previous(current), registry(ProcessCounters::engineEpoch.fetc
 
 Engine::~Engine() {
     Engine* saved = current;
-    current = this;
+    MakeCurrent(this);
     // Tear every object down with its hooks while the tween and trigger worlds still exist.
     std::vector<ObjectId> roots;
     for (const auto& o : objects)
@@ -42,7 +47,7 @@ Engine::~Engine() {
     routines.clear();
     tweens.reset();
     triggers.reset();
-    current = (saved == this) ? previous : saved;
+    MakeCurrent(saved == this ? previous : saved);
 }
 
 Engine& Engine::Current() {

@@ -201,6 +201,8 @@ private:
     ProcessEntry processEntry;
 
     static Engine* current;
+    // Sets `current` and the object registry lookups go to with it.
+    static void MakeCurrent(Engine* engine);
     Engine* previous = nullptr;
 
     ObjectRegistry registry;

@@ -1,7 +1,5 @@
 #include "platform/core/Object.h"
 
-#include "platform/core/Engine.h"
-
 namespace eng {
 
 ObjectRegistry::ObjectRegistry(uint32_t epochValue) : epoch(epochValue) {}
@@ -30,18 +28,6 @@ void ObjectRegistry::Remove(ObjectId id) {
     if (s.generation == 0) s.generation = 1;
     freeSlots.push_back(id.slot);
     --live;
-}
-
-Object* ObjectRegistry::Find(ObjectId id) const {
-    if (id.epoch != epoch || id.slot >= slots.size()) return nullptr;
-    const Slot& s = slots[id.slot];
-    return s.generation == id.generation ? s.object : nullptr;
-}
-
-Object* FindObject(ObjectId id) {
-    Engine* engine = Engine::CurrentOrNull();
-    if (!engine) return nullptr;
-    return engine->Registry().Find(id);
 }
 
 }  // namespace eng

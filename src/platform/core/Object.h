@@ -43,13 +43,24 @@ public:
     explicit ObjectRegistry(uint32_t epoch);
     ObjectId Add(Object* object);
     void Remove(ObjectId id);
-    Object* Find(ObjectId id) const;
+    Object* Find(ObjectId id) const {
+        if (id.epoch != epoch || id.slot >= slots.size()) return nullptr;
+        const Slot& s = slots[id.slot];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     uint32_t Epoch() const { return epoch; }
+    // The current engine's registry, null while no engine is alive. Frame hooks resolve weak
+    // references by the hundred thousand in a level, so the lookup is inline and goes straight
+    // to the registry instead of through the engine.
+    static const ObjectRegistry* Current() { return current; }
     size_t LiveCount() const { return live; }
     // How many objects were ever added: a search that found nothing stands while this holds.
     uint64_t AddCount() const { return added; }
 
 private:
+    friend class Engine;  // sets `current` whenever its own current engine changes
+    static inline const ObjectRegistry* current = nullptr;
+
     struct Slot {
         uint32_t generation = 1;
         Object* object = nullptr;
@@ -62,7 +73,10 @@ private:
 };
 
 // Looks an id up in the current engine's registry; null when the object is gone.
-Object* FindObject(ObjectId id);
+inline Object* FindObject(ObjectId id) {
+    const ObjectRegistry* registry = ObjectRegistry::Current();
+    return registry ? registry->Find(id) : nullptr;
+}
 
 // Weak reference to an engine object (a GameObject or a component). Get() returns null once the
 // object is destroyed, after its slot has been reused, or when it belongs to another engine.
