@@ -39,23 +39,24 @@ void Transform::BumpVersion() {
 }
 
 void Transform::MarkDirty() {
-    // Children already dirty have dirty subtrees too, so the walk stops there.
+    // A node already dirty has a dirty subtree (working a matrix out cleans every ancestor
+    // first), and every node in it heard of the change that made it so: nothing below has kept
+    // a position or been placed in the trigger world since. The walk stops there; the node's
+    // own new version reaches its subtree through WorldVersion's look up the chain. A presented
+    // node moved several times a frame with nobody reading it in between costs one step.
     BumpVersion();
-    if (worldDirty) {
-        for (Transform* c : children) {
-            if (!c->worldDirty)
-                c->MarkDirty();
-            else
-                c->BumpVersion();
-        }
-        return;
-    }
+    if (worldDirty) return;
     worldDirty = true;
     for (Transform* c : children) c->MarkDirty();
 }
 
 uint64_t Transform::WorldVersion() const {
-    return version;
+    // Every change of a placement gives the changed node a version above all earlier ones, so
+    // the highest version up the chain moves on with every change of this node or an ancestor,
+    // read or not.
+    uint64_t highest = version;
+    for (const Transform* t = parent; t; t = t->parent) highest = std::max(highest, t->version);
+    return highest;
 }
 uint64_t Transform::ParentChangeCount() {
     return ProcessCounters::parentChanges;
@@ -143,11 +144,9 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::GetRotation() const {
-    // Every change of a placement gives the changed node a version above all earlier ones, so
-    // the highest version up the chain moves on exactly when some rotation on it (or the chain
-    // itself) may have changed. Until then the product worked out last time is the answer.
-    uint64_t stamp = version;
-    for (const Transform* t = parent; t; t = t->parent) stamp = std::max(stamp, t->version);
+    // Until some rotation on the chain (or the chain itself) may have changed, the product
+    // worked out last time is the answer.
+    const uint64_t stamp = WorldVersion();
     if (stamp != rotationStamp) {
         Quaternion q = localRotation;
         for (Transform* t = parent; t; t = t->parent) q = t->localRotation * q;

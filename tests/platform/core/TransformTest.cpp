@@ -282,6 +282,42 @@ TEST_F(TransformTest, PositionReadOnItsOwnFollowsEveryChangeUpTheChain) {
     }
 }
 
+TEST_F(TransformTest, VersionMovesOnWithEveryChangeUpTheChainReadOrNot) {
+    // A node moved again while its subtree is still dirty does not walk the subtree: every node
+    // below must still show a new version, whatever was read of it in between (a rotation read
+    // cleans nothing), and its position must be the new one.
+    Transform* root = engine.CreateGameObject("root")->transform();
+    Transform* mid = engine.CreateGameObject("mid", root)->transform();
+    Transform* leaf = engine.CreateGameObject("leaf", mid)->transform();
+    leaf->SetLocalPosition({1, 2, 3});
+    const std::function<void()> reads[] = {
+        [] {},
+        [&] { (void)leaf->GetRotation(); },
+        [&] { (void)mid->GetEulerAngles(); },
+    };
+    float step = 0;
+    for (Transform* moved : {root, mid})
+        for (Transform* watched : {mid, leaf}) {
+            if (watched == moved) continue;
+            for (const auto& read : reads) {
+                (void)leaf->LocalToWorldMatrix();
+                moved->SetLocalPosition({++step, 0, 0});  // the walk: the subtree turns dirty
+                read();
+                const uint64_t version = watched->WorldVersion();
+                moved->SetLocalPosition({++step, 0, 0});  // already dirty: no walk
+                EXPECT_NE(watched->WorldVersion(), version);
+                moved->SetLocalEulerAngles({0, step, 0});
+                EXPECT_NE(watched->WorldVersion(), version);
+                const Vector3 at = leaf->GetPosition();
+                EXPECT_TRUE(SameBits(at, Vector3(leaf->LocalToWorldMatrix()[3])));
+                EXPECT_NEAR(glm::length(at - moved->GetPosition()),
+                            glm::length(leaf->GetLocalPosition() +
+                                        (moved == root ? mid->GetLocalPosition() : Vec3::zero)),
+                            1e-4f);
+            }
+        }
+}
+
 TEST_F(TransformTest, KeptLocalMatrixFollowsEveryChangeOfTheNodesOwnPlacement) {
     // A node keeps its own matrix while only its ancestors move: after each way of changing its
     // own placement, its world matrix must be the one its values make.
