@@ -1,10 +1,13 @@
 #include "platform/core/DataFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace eng {
 
@@ -32,23 +35,38 @@ std::string DataFiles::PathOf(const std::string& relativePath) {
 
 std::optional<std::string> DataFiles::ReadText(const std::string& relativePath, std::string* error,
                                                size_t maxBytes) {
+    // A plain descriptor: a stream would allocate and fill a buffer of its own for each of the
+    // files read at every start, only to copy out of it.
     const std::string path = PathOf(relativePath);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<size_t>(size) > maxBytes) {
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > maxBytes) {
         if (error) *error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
         return std::nullopt;
     }
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in.read(text.data(), size)) {
-        if (error) *error = "cannot read " + path;
-        return std::nullopt;
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        // A file cut short while it is read is not the file that was measured.
+        if (got <= 0) {
+            if (error) *error = "cannot read " + path;
+            return std::nullopt;
+        }
+        done += static_cast<size_t>(got);
     }
     return text;
 }

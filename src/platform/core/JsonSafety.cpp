@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -39,8 +43,55 @@ public:
 private:
     using Json = nlohmann::ordered_json;
 
+    static bool Blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
     void SkipSpace() {
-        while (p != end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        // Most gaps are one blank or none; only a line break starts a run of indentation.
+        if (p == end || !Blank(*p)) return;
+        ++p;
+        if (p != end && Blank(*p)) SkipBlankRun();
+    }
+
+    [[gnu::noinline]] void SkipBlankRun() {
+#if defined(__SSE2__)
+        // Our files are indented, so the blanks after a line break come sixteen at a time.
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i blank =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+            const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+            if (others != 0) {
+                p += __builtin_ctz(others);
+                return;
+            }
+            p += 16;
+        }
+#endif
+        while (p != end && Blank(*p)) ++p;
+    }
+
+    // Moves p past the bytes a string holds as they stand (see kPlainInString).
+    void SkipPlain() {
+#if defined(__SSE2__)
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            // A signed compare below 0x20 also catches every byte from 0x80 up.
+            const __m128i stop =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+            const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            if (found != 0) {
+                p += __builtin_ctz(found);
+                return;
+            }
+            p += 16;
+        }
+#endif
+        while (p != end && kPlainInString[static_cast<unsigned char>(*p)]) ++p;
     }
 
     bool Value(Json& out, int depth) {
@@ -159,7 +210,9 @@ private:
         return true;
     }
 
-    static bool Continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+    static bool Continuation(unsigned char c) {
+        return c >= 0x80 && c <= 0xBF;
+    }
 
     // Length of the well-formed UTF-8 sequence at p (lead byte >= 0x80), or 0.
     size_t Utf8Length() const {
@@ -185,7 +238,7 @@ private:
         ++p;  // "
         for (;;) {
             const char* run = p;
-            while (p != end && kPlainInString[static_cast<unsigned char>(*p)]) ++p;
+            SkipPlain();
             out.append(run, p);
             if (p == end) return false;
             const auto c = static_cast<unsigned char>(*p);
@@ -237,7 +290,9 @@ private:
         }
     }
 
-    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+    static bool Digit(char c) {
+        return c >= '0' && c <= '9';
+    }
 
     // -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, typed as the full parser types it: a
     // whole number without a sign is unsigned, with one it is signed, anything else a double.

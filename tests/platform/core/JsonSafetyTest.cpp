@@ -199,6 +199,23 @@ TEST(ParseJsonCapped, BuildsTheTreeTheFullParserBuilds) {
     ExpectAsFullParser("1", 0);
 }
 
+// Texts and gaps long enough to be read many bytes at a time, with whatever ends them at every
+// place in and across such a stretch.
+TEST(ParseJsonCapped, LongTextsAndGapsEndWhereTheFullParserSays) {
+    const std::string stops[] = {
+        "\"",       "\\n",          "\\u0041",          "\x1f", "\x01",  "\x7f",
+        "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x8e\xb2", "\xff", "\xc3(", std::string(1, '\0')};
+    const std::string gaps[] = {" ", "\n", "\r", "\t", "x", "\x0b", "\x85"};
+    for (size_t at = 0; at < 40; ++at) {
+        for (const std::string& stop : stops)
+            ExpectAsFullParser("[\"" + std::string(at, 'a') + stop + std::string(20, 'b') + "\"]");
+        for (const std::string& gap : gaps) {
+            const std::string run = "\n" + std::string(at, ' ') + gap + std::string(20, '\t');
+            ExpectAsFullParser("{\"a\":" + run + "1" + run + "}");
+        }
+    }
+}
+
 TEST(ParseJsonCapped, ReadsEveryShippedDataFileAsTheFullParserDoes) {
     int files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(SUMBALL_TEST_DATA_DIR)) {
