@@ -82,12 +82,17 @@ void Balls::UpdateSize(float size, bool isSnapping) {
     eng::Transform* pivot = modelPivot.get();
     if (pivot == nullptr) return;
     PlayerNode pivotNode = modelPivot;
+    // The label is found once: a handle only ever reads its own component or null, and a
+    // component being destroyed never comes back, so every step of the growth would find the
+    // same link (asking the type each step cost more than the step).
     eng::Ref<eng::Component> label = ballDisplayUI;
+    BallLabelLink* link = LinkOn<BallLabelLink>(label);
     curUpsizeTween =
         eng::Tweens::To([pivotNode] { return pivotNode ? pivotNode->GetLocalScale().x : 0.0f; },
-                        [this, label](float x) {
+                        [this, label, link](float x) {
                             ApplySize(x);
-                            if (BallLabelLink* l = LinkOn<BallLabelLink>(label)) l->UpdateOffset(x);
+                            const eng::Component* c = link ? label.Get() : nullptr;
+                            if (c && !c->IsDestroying()) link->UpdateOffset(x);
                         },
                         size, Variables::BALLS_UP_SIZE_DURATION)
             .SetOwner(gameObject());

@@ -62,8 +62,9 @@ void PlayerRunningState::RotateHandler(PlayerCon& playerCon) {
 void PlayerRunningState::OnHeightControlHandle(PlayerCon& playerCon) {
     const eng::Vector3 rig = playerCon.transform()->GetEulerAngles();
     if (eng::Transform* t = playerCon.ballHeightControlRoot.get()) t->SetEulerAngles({0, rig.y, 0});
+    // The top keeps its own heading: only that angle of it is worked out.
     if (eng::Transform* t = playerCon.ballHeightControlTop.get())
-        t->SetEulerAngles({rig.x, t->GetEulerAngles().y, 0});
+        t->SetEulerAngles({rig.x, eng::QuaternionToEulerY(t->GetRotation()), 0});
     // The ball's nodes carry its volume, so they are set on every run. The runner's only stand
     // the drawn figure upright: it has no volume, the root's place (read while it waits to set
     // off) and the holder's do not turn with them, and a new figure reads where it stands only
@@ -75,7 +76,7 @@ void PlayerRunningState::OnHeightControlHandle(PlayerCon& playerCon) {
         t->SetEulerAngles({0, heading, 0});
     }
     if (eng::Transform* t = playerCon.humanHeightControlTop.get())
-        t->SetEulerAngles({rig.x, t->GetEulerAngles().y, 0});
+        t->SetEulerAngles({rig.x, eng::QuaternionToEulerY(t->GetRotation()), 0});
 }
 
 void PlayerRunningState::BallTextAlphaHandle(PlayerCon& playerCon) {

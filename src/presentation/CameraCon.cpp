@@ -67,7 +67,9 @@ void CameraCon::CamFollow() {
     if (node == nullptr || player == nullptr) return;
     eng::Transform* root = player->transform();
 
-    node->SetRotation(eng::EulerToQuaternion({followRotOffset, node->GetEulerAngles().y, 0.0f}));
+    // Only the heading is kept (the pitch is ours, the roll none), so only it is worked out.
+    node->SetRotation(eng::EulerToQuaternion(
+        {followRotOffset, eng::QuaternionToEulerY(node->GetRotation()), 0.0f}));
     rotateQuaternion = eng::EulerToQuaternion({0.0f, root->GetEulerAngles().y, 0.0f});
     eng::Vector3 position = root->GetPosition() + rotateQuaternion * followOffset;
     targetFollowPos = rotateQuaternion * eng::Vec3::right * (RunnerSidePos() * followRatio);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "frame/Tags.h"
 #include "frame/Variables.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int LANES = 13;
 constexpr float AVOID = 1000.0f;  // a hurt is never worth a handful of orbs
 constexpr float BALL_REACH = 0.65f;
 
@@ -123,10 +123,16 @@ float RoadBotSense::WantedSide() const {
     // obstacle again and again.
     const float avoid = AVOID * unit + 100.0f * static_cast<float>(std::max(score, 0));
 
-    float lane[LANES];
+    // The lanes only move when the road's limit does, which a run seldom changes.
+    if (std::memcmp(&limit, &laneLimit, sizeof limit) != 0) {
+        for (int i = 0; i < LANES; ++i)
+            lanes[i] =
+                -limit + 2.0f * limit * static_cast<float>(i) / static_cast<float>(LANES - 1);
+        laneLimit = limit;
+    }
+    const float* lane = lanes;
     float worth[LANES];
     for (int i = 0; i < LANES; ++i) {
-        lane[i] = -limit + 2.0f * limit * static_cast<float>(i) / static_cast<float>(LANES - 1);
         // Staying put is worth a little, so the ball does not wander for nothing.
         worth[i] = -0.2f * std::fabs(lane[i] - current);
     }

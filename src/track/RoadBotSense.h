@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -54,6 +55,11 @@ private:
         int x, z;
         uint32_t item;
     };
+    static constexpr int LANES = 13;
+    // The lanes across the road for the limit they were laid out for (no limit matches the NaN
+    // it starts with).
+    mutable float lanes[LANES] = {};
+    mutable float laneLimit = std::numeric_limits<float>::quiet_NaN();
     std::vector<Item> items;
     std::vector<Filed> filed;
     std::vector<uint32_t> rollers;

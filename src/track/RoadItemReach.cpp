@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -22,8 +23,10 @@ int CellOf(float coordinate) {
 // The square over what an eye at `eye` heading along `forward` sees out to `far` with a
 // vertical field of view `fov`: centred half the far plane ahead on the ground, wide enough for
 // the view's spread there (a portrait screen sees less across).
+// `spread` keeps the tangent of the last field of view it was asked for: a camera keeps its
+// field of view for a whole run, and the tangent is the dearest step of the frame's placement.
 void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float fov,
-                eng::Vector3& center, float& reach) {
+                RoadItemReach::ViewSpread& spread, eng::Vector3& center, float& reach) {
     forward.y = 0.0f;
     const float length = std::sqrt(forward.x * forward.x + forward.z * forward.z);
     if (length < 1e-4f) {  // looking straight down: all round it
@@ -32,8 +35,11 @@ void ViewSquare(const eng::Vector3& eye, eng::Vector3 forward, float far, float 
         return;
     }
     center = eye + forward * (0.5f * far / length);
-    reach =
-        std::max(0.5f * far, far * std::tan(std::clamp(fov, 1.0f, 179.0f) * 0.5f * eng::kDeg2Rad));
+    if (std::memcmp(&fov, &spread.fov, sizeof fov) != 0) {
+        spread.fov = fov;
+        spread.tangent = std::tan(std::clamp(fov, 1.0f, 179.0f) * 0.5f * eng::kDeg2Rad);
+    }
+    reach = std::max(0.5f * far, far * spread.tangent);
 }
 
 }  // namespace
@@ -102,7 +108,7 @@ void RoadItemReach::FilePending() {
 bool RoadItemReach::FindCenter(eng::Vector3& center, float& reach) {
     if (const eng::Camera* kept = eng::Camera::Main(camera)) {
         ViewSquare(kept->transform()->GetPosition(), kept->transform()->Forward(),
-                   kept->farClipPlane, kept->fieldOfView, center, reach);
+                   kept->farClipPlane, kept->fieldOfView, spread, center, reach);
         return true;
     }
     // No camera (headless tools and tests): where the game camera would look from the ball.
@@ -110,7 +116,7 @@ bool RoadItemReach::FindCenter(eng::Vector3& center, float& reach) {
         const PlayerCon* rig = RoadItems::Player();
         const eng::Vector3 heading = rig ? rig->transform()->Forward() : eng::Vector3(0, 0, 1);
         ViewSquare(ball->transform()->GetPosition(), heading, kReachWithoutCamera,
-                   kFieldOfViewWithoutCamera, center, reach);
+                   kFieldOfViewWithoutCamera, spread, center, reach);
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +51,13 @@ public:
     size_t DormantCount() const;
     size_t TrackedCount() const { return entries.size(); }
 
+    // The tangent of half the last field of view placed (no field of view matches the NaN it
+    // starts with).
+    struct ViewSpread {
+        float fov = std::numeric_limits<float>::quiet_NaN();
+        float tangent = 0.0f;
+    };
+
 private:
     struct Entry {
         eng::Ref<eng::GameObject> item;
@@ -82,4 +90,5 @@ private:
     Square awake;                 // cells awake now, when `everythingAwake` is false
     bool everythingAwake = true;  // the state of a component that was never made dormant
     eng::Ref<eng::Camera> camera;
+    ViewSpread spread;
 };

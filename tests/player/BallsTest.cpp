@@ -76,6 +76,34 @@ TEST_F(BallsTest, AQuickSecondChangeGrowsOnFromWhereTheFirstStopped) {
     EXPECT_NEAR(label->offsets.back(), 1.3f, 1e-5f);  // the label rides on the ball's size
 }
 
+TEST_F(BallsTest, AGrowthStopsMovingTheLabelOnceTheLabelIsDestroyed) {
+    // The growth finds its label once; a label destroyed on the way must hear nothing more,
+    // in the frame it is being destroyed or after it is gone. The steps land in a list of the
+    // test's own, since the label's are gone with it.
+    class CountingLabel : public LabelRecorder {
+    public:
+        std::vector<float>* sink = nullptr;
+        void UpdateOffset(float size) override { sink->push_back(size); }
+    };
+    Build();
+    std::vector<float> steps;
+    Balls* ball = MakeBall();
+    eng::Destroy(ball->ballDisplayUI.Get());
+    Step();
+    auto* label = ball->gameObject()->AddComponent<CountingLabel>();
+    label->sink = &steps;
+    ball->ballDisplayUI = label;
+    ball->SetScore(0);
+    ball->UpdateScore(250);
+    Step(3);
+    ASSERT_FALSE(steps.empty()) << "the label does not ride on the growth";
+    const size_t heard = steps.size();
+    eng::Destroy(label);
+    Step(30);
+    EXPECT_EQ(steps.size(), heard);
+    EXPECT_NEAR(ball->modelPivot->GetLocalScale().x, 2.2f, 1e-5f) << "the ball stopped growing";
+}
+
 TEST_F(BallsTest, RegistryFindsLiveBallsByTheirVolume) {
     Build();
     Balls* ball = MakeBall();

@@ -27,6 +27,24 @@ TEST_F(RoadBotSenseTest, SeesAnObstacleInACellItReachesLater) {
     EXPECT_GT(std::fabs(sense.WantedSide()), 0.5f) << "the obstacle ahead is not steered round";
 }
 
+TEST_F(RoadBotSenseTest, TheLanesFollowTheRoadsLimit) {
+    // An obstacle in the middle sends the ball to a lane beside it, and that lane must lie
+    // within the road as wide as it is now, not as it was when the lanes were last laid out.
+    Build();
+    Place(ObjectAt(MapObjectType::tru_can_static, RigZ() + 8.0f));
+    Step();
+    RoadBotSense sense;
+    sense.Scan(engine);
+    PlayerRunningState& running = *con->runningState;
+    for (const float limit : {2.85f, 1.6f, 2.85f}) {
+        SCOPED_TRACE(limit);
+        running.maxSideMove = limit;
+        const float side = std::fabs(sense.WantedSide());
+        EXPECT_GT(side, 0.5f) << "the obstacle ahead is not steered round";
+        EXPECT_LE(side, limit - 0.1f + 1e-6f) << "a lane lies off the road";
+    }
+}
+
 TEST_F(RoadBotSenseTest, ANewScanSeesItemsCreatedSinceTheLastOne) {
     Build();
     RoadBotSense sense;

@@ -103,6 +103,23 @@ TEST_F(RoadItemReachTest, OnlyItemsWithinTheFarPlaneRunTheirFramesAndTheWindowFo
     EXPECT_GT(std::abs(a.w - 1.0f), 1e-3f);  // it really has turned
 }
 
+TEST_F(RoadItemReachTest, AWiderFieldOfViewWakesWhatItTakesInAndANarrowerOnePutsItBack) {
+    // Off to the side of the road: outside the view of 60 degrees, inside one of 150.
+    eng::GameObject* aside = ItemAt(90.0f);
+    aside->transform()->SetPosition({400.0f, 0.0f, 90.0f});
+    reach->TrackChildren(*items->transform());
+    camera->fieldOfView = 60.0f;
+    Step(5);
+    EXPECT_EQ(Counter(aside).updates, 0);
+    camera->fieldOfView = 150.0f;
+    Step(5);
+    const int awake = Counter(aside).updates;
+    EXPECT_GT(awake, 0) << "the wider view does not reach the item";
+    camera->fieldOfView = 60.0f;
+    Step(5);
+    EXPECT_LE(Counter(aside).updates, awake + 1) << "the narrower view leaves the item awake";
+}
+
 TEST_F(RoadItemReachTest, WithNoCameraOrBallEverythingRunsAndDestroyedItemsAreSkipped) {
     eng::GameObject* near = ItemAt(20.0f);
     eng::GameObject* far = ItemAt(900.0f);

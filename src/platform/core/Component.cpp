@@ -11,7 +11,7 @@ Transform* Component::transform() const {
 const std::string& Component::GetTag() const {
     return owner->GetTag();
 }
-bool Component::CompareTag(const std::string& tag) const {
+bool Component::CompareTag(std::string_view tag) const {
     return owner->CompareTag(tag);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -35,7 +36,9 @@ public:
     GameObject* gameObject() const { return owner; }
     Transform* transform() const;
     const std::string& GetTag() const;
-    bool CompareTag(const std::string& tag) const;
+    // A view, so a literal or a constant tag is compared without building a string each call
+    // (the camera lookups and the trigger handlers ask every frame).
+    bool CompareTag(std::string_view tag) const;
 
     bool IsEnabled() const { return enabled; }
     void SetEnabled(bool value);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -101,7 +102,7 @@ public:
     void SetName(std::string value) { name = std::move(value); }
     const std::string& GetTag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
-    bool CompareTag(const std::string& value) const { return tag == value; }
+    bool CompareTag(std::string_view value) const { return tag == value; }
     int GetLayer() const { return layer; }
     void SetLayer(int value) { layer = value; }
 

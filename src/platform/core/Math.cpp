@@ -54,6 +54,16 @@ Vector3 QuaternionToEuler(const Quaternion& qIn) {
     return Vector3(Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg));
 }
 
+float QuaternionToEulerY(const Quaternion& qIn) {
+    // The very steps QuaternionToEuler takes to its Y angle, without the other two angles'
+    // arcsine and arctangent.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+    const float r12 = m[2][1];
+    const float y =
+        std::fabs(r12) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    return Wrap360(y * kRad2Deg);
+}
+
 Quaternion LookRotation(const Vector3& forwardIn, const Vector3& upIn) {
     if (glm::length(forwardIn) < 1e-9f) return IdentityRotation();
     Vector3 f = glm::normalize(forwardIn);

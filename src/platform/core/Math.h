@@ -35,6 +35,8 @@ inline Quaternion IdentityRotation() {
 Quaternion EulerToQuaternion(const Vector3& eulerDegrees);
 // Inverse of EulerToQuaternion; each angle in [0, 360).
 Vector3 QuaternionToEuler(const Quaternion& q);
+// QuaternionToEuler(q).y to the bit, for the many callers that only want the heading.
+float QuaternionToEulerY(const Quaternion& q);
 // Rotation whose forward (+Z) looks along `forward` with `up` kept as the up hint.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "SceneFixture.h"
 
@@ -36,6 +37,35 @@ TEST_F(TransformTest, EulerAnglesApplyZThenXThenY) {
         const Vector3 back = QuaternionToEuler(EulerToQuaternion(c.euler));
         ExpectNear(EulerToQuaternion(back) * Vector3(0.3f, 0.5f, 0.7f),
                    EulerToQuaternion(c.euler) * Vector3(0.3f, 0.5f, 0.7f));
+    }
+}
+
+TEST(EulerHeadingTest, TheHeadingAloneIsTheYAngleToTheBit) {
+    // Frame hooks that only steer by the heading take it without the other two angles; the
+    // camera and the ball's upright nodes feed it back every frame, so it must be the very float
+    // the three angles give: straight and tipped rotations, the gimbal lock either way, a turn
+    // just short of a full one (which wraps), an unnormalised and a signed-zero rotation.
+    std::vector<Quaternion> cases = {
+        IdentityRotation(),
+        Quaternion(-0.0f, 0.0f, -0.0f, 0.0f),
+        EulerToQuaternion({0, 359.9999f, 0}),
+        EulerToQuaternion({0, -1e-6f, 0}),
+        EulerToQuaternion({90, 30, 0}),
+        EulerToQuaternion({270, 200, 10}),
+        EulerToQuaternion({89.99f, 45, 5}),
+        Quaternion(3.0f, 0.2f, -1.5f, 0.1f),
+    };
+    for (int i = 0; i < 400; ++i) {
+        const float a = static_cast<float>(i);
+        cases.push_back(EulerToQuaternion({std::fmod(a * 37.7f, 360.0f) - 180.0f,
+                                           std::fmod(a * 91.3f, 720.0f) - 360.0f,
+                                           std::fmod(a * 13.1f, 90.0f) - 45.0f}));
+    }
+    for (const Quaternion& q : cases) {
+        SCOPED_TRACE(testing::Message() << q.w << " " << q.x << " " << q.y << " " << q.z);
+        const float heading = QuaternionToEulerY(q);
+        const float full = QuaternionToEuler(q).y;
+        EXPECT_TRUE(SameBits(heading, full)) << heading << " vs " << full;
     }
 }
 
