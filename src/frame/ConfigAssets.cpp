@@ -6,6 +6,7 @@
 #include "frame/LevelStorageSO.h"
 #include "frame/MapObjectSO.h"
 #include "platform/core/DataFiles.h"
+#include "platform/core/JsonSafety.h"
 // The effect templates hold effect components, so their reader lives with the effect pool.
 #include "presentation/EffectListSO.h"
 
@@ -23,6 +24,7 @@ std::shared_ptr<const T> LoadOne(const char* file, std::vector<ConfigError>& err
         reader.Fail("$", "expected the file to exist and be readable: " + why);
     } else if (auto root = reader.ParseRoot(*text, kFormat)) {
         std::shared_ptr<T> asset = T::Read(reader, *root);
+        eng::ReleaseJsonTree(*root);
         if (reader.Ok()) return asset;
     }
     errors.insert(errors.end(), reader.errors.begin(), reader.errors.end());

@@ -54,5 +54,7 @@ MapLoadResult MapLoader::LoadText(std::string_view text, const std::string& file
         result.errors.push_back({fileName, "$", "expected valid JSON: " + why});
         return result;
     }
-    return LoadJson(*root, fileName);
+    result = LoadJson(*root, fileName);
+    eng::ReleaseJsonTree(*root);
+    return result;
 }

@@ -353,7 +353,32 @@ private:
 // descends by recursion.
 constexpr int kQuickReaderDepthLimit = 256;
 
+// Deeper than any parse cap of ours: past it, the destructor's own way takes over.
+constexpr int kReleaseDepthLimit = 64;
+
+void ReleaseMembers(nlohmann::ordered_json& node, int depth) {
+    using Json = nlohmann::ordered_json;
+    if (depth > kReleaseDepthLimit) return;
+    // Members left as leaves and empty containers: their destructors have nothing to take apart.
+    if (node.is_array()) {
+        auto& items = node.get_ref<Json::array_t&>();
+        for (Json& item : items)
+            if (item.is_structured()) ReleaseMembers(item, depth + 1);
+        items.clear();
+    } else if (node.is_object()) {
+        auto& members = node.get_ref<Json::object_t&>();
+        for (auto& member : members)
+            if (member.second.is_structured()) ReleaseMembers(member.second, depth + 1);
+        members.clear();
+    }
+}
+
 }  // namespace
+
+void ReleaseJsonTree(nlohmann::ordered_json& tree) {
+    ReleaseMembers(tree, 0);
+    tree = nullptr;
+}
 
 int JsonNestingDepth(std::string_view text) {
     int depth = 0;

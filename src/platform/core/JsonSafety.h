@@ -20,4 +20,10 @@ int JsonNestingDepth(std::string_view text);
 std::optional<nlohmann::ordered_json> ParseJsonCapped(std::string_view text, int maxDepth,
                                                       std::string* error = nullptr);
 
+// Frees the whole of `tree` and leaves it null. nlohmann-json's destructor takes any tree apart
+// without recursion, moving every value through a stack on the heap; the trees our capped parse
+// returns are shallow, so freeing each container's members before the container costs a
+// fraction of that. A tree deeper than the parse caps is left to the destructor.
+void ReleaseJsonTree(nlohmann::ordered_json& tree);
+
 }  // namespace eng

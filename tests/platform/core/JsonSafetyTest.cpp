@@ -232,3 +232,30 @@ TEST(ParseJsonCapped, ReadsEveryShippedDataFileAsTheFullParserDoes) {
 
 }  // namespace
 }  // namespace eng
+
+namespace {
+
+TEST(ReleaseJsonTree, FreesTreesOfAnyDepthAndLeavesNull) {
+    auto shallow = eng::ParseJsonCapped(
+        R"({"a":[1,"two",{"b":[[],{}],"c":"a text longer than any short string"}],"d":{}})", 8);
+    ASSERT_TRUE(shallow);
+    eng::ReleaseJsonTree(*shallow);
+    EXPECT_TRUE(shallow->is_null());
+
+    // Far deeper than any cap of ours, built without the parser: freeing it must not recurse
+    // all the way down (the stack would not hold it).
+    nlohmann::ordered_json deep = "leaf";
+    for (int i = 0; i < 200000; ++i) {
+        nlohmann::ordered_json outer =
+            i % 2 ? nlohmann::ordered_json::array() : nlohmann::ordered_json::object();
+        if (i % 2)
+            outer.push_back(std::move(deep));
+        else
+            outer["k"] = std::move(deep);
+        deep = std::move(outer);
+    }
+    eng::ReleaseJsonTree(deep);
+    EXPECT_TRUE(deep.is_null());
+}
+
+}  // namespace
