@@ -244,23 +244,26 @@ void main() {
 }
 )";
 
+// The scene's depth is read after the pixels with nothing to show are dropped: a software
+// rasteriser leaves the rest of the shader out for a block of pixels that are all dropped, so
+// the empty margins of a label's glyphs never read it.
 const char* kUiFragment = R"(
 uniform sampler2D uTexture;
 void main() {
-    SceneDepthTest();
     fragColor = vColor * texture(uTexture, vUv);
     if (fragColor.a <= 0.0) discard;
+    SceneDepthTest();
 }
 )";
 
 const char* kUiTextFragment = R"(
 uniform sampler2D uTexture;
 void main() {
-    SceneDepthTest();
     float d = texture(uTexture, vUv).r;
     float w = max(fwidth(d) * 0.7, 0.01);
     float a = smoothstep(0.5 - w, 0.5 + w, d);
     if (a <= 0.0) discard;
+    SceneDepthTest();
     fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
