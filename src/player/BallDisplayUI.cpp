@@ -97,7 +97,8 @@ void BallDisplayUI::UpdateScore(int score) {
                        },
                        from * 4.0f, 0.4f)
                        .SetEase(animCurve)
-                       .SetOwner(node);
+                       .SetOwner(node)
+                       .SetPresentationOnly();
 }
 
 void BallDisplayUI::Show(bool isShow) {

@@ -28,10 +28,12 @@ void PopText::Pop(PopTextDisplayer& popTextDisplayer, float height, float durati
                                     },
                                     1.0f, duration)
                         .SetEase(alphaCurve)
-                        .SetOwner(gameObject());
+                        .SetOwner(gameObject())
+                        .SetPresentationOnly();
     eng::Ref<PopTextDisplayer> displayer = &popTextDisplayer;
     curMoveTween = eng::Tweens::MoveLocal(transform(), {0.0f, height, 0.2f}, duration)
                        .SetEase(upCurve)
+                       .SetPresentationOnly()
                        .OnComplete([displayer, self] {
                            PopTextDisplayer* d = displayer.Get();
                            PopText* p = self.Get();

@@ -94,7 +94,8 @@ void CheckAdsReward::NotAds() {
         curSpinTween = eng::Tweens::LocalRotate(icon->transform(), {0, 0, -360.0f}, kSpinSeconds,
                                                 eng::RotateMode::FastBeyond360)
                            .SetEase(eng::Ease::Linear)
-                           .SetLoops(-1, eng::LoopType::Restart);
+                           .SetLoops(-1, eng::LoopType::Restart)
+                           .SetPresentationOnly();
     } catch (const std::exception& e) {
         eng::Log::Warning(std::string("Error: ") + e.what());
     }

@@ -167,6 +167,7 @@ void Engine::SetPresentationPaused(bool paused) {
     if (paused == presentationPaused) return;
     presentationPaused = paused;
     runnableStale = true;
+    if (tweens) tweens->SetPresentationPaused(paused);
 }
 
 uint8_t* Engine::HooksOf(const Component* component) {

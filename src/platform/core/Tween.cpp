@@ -82,6 +82,12 @@ TweenHandle TweenHandle::SetOwner(Ref<GameObject> owner) const {
     return *this;
 }
 
+TweenHandle TweenHandle::SetPresentationOnly(bool presentationOnly) const {
+    SUMBALL_TWEEN_RECORD(*this);
+    r->presentationOnly = presentationOnly;
+    return *this;
+}
+
 TweenHandle TweenHandle::OnStart(std::function<void()> action) const {
     SUMBALL_TWEEN_RECORD(*this);
     r->onStart = std::move(action);

@@ -72,6 +72,10 @@ public:
     TweenHandle SetSpeedBased(bool speedBased = true) const;
     // Killed silently (no kill action) as soon as the owner is gone.
     TweenHandle SetOwner(Ref<GameObject> owner) const;
+    // The tween only poses what is drawn (a spinner, a fading label): while the engine's
+    // presentation is paused (a headless run) it sets nothing, and keeps its clock, its loops and
+    // its actions as ever. Its actions must not read what it sets.
+    TweenHandle SetPresentationOnly(bool presentationOnly = true) const;
 
     TweenHandle OnStart(std::function<void()> action) const;
     TweenHandle OnUpdate(std::function<void()> action) const;

@@ -120,7 +120,7 @@ void TweenManager::Step(Record& r, float dt) {
         }
     }
     const bool finished = Advance(r, dt);
-    ApplyValue(r);
+    ApplyIfShown(r);
     if (r.onUpdate) {
         r.onUpdate();
         if (r.state != State::Alive) return;
@@ -219,7 +219,7 @@ void TweenManager::CompleteTween(Record& r) {
     if (!r.started) StartTween(r);
     r.completedLoops = std::max(r.loops, 1) - 1;
     r.position = r.duration;
-    ApplyValue(r);
+    ApplyIfShown(r);
     if (r.onUpdate) {
         r.onUpdate();
         if (r.state != State::Alive) return;

@@ -29,6 +29,8 @@ public:
     // Kills every tween (kill actions run, except for tweens whose owner is gone).
     void KillAll();
     size_t ActiveCount() const { return active; }
+    // Set by the engine with its own: tweens marked presentation-only then set nothing.
+    void SetPresentationPaused(bool paused) { presentationPaused = paused; }
 
     // Shakes draw from this generator, so a seeded run is reproducible.
     void Seed(uint32_t seed) { random.seed(seed); }
@@ -56,6 +58,7 @@ private:
         bool realTime = false;
         bool completing = false;
         bool silentKill = false;
+        bool presentationOnly = false;
         Ease ease = Ease::Unset;
         LoopType loopType = LoopType::Restart;
         int loops = 1;
@@ -91,6 +94,10 @@ private:
     // Moves the playhead; true when the last loop reached its end.
     bool Advance(Record& r, float dt);
     void ApplyValue(Record& r);
+    // ApplyValue unless the tween only poses what is drawn and nothing is drawn.
+    void ApplyIfShown(Record& r) {
+        if (!(r.presentationOnly && presentationPaused)) ApplyValue(r);
+    }
     void CompleteTween(Record& r);
     void KillTween(Record& r, bool silent);
     void FlushKills();
@@ -103,6 +110,7 @@ private:
     std::vector<uint32_t> killQueue;
     int deferDepth = 0;
     bool flushing = false;
+    bool presentationPaused = false;
     uint64_t pass = 0;
     size_t active = 0;
     std::mt19937 random{5489u};

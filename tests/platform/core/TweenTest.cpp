@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -316,6 +317,40 @@ TEST_F(TweenFixture, ADormantOwnersTweensBankTheirTimeAndCatchUpInOneStep) {
     EXPECT_NEAR(slept, awake, 1e-4f);
     EXPECT_NEAR(slept, 5.0f, 1e-4f);
     EXPECT_NEAR(loopSlept, loopAwake, 1e-4f);
+}
+
+TEST_F(TweenFixture, APresentationOnlyTweenSetsNothingWhileNothingIsDrawnAndKeepsItsClock) {
+    float drawn = 0, plain = 0;
+    Recorded("drawn", &drawn, 10, 1.0f).SetPresentationOnly();
+    Recorded("plain", &plain, 10, 1.0f);
+    engine.SetPresentationPaused(true);
+    Step(3, 0.1f);
+    EXPECT_EQ(drawn, 0.0f);
+    EXPECT_NEAR(plain, 3.0f, 1e-5f);
+    // Its start and step actions still run, each in its place.
+    EXPECT_EQ(journal, (Journal{"drawn:start", "drawn:step", "plain:start", "plain:value",
+                                "plain:step", "drawn:step", "plain:value", "plain:step",
+                                "drawn:step", "plain:value", "plain:step"}));
+    journal.clear();
+    // Drawn again, it takes up the value its clock has reached.
+    engine.SetPresentationPaused(false);
+    Step(1, 0.1f);
+    EXPECT_EQ(drawn, plain);
+    EXPECT_NEAR(drawn, 4.0f, 1e-5f);
+    engine.SetPresentationPaused(true);
+    Step(6, 0.1f);
+    EXPECT_EQ(drawn, 4.0f);
+    EXPECT_EQ(plain, 10.0f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "drawn:complete"), 1);
+    EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+
+    // Completing one by hand sets nothing either while nothing is drawn, and still completes.
+    float held = 2;
+    TweenHandle h = Linear(&held, 5, 1.0f).SetPresentationOnly();
+    Step(1, 0.1f);
+    h.Complete();
+    EXPECT_EQ(held, 2.0f);
+    EXPECT_FALSE(h.IsActive());
 }
 
 TEST_F(TweenFixture, OwnerDeathKillsSilently) {
