@@ -27,12 +27,14 @@ const RectTransform::Siblings& RectTransform::GetSiblings() const {
     // together change whenever the list does.
     if (components.size() != siblingsCount || !(last == siblingsLast)) {
         siblings = {};
+        // Through the cast that remembers each class's answer: a UI of a few hundred nodes asks
+        // this of every component of every node when it is first laid out.
         for (const auto& c : components) {
             Component* raw = c.get();
-            if (!siblings.graphic) siblings.graphic = dynamic_cast<Graphic*>(raw);
-            if (!siblings.group) siblings.group = dynamic_cast<CanvasGroup*>(raw);
-            if (!siblings.mask) siblings.mask = dynamic_cast<RectMask*>(raw);
-            if (!siblings.canvas) siblings.canvas = dynamic_cast<Canvas*>(raw);
+            if (!siblings.graphic) siblings.graphic = detail::ComponentCast<Graphic>(raw);
+            if (!siblings.group) siblings.group = detail::ComponentCast<CanvasGroup>(raw);
+            if (!siblings.mask) siblings.mask = detail::ComponentCast<RectMask>(raw);
+            if (!siblings.canvas) siblings.canvas = detail::ComponentCast<Canvas>(raw);
         }
         siblingsCount = components.size();
         siblingsLast = last;
