@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/core/JsonSafety.h"
 
@@ -44,10 +45,17 @@ std::optional<ConfigReader::Json> ConfigReader::ParseRoot(const std::string& tex
 void ConfigReader::CheckKnownKeys(const Json& object, const std::string& path,
                                   std::initializer_list<const char*> known) {
     if (!object.is_object()) return;
+    // Each known key measured once, so that most keys it is not are told apart by their length.
+    constexpr size_t kMeasured = 32;
+    std::string_view names[kMeasured];
+    const size_t count = std::min(known.size(), kMeasured);
+    std::transform(known.begin(), known.begin() + count, names,
+                   [](const char* k) { return std::string_view(k); });
     for (auto it = object.begin(); it != object.end(); ++it) {
-        const bool ok =
-            it.key() == "comment" ||
-            std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
+        const std::string_view key = it.key();
+        const bool ok = key == "comment" || std::find(names, names + count, key) != names + count ||
+                        std::any_of(known.begin() + count, known.end(),
+                                    [&](const char* k) { return key == k; });
         if (!ok) Fail(At(path, it.key().c_str()), "unknown key (check its spelling)");
     }
 }

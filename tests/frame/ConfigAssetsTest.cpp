@@ -173,3 +173,22 @@ TEST(ConfigAssets, GameSceneDoesNotStartOnBrokenConfiguration) {
         log.Contains("config/audio.json: $.musicDatas: expected 1 entry (for Casual), got 0"));
     EXPECT_EQ(engine.Find("DataManager"), nullptr);
 }
+
+namespace {
+
+// Lists longer than the reader measures up front are still checked to their end.
+TEST(ConfigReaderKeys, EveryListedKeyPassesAndOthersAreFlagged) {
+    ConfigReader reader("t.json");
+    const Json object = {{"a0", 1}, {"a39", 2},  {"comment", "x"}, {"a17", 3},
+                         {"a4", 4}, {"a400", 5}, {"", 6},          {"a3", 7}};
+    reader.CheckKnownKeys(object, "$",
+                          {"a0",  "a1",  "a2",  "a3",  "a4",  "a5",  "a6",  "a7",  "a8",  "a9",
+                           "a10", "a11", "a12", "a13", "a14", "a15", "a16", "a17", "a18", "a19",
+                           "a20", "a21", "a22", "a23", "a24", "a25", "a26", "a27", "a28", "a29",
+                           "a30", "a31", "a32", "a33", "a34", "a35", "a36", "a37", "a38", "a39"});
+    std::vector<std::string> flagged;
+    for (const ConfigError& e : reader.errors) flagged.push_back(e.path);
+    EXPECT_EQ(flagged, (std::vector<std::string>{"$.a400", "$."}));
+}
+
+}  // namespace
