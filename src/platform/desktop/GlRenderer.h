@@ -70,6 +70,9 @@ public:
     // 0.1..1; 1 draws straight into the window).
     void SetSceneScale(float scale);
     float SceneScale() const { return sceneScale; }
+    // Off, every glyph is drawn on its whole quad, margins and all: the picture must be the same
+    // either way (tests compare the two).
+    void SetTightGlyphQuads(bool value) { tightGlyphQuads = value; }
     // Time the GL took for a recent frame, from timer queries read back without waiting; -1
     // until one is available.
     double GpuSeconds() const { return gpuSeconds; }
@@ -146,7 +149,10 @@ private:
     enum class Slices { All, Border, Middle };
     void AppendImage(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out,
                      Slices slices = Slices::All, Color middle = Color::white);
-    void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out);
+    // `toClip` and `window` place the text in the window, for how much of each glyph's margin
+    // can be left out.
+    void AppendText(const UiDrawItem& item, const Matrix4& toOut, std::vector<UiVertex>& out,
+                    const Matrix4& toClip, Vector2 window);
     // `ink`: the texture's picture drawn as its silhouette.
     void FlushUi(std::vector<UiVertex>& vertices, unsigned texture, bool sdf, bool ink,
                  const Matrix4& matrix);
@@ -186,6 +192,7 @@ private:
     int64_t frame = 0;
     bool softwareRasteriser = false;  // llvmpipe or softpipe
     bool skyFirst = false;            // this frame's sky stands in for the clear (see Render)
+    bool tightGlyphQuads = true;      // glyph margins nothing is drawn in are left out
     // This frame's sky: the side (1 top, -1 bottom, 0 none) whose one-coloured rows the clear
     // paints, in skyFlatColor, and the runs of rows (first, count) still drawn.
     int skyFlat = 0;

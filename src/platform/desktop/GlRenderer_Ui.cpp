@@ -31,6 +31,35 @@ Vector2 RectExit(const Rect& r, Vector2 centre, float angle) {
     return centre + d * t;
 }
 
+// How many atlas texels of a glyph's distance-field margin can be left out of each side of its
+// quad, for a quad whose corners land at these window pixels. The fade of a glyph's edge
+// reaches only so far past its outline, the less the larger it is on screen; the margin's
+// texels beyond that are dropped by the text shader in every pixel, and a software rasteriser
+// still shades each of them. Bounded so that no pixel the shader would draw is left out: the
+// fade's width from the most texels any pixel of the quad covers (as the shader's fwidth sees
+// them, the glyph at any angle, with room for perspective), and the reach of the filter.
+int GlyphMarginToLeaveOut(const Vector2 (&corner)[4], Vector2 texels) {
+    const float across =
+        std::min(glm::length(corner[1] - corner[0]), glm::length(corner[2] - corner[3]));
+    const float up =
+        std::min(glm::length(corner[3] - corner[0]), glm::length(corner[2] - corner[1]));
+    if (!(across >= 1.0f) || !(up >= 1.0f)) return 0;
+    const float texelsPerPixel = std::max(texels.x / across, texels.y / up) * 1.5f;
+    // The field falls by 128 / kPadding levels a texel (one more for rounding between texels);
+    // fwidth adds the steps along both window axes, each at most that fall times the texels a
+    // pixel spans along its diagonal.
+    constexpr float kPerTexel = (128.0f / FontAtlas::kPadding + 1.0f) / 255.0f;
+    const float fwidthBound = 2.0f * 1.41422f * kPerTexel * texelsPerPixel;
+    const float fade = std::max(fwidthBound * 0.7f, 0.01f);
+    // The shader draws where the field is above 0.5 - fade; the outline is at 128 / 255, and a
+    // filtered sample reads texels up to a diagonal texel from it.
+    const float reach =
+        (128.0f / 255.0f - 0.5f + fade) / ((128.0f / FontAtlas::kPadding) / 255.0f) + 1.41422f +
+        0.25f;
+    return std::clamp(static_cast<int>(std::floor(FontAtlas::kPadding - reach)), 0,
+                      FontAtlas::kPadding);
+}
+
 }  // namespace
 
 void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut,
@@ -134,12 +163,20 @@ void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut,
 }
 
 void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut,
-                            std::vector<UiVertex>& out) {
+                            std::vector<UiVertex>& out, const Matrix4& toClip, Vector2 window) {
     const Color& c = item.color;
     const float size = item.fontSize;
     auto emit = [&](Vector2 p, Vector2 uv) {
         Vector4 o = toOut * Vector4(p, 0, 1);
         out.push_back({o.x, o.y, o.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    };
+    const Matrix4 toWindow = toClip * toOut;
+    // Where a point of the text lands in the window, or nothing behind the eye.
+    auto onWindow = [&](Vector2 p, Vector2& at) {
+        const Vector4 q = toWindow * Vector4(p, 0, 1);
+        if (!(q.w > 1e-6f)) return false;
+        at = (Vector2(q.x, q.y) / q.w * 0.5f + 0.5f) * window;
+        return true;
     };
     for (const TextLine& line : item.lines) {
         Vector2 pen = line.baseline;
@@ -148,12 +185,30 @@ void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut,
             if (g.visible) {
                 Vector2 p0 = pen + Vector2(g.x0, g.y0) * size,
                         p1 = pen + Vector2(g.x1, g.y1) * size;
-                emit(p0, {g.u0, g.v0});
-                emit({p1.x, p0.y}, {g.u1, g.v0});
-                emit(p1, {g.u1, g.v1});
-                emit(p0, {g.u0, g.v0});
-                emit(p1, {g.u1, g.v1});
-                emit({p0.x, p1.y}, {g.u0, g.v1});
+                Vector2 t0(g.u0, g.v0), t1(g.u1, g.v1);
+                Vector2 corner[4];
+                const Vector2 texels =
+                    Vector2(g.x1 - g.x0, g.y1 - g.y0) * static_cast<float>(FontAtlas::kBakeEm);
+                if (tightGlyphQuads && onWindow(p0, corner[0]) &&
+                    onWindow({p1.x, p0.y}, corner[1]) && onWindow(p1, corner[2]) &&
+                    onWindow({p0.x, p1.y}, corner[3])) {
+                    if (const int k = GlyphMarginToLeaveOut(corner, texels); k > 0) {
+                        // k texels in from each side, in the quad's units and the atlas's.
+                        const Vector2 share(k / std::max(texels.x, 1.0f),
+                                            k / std::max(texels.y, 1.0f));
+                        const Vector2 dp = (p1 - p0) * share, dt = (t1 - t0) * share;
+                        p0 += dp;
+                        p1 -= dp;
+                        t0 += dt;
+                        t1 -= dt;
+                    }
+                }
+                emit(p0, t0);
+                emit({p1.x, p0.y}, {t1.x, t0.y});
+                emit(p1, t1);
+                emit(p0, t0);
+                emit(p1, t1);
+                emit({p0.x, p1.y}, {t0.x, t1.y});
             }
             pen.x += fonts.Advance(item.font, cp, size);
         }
@@ -305,7 +360,8 @@ void GlRenderer::DrawUi(Engine& engine, const UiDrawList& list, const FrameView*
             const Matrix4 toOut = canvasMatrix * item.transform;
             if (item.kind == UiDrawKind::Text) {
                 useBatch(texture, sdf);
-                AppendText(item, toOut, vertices);
+                AppendText(item, toOut, vertices, matrix,
+                           Vector2(static_cast<float>(width), static_cast<float>(height)));
             } else if (sprite != nullptr && sprite->plainMiddle && !ink &&
                        item.imageType == ImageType::Simple) {
                 // Sampling a texture is most of what a software rasteriser spends on a panel:

@@ -314,6 +314,71 @@ TEST_F(RenderTest, TextKeepsTheFaintOuterEdgeOfItsGlyphs) {
     EXPECT_GT(margin, solid);
 }
 
+// Glyph quads leave out the margin texels that nothing is drawn in at their size on screen: the
+// picture is the one the whole quads give, for screen texts from tiny to huge, turned, and for
+// the world's labels in perspective (within the last bits of the interpolation).
+TEST_F(RenderTest, GlyphsDrawnWithoutTheirEmptyMarginsLookAsOnTheirWholeQuads) {
+    MakeCamera({0, 2, -6}, {0, 1, 0});
+    // Labels in the world: one facing the camera, one turned well away from it.
+    for (const float turn : {0.0f, 60.0f}) {
+        GameObject* go = engine.CreateGameObject("World label");
+        auto* canvas = go->AddComponent<Canvas>();
+        canvas->renderMode = RenderMode::WorldSpace;
+        canvas->GetRectTransform()->SetSizeDelta({300, 150});
+        go->transform()->SetPosition({turn > 0 ? 1.2f : -1.2f, turn > 0 ? 0.5f : 2.0f, 0});
+        go->transform()->SetRotation(EulerToQuaternion({0, turn, 0}));
+        go->transform()->SetLocalScale(Vector3(0.01f));
+        GameObject* label = engine.CreateGameObject("Text", go->transform());
+        label->AddComponent<RectTransform>()->SetSizeDelta({300, 150});
+        auto* text = label->AddComponent<Text>();
+        text->text = "+25";
+        text->fontSize = 120;
+        text->color = Color::white;
+    }
+    GameObject* root = engine.CreateGameObject("Sizes");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasScaler>();
+    const struct {
+        float size, angle;
+        Vector2 at;
+    } labels[] = {{9, 0, {0, 440}},   {14, 0, {0, 410}},   {24, 0, {0, 370}},   {40, 0, {0, 310}},
+                  {70, 30, {0, 200}}, {140, 0, {0, -260}}, {260, -8, {0, -420}}};
+    for (const auto& l : labels) {
+        GameObject* go = engine.CreateGameObject("Label", root->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->SetSizeDelta({540, l.size * 1.4f});
+        rt->SetAnchoredPosition(l.at);
+        go->transform()->SetLocalRotation(EulerToQuaternion({0, 0, l.angle}));
+        auto* text = go->AddComponent<Text>();
+        text->text = "Sg8@%";
+        text->fontSize = l.size;
+        text->color = Color(0.1f, 0.1f, 0.2f);
+    }
+    for (const float scale : {1.0f, 0.6f}) {
+        SCOPED_TRACE("3D pass at " + std::to_string(scale));
+        app->Resolution().Force(scale);
+        app->Renderer().SetTightGlyphQuads(false);
+        Render(2);
+        const std::vector<uint8_t> whole = pixels;
+        int ink = 0;
+        for (size_t i = 0; i + 2 < whole.size(); i += 4) ink += whole[i] + whole[i + 1] < 120;
+        ASSERT_GT(ink, 5000) << "the labels were not drawn";
+        app->Renderer().SetTightGlyphQuads(true);
+        Render(1);
+        int differing = 0, largest = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const int d = std::abs(int(pixels[i]) - int(whole[i]));
+            differing += d > 0;
+            largest = std::max(largest, d);
+        }
+        // Where the two quads' halves meet the interpolation differs in its last bits, which
+        // the steep edge of a large glyph can show in a pixel or two; a margin cut too far
+        // changes the faint edges of whole glyphs.
+        EXPECT_LE(largest, 24);
+        EXPECT_LE(differing, 60);
+    }
+}
+
 // A nine-slice panel whose middle is one colour has that middle painted as a plain colour, tinted
 // like the rest; a middle that only looks plain, with a different ring of texels around it, is
 // still sampled, since filtering blends that ring into the middle's edge.
