@@ -59,6 +59,8 @@ void RoadBotSense::Scan(eng::Engine& engine) {
     rollers.clear();
     nearby.clear();
     nearbyKnown = false;
+    seen.clear();
+    seenKnown = false;
     auto add = [this](Kind kind, eng::GameObject* o, float halfWidth, float value) {
         items.push_back({kind, o, halfWidth, value});
     };
@@ -164,10 +166,25 @@ float RoadBotSense::WantedSide() const {
         nearZ0 = z0;
         nearZ1 = z1;
         nearbyKnown = true;
+        seenKnown = false;
     }
-    for (uint32_t index : nearby) {
-        const Item& item = items[index];
-        const eng::GameObject* o = item.object.Get();
+    // Most frames neither make nor remove an object: while the registry holds the same objects,
+    // the gathered items are the very objects found last frame.
+    const eng::ObjectRegistry* registry = eng::ObjectRegistry::Current();
+    if (!seenKnown || registry != seenRegistry ||
+        (registry && (registry->Epoch() != seenEpoch || registry->AddCount() != seenAdded ||
+                      registry->LiveCount() != seenLive))) {
+        seen.resize(nearby.size());
+        for (size_t k = 0; k < nearby.size(); ++k) seen[k] = items[nearby[k]].object.Get();
+        seenRegistry = registry;
+        seenEpoch = registry ? registry->Epoch() : 0;
+        seenAdded = registry ? registry->AddCount() : 0;
+        seenLive = registry ? registry->LiveCount() : 0;
+        seenKnown = true;
+    }
+    for (size_t k = 0; k < nearby.size(); ++k) {
+        const Item& item = items[nearby[k]];
+        const eng::GameObject* o = seen[k];
         if (o == nullptr || o->IsDestroying()) continue;
         const eng::Vector3 d = o->transform()->GetPosition() - origin;
         const float ahead = glm::dot(d, forward);

@@ -68,4 +68,12 @@ private:
     mutable std::vector<uint32_t> nearby;
     mutable int nearX0 = 0, nearX1 = -1, nearZ0 = 0, nearZ1 = -1;
     mutable bool nearbyKnown = false;
+    // For each of `nearby`, its object (null once gone) as found while the registry held what
+    // it holds now: the registry, its engine's epoch, how many objects it ever took and holds.
+    mutable std::vector<const eng::GameObject*> seen;
+    mutable const eng::ObjectRegistry* seenRegistry = nullptr;
+    mutable uint32_t seenEpoch = 0;
+    mutable uint64_t seenAdded = 0;
+    mutable size_t seenLive = 0;
+    mutable bool seenKnown = false;
 };

@@ -45,6 +45,28 @@ TEST_F(RoadBotSenseTest, TheLanesFollowTheRoadsLimit) {
     }
 }
 
+TEST_F(RoadBotSenseTest, AnItemDestroyedSinceTheLastFrameIsNoLongerSteeredRound) {
+    // The bot keeps the objects it found while the scene neither gains nor loses one; an
+    // obstacle gone since must be forgotten, also when new objects took its place and the scene
+    // holds as many objects as before (they may even sit where the obstacle's memory was).
+    Build();
+    RoadBotSense sense;
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced);
+        eng::GameObject* obstacle = Place(ObjectAt(MapObjectType::tru_can_static, RigZ() + 8.0f));
+        const eng::Vector3 where = obstacle->transform()->GetPosition();
+        Step();
+        sense.Scan(engine);
+        ASSERT_GT(std::fabs(sense.WantedSide()), 0.5f) << "the obstacle ahead is not steered round";
+        const size_t before = eng::ObjectRegistry::Current()->LiveCount();
+        eng::Destroy(obstacle);
+        Step();
+        while (replaced && eng::ObjectRegistry::Current()->LiveCount() < before)
+            engine.CreateGameObject("Stand-in")->transform()->SetPosition(where);
+        EXPECT_EQ(sense.WantedSide(), 0.0f) << "a destroyed obstacle is still steered round";
+    }
+}
+
 TEST_F(RoadBotSenseTest, ANewScanSeesItemsCreatedSinceTheLastOne) {
     Build();
     RoadBotSense sense;
