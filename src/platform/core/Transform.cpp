@@ -214,7 +214,38 @@ Vector3 Transform::Up() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
+    // The node's own origin (a trigger volume's centre, mostly) is its world position whenever
+    // the matrix would give exactly that. The product adds each of the first three columns times
+    // +0 (signed zeros while those columns are finite) to the last column, and that column is
+    // never -0 (a translation adds +0 to each value, and every level adds its parent's column
+    // last), so the sum is the last column to the bit unless that is NaN. The position is worked
+    // out without the node's own matrix (a ball's volume is read every pass, and nothing else
+    // reads its matrix), and bounds on what the columns are made of show them finite.
+    if (worldDirty && SameBits(p, Vector3(0.0f))) {
+        const Vector3 at = GetPosition();
+        if (worldDirty && at == at && ColumnsSurelyFinite()) return at;
+    }
     return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
+}
+
+bool Transform::ColumnsSurelyFinite() const {
+    // With every entry of the parent's matrix and the node's scale at most 1e18, a rotation of
+    // components at most 2 (matrix entries at most 17) and a finite position, each entry of the
+    // world matrix is below 4 * 1e18 * 17e18 ~ 7e37. Every bound is tested whatever the others
+    // say (NaN fails each), so the tests are a few vector compares rather than a chain of branches.
+    constexpr float kBound = 1e18f;
+    bool tame = true;
+    for (int k = 0; k < 3; ++k) {
+        tame &= std::fabs(localPosition[k]) <= std::numeric_limits<float>::max();
+        tame &= std::fabs(localScale[k]) <= kBound;
+    }
+    for (int k = 0; k < 4; ++k) tame &= std::fabs(localRotation[k]) <= 2.0f;
+    if (parent) {
+        // Clean: GetPosition has just worked it out.
+        const float* entries = &parent->worldMatrix[0][0];
+        for (int k = 0; k < 16; ++k) tame &= std::fabs(entries[k]) <= kBound;
+    }
+    return tame;
 }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));

@@ -100,6 +100,9 @@ private:
     // A new version; a watched transform tells the trigger world.
     void BumpVersion();
     void DetachFromParent();
+    // True when the world matrix's columns are surely finite, so that the node's origin in the
+    // world is its position to the bit (see TransformPoint).
+    bool ColumnsSurelyFinite() const;
 
     GameObject* owner;
     Transform* parent = nullptr;

@@ -17,6 +17,14 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// Bit for bit, except that any NaN matches any NaN: which operand's NaN a sum passes on is up to
+// the compiler's order of operands.
+bool SameBitsOrNaN(const Vector3& a, const Vector3& b) {
+    for (int k = 0; k < 3; ++k)
+        if (!(std::isnan(a[k]) && std::isnan(b[k])) && !SameBits(a[k], b[k])) return false;
+    return true;
+}
+
 void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
@@ -246,9 +254,9 @@ TEST_F(TransformTest, EulerAnglesOfNoTurnAreTheIdentityTheFullConversionGives) {
 }
 
 TEST_F(TransformTest, PositionReadOnItsOwnIsTheMatrixColumnToTheBit) {
-    // A node asked only where it is works its position out without building its matrix. The
-    // answer must be the matrix's own for every value a placement can hold: signed zeros, tiny
-    // and huge values, and non-finite ones.
+    // A node asked only where it is, or where its own origin lies, works that out without
+    // building its matrix. The answer must be the matrix's own for every value a placement can
+    // hold: signed zeros, tiny and huge values, and non-finite ones, on the node or its parent.
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float tiny = std::numeric_limits<float>::denorm_min();
@@ -259,30 +267,46 @@ TEST_F(TransformTest, PositionReadOnItsOwnIsTheMatrixColumnToTheBit) {
         Quaternion(1, 0, 0, 0),           Quaternion(1, -0.0f, -0.0f, -0.0f),
         EulerToQuaternion({0, 180, 0}),   EulerToQuaternion({90, 0, 0}),
         EulerToQuaternion({12, -70, 33}), Quaternion(nan, 0, 0, 0)};
-    const Vector3 scales[] = {{1, 1, 1}, {-1, 0, 2}, {inf, 1, 1}, {nan, 1, 1}};
-    Transform* parent = engine.CreateGameObject("parent")->transform();
+    const Vector3 scales[] = {{1, 1, 1}, {-1, 0, 2}, {1e10f, 1, 1}, {inf, 1, 1}, {nan, 1, 1}};
+    const Vector3 parentScales[] = {{2, -0.5f, 1}, {1e30f, 1, 1}, {inf, 1, 1}};
+    // Under a grandparent too, all of it at -0 where it can be, so that a zero reaches the
+    // node's column through every level.
+    Transform* top = engine.CreateGameObject("top")->transform();
+    top->SetLocalPosition({-0.0f, -0.0f, -0.0f});
+    top->SetLocalScale({-1, -1, -1});
+    Transform* parent = engine.CreateGameObject("parent", top)->transform();
     parent->SetLocalPosition({-0.0f, 5, 1e-3f});
     parent->SetLocalEulerAngles({0, -90, 20});
-    parent->SetLocalScale({2, -0.5f, 1});
-    for (Transform* under : {static_cast<Transform*>(nullptr), parent}) {
-        Transform* node = engine.CreateGameObject("node", under)->transform();
-        for (const Vector3& p : positions)
-            for (const Quaternion& q : rotations)
-                for (const Vector3& s : scales) {
-                    SCOPED_TRACE(testing::Message()
-                                 << (under ? "under a parent: " : "root: ") << p.x << " " << p.y
-                                 << " " << p.z << " / " << q.w << " " << q.y << " / " << s.x << " "
-                                 << s.y);
-                    node->SetLocalPosition({7, 7, 7});
-                    node->SetLocalPosition(p);
-                    node->SetLocalRotation(q);
-                    node->SetLocalScale(s);
-                    const Vector3 read = node->GetPosition();
-                    const Vector3 again = node->GetPosition();
-                    const Vector3 column(node->LocalToWorldMatrix()[3]);
-                    EXPECT_TRUE(SameBits(read, column));
-                    EXPECT_TRUE(SameBits(again, column));
-                }
+    for (const Vector3& parentScale : parentScales) {
+        parent->SetLocalScale(parentScale);
+        for (Transform* under : {static_cast<Transform*>(nullptr), parent}) {
+            Transform* node = engine.CreateGameObject("node", under)->transform();
+            for (const Vector3& p : positions)
+                for (const Quaternion& q : rotations)
+                    for (const Vector3& s : scales) {
+                        SCOPED_TRACE(testing::Message()
+                                     << (under ? "under a parent: " : "root: ") << parentScale.x
+                                     << " / " << p.x << " " << p.y << " " << p.z << " / " << q.w
+                                     << " " << q.y << " / " << s.x << " " << s.y);
+                        node->SetLocalPosition({7, 7, 7});
+                        node->SetLocalPosition(p);
+                        node->SetLocalRotation(q);
+                        node->SetLocalScale(s);
+                        const Vector3 read = node->GetPosition();
+                        const Vector3 again = node->GetPosition();
+                        const Vector3 origin = node->TransformPoint(Vector3(0.0f));
+                        const Matrix4& m = node->LocalToWorldMatrix();
+                        EXPECT_TRUE(SameBits(read, Vector3(m[3])));
+                        EXPECT_TRUE(SameBits(again, Vector3(m[3])));
+                        EXPECT_TRUE(SameBitsOrNaN(origin, Vector3(m * Vector4(0, 0, 0, 1))));
+                        // The origin asked first, with no position kept.
+                        node->SetLocalPosition({7, 7, 7});
+                        node->SetLocalPosition(p);
+                        const Vector3 first = node->TransformPoint(Vector3(0.0f));
+                        EXPECT_TRUE(SameBitsOrNaN(
+                            first, Vector3(node->LocalToWorldMatrix() * Vector4(0, 0, 0, 1))));
+                    }
+        }
     }
 }
 
