@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,9 +76,24 @@ public:
         const std::function<std::optional<T>(const Json&, const std::string&, E)>& readEntry);
 
     static std::string Describe(const Json& value);
-    static std::string At(const std::string& path, const char* key) { return path + "." + key; }
+    // Built in one string: a reader names the path of every entry it reads, in case one is bad.
+    static std::string At(const std::string& path, const char* key) {
+        const size_t length = std::char_traits<char>::length(key);
+        std::string out;
+        out.reserve(path.size() + 1 + length);
+        out.append(path).append(1, '.').append(key, length);
+        return out;
+    }
     static std::string At(const std::string& path, size_t index) {
-        return path + "[" + std::to_string(index) + "]";
+        char digits[24];
+        const char* last = std::to_chars(digits, digits + sizeof digits, index).ptr;
+        std::string out;
+        out.reserve(path.size() + 2 + static_cast<size_t>(last - digits));
+        out.append(path)
+            .append(1, '[')
+            .append(digits, static_cast<size_t>(last - digits))
+            .append(1, ']');
+        return out;
     }
 
 private:
