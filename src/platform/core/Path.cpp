@@ -82,7 +82,27 @@ Vector3 Path::PointAtRaw(float u) const {
                    (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
 }
 
-void Path::SampleAtPercentage(float percentage, Vector3* point, float* raw) const {
+size_t Path::EntryNotBelow(float target, size_t* hint) const {
+    const size_t n = table.size();
+    // The table never falls, so an entry not below the target with the one before it below is
+    // the very one a whole search finds. (A chord that is not a number makes the length one too,
+    // and then every target; no entry is below such a target, and both ways end at entry 1.)
+    if (hint) {
+        for (size_t h = std::max<size_t>(*hint, 1), tries = 0; tries < 2 && h < n; ++h, ++tries) {
+            if (!(table[h] < target) && (h == 1 || table[h - 1] < target)) {
+                *hint = h;
+                return h;
+            }
+        }
+    }
+    auto it = std::lower_bound(table.begin() + 1, table.end(), target);
+    if (it == table.end()) --it;
+    const size_t hi = static_cast<size_t>(it - table.begin());
+    if (hint) *hint = hi;
+    return hi;
+}
+
+void Path::SampleAtPercentage(float percentage, Vector3* point, float* raw, size_t* hint) const {
     percentage = std::clamp(percentage, 0.0f, 1.0f);
     if (table.size() < 2 || length <= 0.0f) {
         if (raw) *raw = percentage;
@@ -90,9 +110,7 @@ void Path::SampleAtPercentage(float percentage, Vector3* point, float* raw) cons
         return;
     }
     const float target = percentage * length;
-    auto it = std::lower_bound(table.begin() + 1, table.end(), target);
-    if (it == table.end()) --it;
-    const size_t hi = static_cast<size_t>(it - table.begin());
+    const size_t hi = EntryNotBelow(target, hint);
     const float a = table[hi - 1];
     const float b = table[hi];
     const float f = b > a ? std::clamp((target - a) / (b - a), 0.0f, 1.0f) : 1.0f;

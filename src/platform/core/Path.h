@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -35,10 +36,16 @@ public:
     // steps of the fraction are exactly equal distances however unevenly the waypoints are
     // spaced (the curve's own parameter speed varies a lot between samples on such paths).
     Vector3 PointAtPercentage(float percentage) const;
-    // Both at once (one table search).
-    void SampleAtPercentage(float percentage, Vector3* point, float* raw) const;
+    // Both at once (one table search). A tween asks for points a step apart, frame after frame:
+    // `hint`, when given, keeps where the last search ended, and the search looks there and one
+    // interval on before it looks through the whole table. The answer is the same either way.
+    void SampleAtPercentage(float percentage, Vector3* point, float* raw,
+                            size_t* hint = nullptr) const;
 
 private:
+    // The first table entry past 0 not below `target` (the last entry when all are below).
+    size_t EntryNotBelow(float target, size_t* hint) const;
+
     PathType type = PathType::CatmullRom;
     // Catmull-Rom: the waypoints with a phantom point at each end. Bézier: P0 then the triples.
     std::vector<Vector3> points;

@@ -149,6 +149,7 @@ private:
     bool built = false;
     Vector3 builtFrom{0.0f};
     eng::Path path;
+    size_t searchHint = 1;  // where the last step's point lay in the path's table
 };
 
 }  // namespace eng

@@ -194,6 +194,7 @@ void PathTarget::Build(const Vector3& from) {
             "Bezier path: waypoints after the start must come in threes (point, two "
             "control points); the last incomplete group is ignored");
     path = eng::Path(type, std::move(points), resolution);
+    searchHint = 1;
     built = true;
     builtFrom = from;
 }
@@ -211,7 +212,7 @@ const eng::Path* PathTarget::GetPath() {
 void PathTarget::Apply(float fraction, int /*extraLoops*/) {
     Vector3 p(0.0f);
     float u = 0.0f;
-    path.SampleAtPercentage(fraction, &p, &u);
+    path.SampleAtPercentage(fraction, &p, &u, &searchHint);
     Transform* parent = transform->GetParent();
     bool facesAhead = false;
     Quaternion heading = IdentityRotation();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "SceneFixture.h"
@@ -66,6 +68,39 @@ TEST(PathSampling, EqualPercentageStepsAreEqualDistances) {
     EXPECT_EQ(path.RawAtPercentage(0.0f), 0.0f);
     EXPECT_EQ(path.RawAtPercentage(1.0f), 1.0f);
     EXPECT_LT(Gap(path.PointAtPercentage(1.0f), UnevenRoad().back()), 1e-5f);
+}
+
+// A tween keeps where its last point lay in the table; whatever that is (the same interval, the
+// next, far behind or ahead, past the end of the table), the answer is the whole search's to the
+// bit, on runs of equal entries (repeated waypoints) too.
+TEST(PathSampling, ASearchFromTheLastPlaceAnswersAsAWholeSearch) {
+    std::vector<Vector3> road = UnevenRoad();
+    road.insert(road.begin() + 3, road[3]);  // a waypoint twice: chords of length 0
+    road.insert(road.begin(), road.front());
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<Path> paths = {
+        Path(PathType::CatmullRom, road, 10),
+        Path(PathType::CubicBezier, {{0, 0, 0}, {6, 0, 0}, {0, 3, 0}, {6, 3, 0}}, 30),
+        Path(PathType::CatmullRom, {{0, 0, 0}, {0, 0, inf}, {1, 0, 2}}, 10),
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> walk;
+    for (int i = 0; i <= 300; ++i) walk.push_back(static_cast<float>(i) / 300.0f);
+    for (float f : {0.9f, 0.1f, 0.1f, 0.55f, 0.0f, 1.0f, 1.0f, 0.3f, -1.0f, 2.0f, nan, 0.7f})
+        walk.push_back(f);
+    for (size_t k = 0; k < paths.size(); ++k) {
+        for (size_t start : {size_t{0}, size_t{1}, size_t{1} << 20}) {
+            size_t hint = start;
+            for (float f : walk) {
+                Vector3 p(0.0f), q(0.0f);
+                float u = 0.0f, v = 0.0f;
+                paths[k].SampleAtPercentage(f, &p, &u);
+                paths[k].SampleAtPercentage(f, &q, &v, &hint);
+                ASSERT_EQ(std::memcmp(&p, &q, sizeof p), 0) << "path " << k << " at " << f;
+                ASSERT_EQ(std::memcmp(&u, &v, sizeof u), 0) << "path " << k << " at " << f;
+            }
+        }
+    }
 }
 
 TEST(PathSampling, DegenerateInputs) {
