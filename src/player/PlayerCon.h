@@ -9,6 +9,7 @@
 #include "platform/core/AnimationCurve.h"
 #include "platform/core/Object.h"
 #include "platform/core/Prefab.h"
+#include "player/HeadingTurn.h"
 #include "player/PlayerLinks.h"
 #include "player/PlayerNode.h"
 
@@ -57,6 +58,8 @@ public:
 
     // While above 0.01 a power boost is running; follows the boost's 1 → 0 progress.
     float PowerTimeLeft = 0.0f;
+    // The rig's heading as a turn, shared by the camera and the ball's upright node.
+    HeadingTurn heading;
     // While set, blue orbs and swallowed balls fill the power bar.
     bool IsPowerUpOnOrb = true;
 

@@ -61,7 +61,8 @@ void PlayerRunningState::RotateHandler(PlayerCon& playerCon) {
 
 void PlayerRunningState::OnHeightControlHandle(PlayerCon& playerCon) {
     const eng::Vector3 rig = playerCon.transform()->GetEulerAngles();
-    if (eng::Transform* t = playerCon.ballHeightControlRoot.get()) t->SetEulerAngles({0, rig.y, 0});
+    if (eng::Transform* t = playerCon.ballHeightControlRoot.get())
+        t->SetRotation(playerCon.heading.Of(rig.y));
     // The top keeps its own heading: only that angle of it is worked out.
     if (eng::Transform* t = playerCon.ballHeightControlTop.get())
         t->SetEulerAngles({rig.x, eng::QuaternionToEulerY(t->GetRotation()), 0});

@@ -70,7 +70,10 @@ void CameraCon::CamFollow() {
     // Only the heading is kept (the pitch is ours, the roll none), so only it is worked out.
     node->SetRotation(eng::EulerToQuaternion(
         {followRotOffset, eng::QuaternionToEulerY(node->GetRotation()), 0.0f}));
-    rotateQuaternion = eng::EulerToQuaternion({0.0f, root->GetEulerAngles().y, 0.0f});
+    const float heading = root->GetEulerAngles().y;
+    PlayerCon* con = runningState.Get();
+    rotateQuaternion =
+        con ? con->heading.Of(heading) : eng::EulerToQuaternion({0.0f, heading, 0.0f});
     eng::Vector3 position = root->GetPosition() + rotateQuaternion * followOffset;
     targetFollowPos = rotateQuaternion * eng::Vec3::right * (RunnerSidePos() * followRatio);
     const float t = eng::Clamp(eng::Time::DeltaTime() * followSpeed, 0.0f, 1.0f);

@@ -1,16 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "PlayerFixture.h"
 #include "frame/AnimString.h"
 #include "frame/AssetHolder.h"
 #include "game/GameScene.h"
 #include "platform/core/Input.h"
 #include "platform/core/render/TrailRenderer.h"
+#include "player/HeadingTurn.h"
 #include "player/PlayerBonusState.h"
 #include "player/PlayerIdleState.h"
 
 namespace player_test {
 namespace {
+
+TEST(HeadingTurnTest, AnswersEveryHeadingWithItsOwnTurnToTheBit) {
+    // The heading asked again, another one, the same angle with the other zero's sign, one past
+    // a full turn and back to the first: each must be the conversion's own turn, bit for bit.
+    HeadingTurn turn;
+    for (const float yaw : {10.0f, 10.0f, 200.5f, -0.0f, 0.0f, 370.0f, 10.0f}) {
+        SCOPED_TRACE(yaw);
+        const eng::Quaternion want = eng::EulerToQuaternion({0.0f, yaw, 0.0f});
+        const eng::Quaternion got = turn.Of(yaw);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+            << got.w << " " << got.y << " vs " << want.w << " " << want.y;
+    }
+}
 
 class RecordingState : public PlayerState {
 public:
