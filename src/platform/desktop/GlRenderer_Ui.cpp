@@ -60,6 +60,18 @@ int GlyphMarginToLeaveOut(const Vector2 (&corner)[4], Vector2 texels) {
                       FontAtlas::kPadding);
 }
 
+// The two triangles of a quad from corner p0 to p1, with atlas coordinates t0 to t1: images and
+// glyphs split theirs along the same diagonal.
+template <typename Emit>
+void EmitQuad(Emit& emit, Vector2 p0, Vector2 p1, Vector2 t0, Vector2 t1) {
+    emit(p0, t0);
+    emit({p1.x, p0.y}, {t1.x, t0.y});
+    emit(p1, t1);
+    emit(p0, t0);
+    emit(p1, t1);
+    emit({p0.x, p1.y}, {t0.x, t1.y});
+}
+
 }  // namespace
 
 void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut,
@@ -71,12 +83,7 @@ void GlRenderer::AppendImage(const UiDrawItem& item, const Matrix4& toOut,
         out.push_back({o.x, o.y, o.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
     };
     auto quad = [&](Vector2 p0, Vector2 p1, Vector2 t0, Vector2 t1) {
-        emit(p0, t0);
-        emit({p1.x, p0.y}, {t1.x, t0.y});
-        emit(p1, t1);
-        emit(p0, t0);
-        emit(p1, t1);
-        emit({p0.x, p1.y}, {t0.x, t1.y});
+        EmitQuad(emit, p0, p1, t0, t1);
     };
     const SpriteImage* image =
         item.sprite.empty() || IsRenderTarget(item.sprite) ? nullptr : sprites.Find(item.sprite);
@@ -203,12 +210,7 @@ void GlRenderer::AppendText(const UiDrawItem& item, const Matrix4& toOut,
                         t1 -= dt;
                     }
                 }
-                emit(p0, t0);
-                emit({p1.x, p0.y}, {t1.x, t0.y});
-                emit(p1, t1);
-                emit(p0, t0);
-                emit(p1, t1);
-                emit({p0.x, p1.y}, {t0.x, t1.y});
+                EmitQuad(emit, p0, p1, t0, t1);
             }
             pen.x += fonts.Advance(item.font, cp, size);
         }
