@@ -52,23 +52,35 @@ private:
         if (p != end && Blank(*p)) SkipBlankRun();
     }
 
-    [[gnu::noinline]] void SkipBlankRun() {
 #if defined(__SSE2__)
-        // Our files are indented, so the blanks after a line break come sixteen at a time.
+    // Moves p sixteen bytes at a time up to the first byte `stops` marks in its mask (one bit a
+    // byte); false when fewer than sixteen bytes are left to look at, for the caller to finish.
+    template <typename Stops>
+    bool SkipToStop(Stops stops) {
         while (end - p >= 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i blank =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
-                             _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
-            const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
-            if (others != 0) {
-                p += __builtin_ctz(others);
-                return;
+            if (const unsigned found = stops(bytes)) {
+                p += __builtin_ctz(found);
+                return true;
             }
             p += 16;
         }
+        return false;
+    }
+#endif
+
+    [[gnu::noinline]] void SkipBlankRun() {
+#if defined(__SSE2__)
+        // Our files are indented, so the blanks after a line break come sixteen at a time.
+        if (SkipToStop([](__m128i bytes) {
+                const __m128i blank =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')),
+                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                                 _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t'))));
+                return ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+            }))
+            return;
 #endif
         while (p != end && Blank(*p)) ++p;
     }
@@ -76,20 +88,15 @@ private:
     // Moves p past the bytes a string holds as they stand (see kPlainInString).
     void SkipPlain() {
 #if defined(__SSE2__)
-        while (end - p >= 16) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            // A signed compare below 0x20 also catches every byte from 0x80 up.
-            const __m128i stop =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
-                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
-                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
-            const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(stop));
-            if (found != 0) {
-                p += __builtin_ctz(found);
-                return;
-            }
-            p += 16;
-        }
+        if (SkipToStop([](__m128i bytes) {
+                // A signed compare below 0x20 also catches every byte from 0x80 up.
+                const __m128i stop =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')),
+                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'))),
+                                 _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20)));
+                return static_cast<unsigned>(_mm_movemask_epi8(stop));
+            }))
+            return;
 #endif
         while (p != end && kPlainInString[static_cast<unsigned char>(*p)]) ++p;
     }
