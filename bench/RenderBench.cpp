@@ -5,7 +5,8 @@
 //
 // The busy frame is timed as the game draws it, the 3D pass's resolution following what frames
 // cost (its settled scale is the sceneScale counter), and again with the 3D pass held at full
-// resolution (BM_BusyRunFrameFullResolution) to show what the scale saves.
+// resolution (BM_BusyRunFrameFullResolution) and at a few lowered scales
+// (BM_BusyRunFrameAtScale) to show what the scale saves, or costs.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -90,14 +91,15 @@ BENCHMARK(BM_ClearAndSwap)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BusyRunFrame(benchmark::State& state, bool fullResolution) {
+// A forced scale above 0 holds the 3D pass there; 0 lets it follow what frames cost.
+void BusyRunFrame(benchmark::State& state, float forcedScale) {
     Window w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true);
     if (!w.app) {
         state.SkipWithError(("no GL context: " + w.error).c_str());
         return;
     }
     eng::DynamicResolution& resolution = w.app->Resolution();
-    if (fullResolution) resolution.Force(1.0f);
+    if (forcedScale > 0) resolution.Force(forcedScale);
     // Glyphs baked, meshes uploaded, sparks out, and the 3D pass's scale settled: it has held
     // for longer than the dynamic resolution waits before a step up (a scale that still moves
     // after that is reported by scaleChanges). On a busy machine that can take a while.
@@ -135,7 +137,7 @@ void BusyRunFrame(benchmark::State& state, bool fullResolution) {
 }
 
 void BM_BusyRunFrame(benchmark::State& state) {
-    BusyRunFrame(state, false);
+    BusyRunFrame(state, 0.0f);
 }
 BENCHMARK(BM_BusyRunFrame)
     ->Args({540, 960})
@@ -144,11 +146,25 @@ BENCHMARK(BM_BusyRunFrame)
     ->UseRealTime();
 
 void BM_BusyRunFrameFullResolution(benchmark::State& state) {
-    BusyRunFrame(state, true);
+    BusyRunFrame(state, 1.0f);
 }
 BENCHMARK(BM_BusyRunFrameFullResolution)
     ->Args({540, 960})
     ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The busy frame at 1080 x 1920 held at a few lowered scales (full resolution is the entry
+// above): what a lowered scale costs once its
+// stretch onto the window is paid for (the numbers the dynamic resolution has to find out for
+// itself, frame by frame).
+void BM_BusyRunFrameAtScale(benchmark::State& state) {
+    BusyRunFrame(state, static_cast<float>(state.range(2)) / 100.0f);
+}
+BENCHMARK(BM_BusyRunFrameAtScale)
+    ->Args({1080, 1920, 80})
+    ->Args({1080, 1920, 60})
+    ->Args({1080, 1920, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -11,17 +11,22 @@ DynamicResolution::DynamicResolution(const Settings& value) : settings(value) {
     settings.floor = std::clamp(settings.floor, 0.1f, 1.0f);
     settings.step = std::clamp(settings.step, 0.01f, 0.5f);
     settings.maxBackOff = std::max(settings.maxBackOff, 1);
+    settings.payShare = std::clamp(settings.payShare, 0.0, 1.0);
 }
 
 void DynamicResolution::Force(std::optional<float> value) {
     if (value) value = std::clamp(*value, settings.floor, 1.0f);
     forced = value;
+    // What was measured before says nothing about the frames after.
+    drop.reset();
+    sampleCount = next = cheapFrames = 0;
 }
 
 void DynamicResolution::SetFloor(float value) {
     value = std::clamp(value, 0.1f, 1.0f);
     if (value == settings.floor) return;
     settings.floor = value;
+    drop.reset();
     if (forced) forced = std::clamp(*forced, settings.floor, 1.0f);
     if (scale < settings.floor) ChangeTo(settings.floor);
 }
@@ -46,6 +51,8 @@ void DynamicResolution::Reset() {
     sampleCount = next = cheapFrames = settling = 0;
     backOff = 1;
     sinceRaise = -1;
+    drop.reset();
+    noLowerThan = 0.0f;
 }
 
 double DynamicResolution::Median() const {
@@ -62,6 +69,25 @@ void DynamicResolution::ChangeTo(float value) {
     settling = settings.settleFrames;
 }
 
+bool DynamicResolution::KeepLowered(double cost) {
+    const double share = scale / drop->from;
+    const double promised = drop->fromCost * (1.0 - share * share);
+    if (cost <= settings.budgetSeconds || drop->fromCost - cost >= settings.payShare * promised) {
+        drop.reset();
+        return true;
+    }
+    if (scale > settings.floor && !drop->triedFloor) {
+        drop->triedFloor = true;
+        ChangeTo(settings.floor);
+        return false;
+    }
+    noLowerThan = drop->from;
+    const float back = drop->from;
+    drop.reset();
+    ChangeTo(back);
+    return false;
+}
+
 float DynamicResolution::Report(double frameSeconds) {
     if (forced || !(frameSeconds >= 0)) return Scale();
     if (settling > 0) {
@@ -74,6 +100,7 @@ float DynamicResolution::Report(double frameSeconds) {
     if (sampleCount < kWindow) return scale;
 
     const double cost = Median();
+    if (drop && !KeepLowered(cost)) return scale;
     const double budget = settings.budgetSeconds;
     const float step = settings.step;
     // Whole steps, rounded so that 0.6 stays 0.6 in floats.
@@ -85,13 +112,15 @@ float DynamicResolution::Report(double frameSeconds) {
         sinceRaise = -1;
     }
     if (cost > budget) {
-        if (scale <= settings.floor) return scale;
+        const float lowest = Lowest();
+        if (scale <= lowest) return scale;
         if (sinceRaise >= 0) backOff = std::min(backOff * 2, settings.maxBackOff);
         sinceRaise = -1;
         const double wanted = scale * std::sqrt(budget * settings.aimShare / cost);
         float lower = std::floor(toSteps(wanted)) * step;
         lower = std::min(lower, scale - step);
-        ChangeTo(std::max(lower, settings.floor));
+        drop = Drop{scale, cost};
+        ChangeTo(std::max(lower, lowest));
         return scale;
     }
     if (scale >= 1.0f) return scale;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -17,6 +18,15 @@ namespace eng {
 // pixels. After each change the first frames are not counted (they still show the old size's
 // cost), and the margin between the two rules keeps it from going back and forth.
 //
+// A lowered scale is judged by what it saved, not by what it should have: the stretch onto the
+// window costs a software rasteriser a fixed share of every window pixel, and a filtered one can
+// cost more than the smaller pass saves (on llvmpipe at 1080 x 1920 a pass at 60 % costs more
+// than one at full resolution). Once the lowered scale has been measured, it stays only if the
+// frame now fits the budget or lost at least `payShare` of the cost the smaller pass promised to
+// take off. If not, the floor is tried once (an exact half is stretched pixel for pixel, far
+// cheaper), and if that does not pay either the scale goes back to where it was and does not
+// drop below it again for this window.
+//
 // A machine's speed can swing by half within a minute (other work on it, a laptop's clock), and
 // a step up taken in a fast moment is undone in the next slow one: a flicker the player sees. A
 // step up undone before it has lasted as long as the longest wait so makes the next one wait
@@ -32,6 +42,7 @@ public:
         int settleFrames = 6;       // frames not counted after a change
         int raiseAfterFrames = 45;  // cheap frames in a row before a step up
         int maxBackOff = 8;         // the longest wait after undone step ups, in raiseAfterFrames
+        double payShare = 0.25;     // of the promised saving a lowered scale must give
     };
 
     DynamicResolution();
@@ -55,11 +66,15 @@ public:
     // pixel for pixel into 2 x 2 blocks; a smaller window keeps 60 %, below which its world
     // turns to mush.
     static float FloorFor(int width, int height);
-    // Full resolution again, nothing measured (a new window size costs differently).
+    // Full resolution again, nothing measured and nothing learned (a new window size costs
+    // differently).
     void Reset();
 
     const Settings& GetSettings() const { return settings; }
     int Changes() const { return changes; }
+    // The lowest scale the frames may drop to now: the floor, or the scale a drop from which
+    // was found not to pay.
+    float Lowest() const { return std::max(settings.floor, noLowerThan); }
 
 private:
     static constexpr int kWindow = 8;  // frames whose median is compared with the budget
@@ -68,6 +83,9 @@ private:
     // Cheap frames in a row the next step up waits for now.
     int RaiseWait() const { return settings.raiseAfterFrames * backOff; }
     void ChangeTo(float value);
+    // Whether the scale just measured, lowered from `drop`, paid for itself; if not, the scale
+    // has already moved on (to the floor, or back where the drop came from).
+    bool KeepLowered(double cost);
 
     Settings settings;
     float scale = 1.0f;
@@ -80,6 +98,15 @@ private:
     int changes = 0;
     int backOff = 1;      // the wait before a step up, in raiseAfterFrames
     int sinceRaise = -1;  // frames counted since the last step up, until it has held
+
+    // A drop not yet judged: the scale it came from and the cost measured there.
+    struct Drop {
+        float from = 1.0f;
+        double fromCost = 0;
+        bool triedFloor = false;
+    };
+    std::optional<Drop> drop;
+    float noLowerThan = 0.0f;  // drops below this scale were found not to pay
 };
 
 }  // namespace eng

@@ -48,7 +48,9 @@ TEST(DynamicResolution, SettlesWithinTheBudgetOrAtTheFloorWithoutGoingBackAndFor
         {"just within the budget", {4.0, 12.5}, 1.0f, 1.0f, 0},
         {"full HD on two threads", {4.7, 16.0}, 0.6f, 0.95f, 4},
         {"pixels dominate", {1.0, 40.0}, 0.6f, 0.7f, 4},
-        {"nothing but the floor helps", {20.0, 10.0}, 0.6f, 0.6f, 4},
+        // The floor would take off only a sixth of what its pixels promise: not worth the
+        // softer world.
+        {"the scale does little", {20.0, 10.0}, 0.6f, 0.66f, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,10 +60,55 @@ TEST(DynamicResolution, SettlesWithinTheBudgetOrAtTheFloorWithoutGoingBackAndFor
         EXPECT_LE(run.scale, c.highest);
         EXPECT_LE(run.changes, c.maxChanges);
         EXPECT_LT(run.lastChange, 300) << "still changing late in the run";
-        if (run.scale > r.GetSettings().floor) {
+        if (run.scale > r.Lowest()) {
             EXPECT_LE(c.cost.At(run.scale), kBudget) << "settled over the budget";
         }
     }
+}
+
+// What a software rasteriser pays for a lowered scale: the smaller pass, and its stretch over
+// every pixel of the window, filtered at any share but exactly half.
+struct StretchedCost {
+    double fixedMs, pixelMs, stretchMs, filteredMs;
+    double At(float scale) const {
+        double ms = fixedMs + pixelMs * scale * scale;
+        if (scale < 1.0f) ms += stretchMs + (std::abs(scale - 0.5f) > 1e-4f ? filteredMs : 0.0);
+        return ms / 1000.0;
+    }
+};
+
+TEST(DynamicResolution, ALowerScaleThatDoesNotMakeFramesCheaperIsUndone) {
+    struct Case {
+        const char* name;
+        StretchedCost cost;
+        float settles;
+        int maxChanges;
+    } cases[] = {
+        // As llvmpipe at 1080 x 1920: every lowered scale costs more than full resolution.
+        {"every lowered scale costs more", {6.0, 12.0, 10.0, 7.0}, 1.0f, 3},
+        {"only the exact half pays", {4.0, 14.0, 4.0, 8.0}, 0.5f, 2},
+        {"the stretch is cheap", {2.0, 20.0, 1.0, 1.0}, 0.7f, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DynamicResolution r;
+        r.SetFloor(0.5f);
+        const Outcome run = Play(r, 3000, [&](int, float s) { return c.cost.At(s); });
+        EXPECT_FLOAT_EQ(run.scale, c.settles);
+        EXPECT_LE(run.changes, c.maxChanges);
+        EXPECT_LT(run.lastChange, 300) << "still changing late in the run";
+        EXPECT_LE(c.cost.At(run.scale), c.cost.At(1.0f)) << "slower than full resolution";
+    }
+    // What was learned holds for one window: a new size tries lowering again.
+    DynamicResolution r;
+    r.SetFloor(0.5f);
+    const StretchedCost costly{6.0, 12.0, 10.0, 7.0};
+    Play(r, 600, [&](int, float s) { return costly.At(s); });
+    ASSERT_EQ(r.Lowest(), 1.0f);
+    r.Reset();
+    EXPECT_FLOAT_EQ(r.Lowest(), r.GetSettings().floor);
+    const Outcome again = Play(r, 100, [&](int, float s) { return costly.At(s); });
+    EXPECT_GT(again.changes, 0);
 }
 
 TEST(DynamicResolution, ComesBackToFullResolutionWhenFramesAreCheapAgain) {
@@ -131,7 +178,7 @@ TEST(DynamicResolution, ForcedScaleHoldsAndIsClampedToTheFloor) {
     EXPECT_FLOAT_EQ(r.Scale(), r.GetSettings().floor);
     r.Force(std::nullopt);
     EXPECT_EQ(r.Scale(), 1.0f);
-    Play(r, 100, [](int, float) { return 0.050; });
+    Play(r, 100, [](int, float s) { return 0.080 * s * s; });
     EXPECT_FLOAT_EQ(r.Scale(), r.GetSettings().floor);
     r.Reset();
     EXPECT_EQ(r.Scale(), 1.0f);
@@ -151,7 +198,7 @@ TEST(DynamicResolution, TheFloorFollowsTheWindowSizeAndRaisesALowerScale) {
     }
     DynamicResolution r;
     r.SetFloor(0.5f);
-    Play(r, 400, [](int, float) { return 0.060; });
+    Play(r, 400, [](int, float s) { return 0.080 * s * s; });
     EXPECT_FLOAT_EQ(r.Scale(), 0.5f);
     r.SetFloor(0.6f);
     EXPECT_FLOAT_EQ(r.Scale(), 0.6f);

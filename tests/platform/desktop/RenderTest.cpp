@@ -730,9 +730,11 @@ TEST_F(RenderTest, LowSceneScaleKeepsTheBallNumberAndHudTextSharpAndComesBackToF
     };
     EXPECT_GT(clearlyDiffering(full, low), 200);
 
-    // Measured again: frames over the budget take it to the floor, cheap ones bring it back.
+    // Measured again: frames over the budget, whose cost a lowered scale takes off, take it to
+    // the floor; cheap ones bring it back.
     resolution.Force(std::nullopt);
-    for (int i = 0; i < 200; ++i) resolution.Report(0.040);
+    for (int i = 0; i < 200; ++i)
+        resolution.Report(0.040 * resolution.Scale() * resolution.Scale());
     ASSERT_FLOAT_EQ(resolution.Scale(), floor);
     Render();
     EXPECT_EQ(app->Renderer().Stats().sceneWidth, static_cast<int>(std::lround(540 * floor)));
