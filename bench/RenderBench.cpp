@@ -100,13 +100,15 @@ void BusyRunFrame(benchmark::State& state, float forcedScale) {
     }
     eng::DynamicResolution& resolution = w.app->Resolution();
     if (forcedScale > 0) resolution.Force(forcedScale);
-    // Glyphs baked, meshes uploaded, sparks out, and the 3D pass's scale settled: it has held
-    // for longer than the dynamic resolution waits before a step up (a scale that still moves
-    // after that is reported by scaleChanges). On a busy machine that can take a while.
+    // Glyphs baked, meshes uploaded, sparks out, and the 3D pass's scale settled: nothing is
+    // being tried out and it has held for longer than the dynamic resolution waits before a
+    // step up (a scale that still moves after that is reported by scaleChanges). On a busy
+    // machine that can take a while.
     const eng::DynamicResolution::Settings& rules = resolution.GetSettings();
     const int holdFrames = 2 * (rules.raiseAfterFrames + rules.settleFrames);
     int warmUp = 0, changesSeen = resolution.Changes(), heldSince = 0;
-    while (warmUp < 150 || (warmUp - heldSince < holdFrames && warmUp < 1500)) {
+    while (warmUp < 150 ||
+           ((warmUp - heldSince < holdFrames || resolution.Trying()) && warmUp < 1500)) {
         w.app->Frame(1.0f / 60);
         glFinish();
         ++warmUp;

@@ -19,6 +19,7 @@ void DynamicResolution::Force(std::optional<float> value) {
     forced = value;
     // What was measured before says nothing about the frames after.
     drop.reset();
+    ForgetJump();
     sampleCount = next = cheapFrames = 0;
 }
 
@@ -27,6 +28,7 @@ void DynamicResolution::SetFloor(float value) {
     if (value == settings.floor) return;
     settings.floor = value;
     drop.reset();
+    ForgetJump();
     if (forced) forced = std::clamp(*forced, settings.floor, 1.0f);
     if (scale < settings.floor) ChangeTo(settings.floor);
 }
@@ -53,6 +55,7 @@ void DynamicResolution::Reset() {
     sinceRaise = -1;
     drop.reset();
     noLowerThan = 0.0f;
+    ForgetJump();
 }
 
 double DynamicResolution::Median() const {
@@ -73,6 +76,10 @@ bool DynamicResolution::KeepLowered(double cost) {
     const double share = scale / drop->from;
     const double promised = drop->fromCost * (1.0 - share * share);
     if (cost <= settings.budgetSeconds || drop->fromCost - cost >= settings.payShare * promised) {
+        if (drop->triedFloor) {
+            jumpedFrom = drop->from;
+            climbsLeft = settings.climbTries;
+        }
         drop.reset();
         return true;
     }
@@ -110,6 +117,15 @@ float DynamicResolution::Report(double frameSeconds) {
     if (sinceRaise >= 0 && ++sinceRaise >= settings.raiseAfterFrames * settings.maxBackOff) {
         backOff = std::max(1, backOff / 2);
         sinceRaise = -1;
+        if (climbing) ForgetJump();
+    }
+    if (cost > budget && climbing) {
+        // Back where the jump to the floor came from, and still over: straight back down.
+        climbing = false;
+        sinceRaise = -1;
+        backOff = std::min(backOff * 2, settings.maxBackOff);
+        ChangeTo(settings.floor);
+        return scale;
     }
     if (cost > budget) {
         const float lowest = Lowest();
@@ -124,6 +140,18 @@ float DynamicResolution::Report(double frameSeconds) {
         return scale;
     }
     if (scale >= 1.0f) return scale;
+    if (jumpedFrom > scale) {
+        // The scales between were found not to pay: the climb is the whole jump or nothing.
+        if (climbsLeft == 0) return scale;
+        cheapFrames = cheapFrames + 1;
+        if (cheapFrames >= RaiseWait()) {
+            --climbsLeft;
+            climbing = true;
+            ChangeTo(jumpedFrom);
+            sinceRaise = 0;
+        }
+        return scale;
+    }
     const float higher = std::min(1.0f, (std::floor(toSteps(scale)) + 1) * step);
     const double expected = cost * (higher / scale) * (higher / scale);
     cheapFrames = expected <= budget * settings.raiseShare ? cheapFrames + 1 : 0;

@@ -25,7 +25,11 @@ namespace eng {
 // frame now fits the budget or lost at least `payShare` of the cost the smaller pass promised to
 // take off. If not, the floor is tried once (an exact half is stretched pixel for pixel, far
 // cheaper), and if that does not pay either the scale goes back to where it was and does not
-// drop below it again for this window.
+// drop below it again for this window. A scale the jump to the floor came from is tried again
+// once frames at the floor have fit the budget for the wait before a step up (a slow moment,
+// such as the first frames' shader builds, may have been what sent it down), the whole jump at
+// once, as the scales in between were found not to pay; one that still misses the budget goes
+// straight back to the floor, and after `climbTries` of those the floor stays.
 //
 // A machine's speed can swing by half within a minute (other work on it, a laptop's clock), and
 // a step up taken in a fast moment is undone in the next slow one: a flicker the player sees. A
@@ -43,6 +47,7 @@ public:
         int raiseAfterFrames = 45;  // cheap frames in a row before a step up
         int maxBackOff = 8;         // the longest wait after undone step ups, in raiseAfterFrames
         double payShare = 0.25;     // of the promised saving a lowered scale must give
+        int climbTries = 2;         // climbs back from a jump to the floor that may fail
     };
 
     DynamicResolution();
@@ -75,6 +80,11 @@ public:
     // The lowest scale the frames may drop to now: the floor, or the scale a drop from which
     // was found not to pay.
     float Lowest() const { return std::max(settings.floor, noLowerThan); }
+    // Whether a change is still being tried out: a drop not yet judged, or a climb back from a
+    // jump to the floor still to come or not yet held.
+    bool Trying() const {
+        return drop.has_value() || climbing || (jumpedFrom > scale && climbsLeft > 0);
+    }
 
 private:
     static constexpr int kWindow = 8;  // frames whose median is compared with the budget
@@ -107,6 +117,15 @@ private:
     };
     std::optional<Drop> drop;
     float noLowerThan = 0.0f;  // drops below this scale were found not to pay
+    float jumpedFrom = 0.0f;   // the scale a kept jump to the floor came from
+    int climbsLeft = 0;        // tries left to climb back to it
+    bool climbing = false;     // back at jumpedFrom, not yet held
+    // Forgets a jump to the floor and the climbs back.
+    void ForgetJump() {
+        jumpedFrom = 0.0f;
+        climbsLeft = 0;
+        climbing = false;
+    }
 };
 
 }  // namespace eng

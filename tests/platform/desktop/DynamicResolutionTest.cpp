@@ -85,8 +85,12 @@ TEST(DynamicResolution, ALowerScaleThatDoesNotMakeFramesCheaperIsUndone) {
         int maxChanges;
     } cases[] = {
         // As llvmpipe at 1080 x 1920: every lowered scale costs more than full resolution.
+        // Where only the half pays, full resolution is tried again a bounded number of times.
         {"every lowered scale costs more", {6.0, 12.0, 10.0, 7.0}, 1.0f, 3},
-        {"only the exact half pays", {4.0, 14.0, 4.0, 8.0}, 0.5f, 2},
+        {"only the exact half pays",
+         {4.0, 14.0, 4.0, 8.0},
+         0.5f,
+         2 + 2 * DynamicResolution::Settings{}.climbTries},
         {"the stretch is cheap", {2.0, 20.0, 1.0, 1.0}, 0.7f, 2},
     };
     for (const Case& c : cases) {
@@ -109,6 +113,34 @@ TEST(DynamicResolution, ALowerScaleThatDoesNotMakeFramesCheaperIsUndone) {
     EXPECT_FLOAT_EQ(r.Lowest(), r.GetSettings().floor);
     const Outcome again = Play(r, 100, [&](int, float s) { return costly.At(s); });
     EXPECT_GT(again.changes, 0);
+}
+
+// A jump to the floor made in a slow moment (the first frames build their shaders) climbs back
+// the whole jump once the floor's frames fit; where full resolution still misses the budget it
+// tries a bounded number of times and then stays at the floor, still.
+TEST(DynamicResolution, AJumpToTheFloorClimbsBackWhenFullResolutionFitsAgain) {
+    const StretchedCost later{3.0, 9.0, 4.0, 12.0}, overFull{6.0, 12.0, 4.0, 12.0};
+    struct Case {
+        const char* name;
+        std::function<double(int, float)> cost;
+        float settles;
+        int maxChanges;
+    } cases[] = {
+        {"a slow start", [&](int i, float s) { return later.At(s) * (i < 60 ? 1.6 : 1.0); }, 1.0f,
+         4},
+        {"full resolution stays over the budget", [&](int, float s) { return overFull.At(s); },
+         0.5f, 2 + 2 * DynamicResolution::Settings{}.climbTries},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DynamicResolution r;
+        r.SetFloor(0.5f);
+        const Outcome run = Play(r, 4000, c.cost);
+        EXPECT_FLOAT_EQ(run.scale, c.settles);
+        EXPECT_GT(run.changes, 0);
+        EXPECT_LE(run.changes, c.maxChanges);
+        EXPECT_LT(run.lastChange, 1000) << "still changing late in the run";
+    }
 }
 
 TEST(DynamicResolution, ComesBackToFullResolutionWhenFramesAreCheapAgain) {
