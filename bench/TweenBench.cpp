@@ -34,7 +34,13 @@ void BM_TweenValue(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_TweenValue)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Compared with the reference library's figure below on medians of five: one run of either
+// moves by a third with whatever else the machine is doing.
+BENCHMARK(BM_TweenValue)
+    ->Arg(10000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 #ifdef SUMBALL_HAVE_TWEENY
 void BM_TweenyValue(benchmark::State& state) {
@@ -59,7 +65,11 @@ void BM_TweenyValue(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_TweenyValue)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenyValue)
+    ->Arg(10000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 #endif
 
 // A winding, climbing road of `points` waypoints about 3 units apart.
