@@ -12,6 +12,7 @@ DynamicResolution::DynamicResolution(const Settings& value) : settings(value) {
     settings.step = std::clamp(settings.step, 0.01f, 0.5f);
     settings.maxBackOff = std::max(settings.maxBackOff, 1);
     settings.payShare = std::clamp(settings.payShare, 0.0, 1.0);
+    settings.retryAfterFrames = std::max(settings.retryAfterFrames, 1);
 }
 
 void DynamicResolution::Force(std::optional<float> value) {
@@ -55,6 +56,7 @@ void DynamicResolution::Reset() {
     sinceRaise = -1;
     drop.reset();
     noLowerThan = 0.0f;
+    overAtLimit = retries = 0;
     ForgetJump();
 }
 
@@ -79,6 +81,8 @@ bool DynamicResolution::KeepLowered(double cost) {
         if (drop->triedFloor) {
             jumpedFrom = drop->from;
             climbsLeft = settings.climbTries;
+            // The floor pays now: a limit learned before no longer holds.
+            noLowerThan = 0.0f;
         }
         drop.reset();
         return true;
@@ -88,7 +92,9 @@ bool DynamicResolution::KeepLowered(double cost) {
         ChangeTo(settings.floor);
         return false;
     }
+    if (noLowerThan == drop->from) retries = std::min(retries + 1, 4);
     noLowerThan = drop->from;
+    overAtLimit = 0;
     const float back = drop->from;
     drop.reset();
     ChangeTo(back);
@@ -129,7 +135,15 @@ float DynamicResolution::Report(double frameSeconds) {
     }
     if (cost > budget) {
         const float lowest = Lowest();
-        if (scale <= lowest) return scale;
+        if (scale <= lowest) {
+            if (scale == noLowerThan && scale > settings.floor &&
+                ++overAtLimit >= settings.retryAfterFrames << retries) {
+                overAtLimit = 0;
+                drop = Drop{scale, cost, true};
+                ChangeTo(settings.floor);
+            }
+            return scale;
+        }
         if (sinceRaise >= 0) backOff = std::min(backOff * 2, settings.maxBackOff);
         sinceRaise = -1;
         const double wanted = scale * std::sqrt(budget * settings.aimShare / cost);
@@ -139,6 +153,7 @@ float DynamicResolution::Report(double frameSeconds) {
         ChangeTo(std::max(lower, lowest));
         return scale;
     }
+    overAtLimit = 0;
     if (scale >= 1.0f) return scale;
     if (jumpedFrom > scale) {
         // The scales between were found not to pay: the climb is the whole jump or nothing.

@@ -29,7 +29,10 @@ namespace eng {
 // once frames at the floor have fit the budget for the wait before a step up (a slow moment,
 // such as the first frames' shader builds, may have been what sent it down), the whole jump at
 // once, as the scales in between were found not to pay; one that still misses the budget goes
-// straight back to the floor, and after `climbTries` of those the floor stays.
+// straight back to the floor, and after `climbTries` of those the floor stays. The other way
+// round, a limit learned in one moment is not kept for good: frames that stay over the budget
+// at it for `retryAfterFrames` in a row try the floor once more (the machine may have slowed so
+// that it now pays), each try that does not pay doubling the wait, up to sixteen times.
 //
 // A machine's speed can swing by half within a minute (other work on it, a laptop's clock), and
 // a step up taken in a fast moment is undone in the next slow one: a flicker the player sees. A
@@ -41,13 +44,14 @@ public:
         float floor = 0.6f;  // below this the world turns to mush
         float step = 0.05f;  // scales are whole steps, so a settled scale stays put
         double budgetSeconds = 1.0 / 60;
-        double aimShare = 0.85;     // a lowered scale aims at this share of the budget
-        double raiseShare = 0.75;   // the next step up must be expected within this share
-        int settleFrames = 6;       // frames not counted after a change
-        int raiseAfterFrames = 45;  // cheap frames in a row before a step up
-        int maxBackOff = 8;         // the longest wait after undone step ups, in raiseAfterFrames
-        double payShare = 0.25;     // of the promised saving a lowered scale must give
-        int climbTries = 2;         // climbs back from a jump to the floor that may fail
+        double aimShare = 0.85;      // a lowered scale aims at this share of the budget
+        double raiseShare = 0.75;    // the next step up must be expected within this share
+        int settleFrames = 6;        // frames not counted after a change
+        int raiseAfterFrames = 45;   // cheap frames in a row before a step up
+        int maxBackOff = 8;          // the longest wait after undone step ups, in raiseAfterFrames
+        double payShare = 0.25;      // of the promised saving a lowered scale must give
+        int climbTries = 2;          // climbs back from a jump to the floor that may fail
+        int retryAfterFrames = 360;  // frames over the budget at a learned limit before a try
     };
 
     DynamicResolution();
@@ -117,6 +121,8 @@ private:
     };
     std::optional<Drop> drop;
     float noLowerThan = 0.0f;  // drops below this scale were found not to pay
+    int overAtLimit = 0;       // frames in a row over the budget at noLowerThan
+    int retries = 0;           // tries of the floor from noLowerThan that did not pay
     float jumpedFrom = 0.0f;   // the scale a kept jump to the floor came from
     int climbsLeft = 0;        // tries left to climb back to it
     bool climbing = false;     // back at jumpedFrom, not yet held

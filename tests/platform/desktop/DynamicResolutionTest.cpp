@@ -55,14 +55,21 @@ TEST(DynamicResolution, SettlesWithinTheBudgetOrAtTheFloorWithoutGoingBackAndFor
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DynamicResolution r;
-        const Outcome run = Play(r, 2000, [&](int, float s) { return c.cost.At(s); });
+        const Outcome run = Play(r, 300, [&](int, float s) { return c.cost.At(s); });
         EXPECT_GE(run.scale, c.lowest);
         EXPECT_LE(run.scale, c.highest);
         EXPECT_LE(run.changes, c.maxChanges);
-        EXPECT_LT(run.lastChange, 300) << "still changing late in the run";
         if (run.scale > r.Lowest()) {
             EXPECT_LE(c.cost.At(run.scale), kBudget) << "settled over the budget";
         }
+        // Settled: at most a brief try of the floor now and then where frames stay over.
+        int away = 0;
+        const Outcome later = Play(r, 1700, [&](int, float s) {
+            away += s != run.scale;
+            return c.cost.At(s);
+        });
+        EXPECT_EQ(later.scale, run.scale);
+        EXPECT_LE(away, 1700 / 50) << "still changing late in the run";
     }
 }
 
@@ -97,11 +104,32 @@ TEST(DynamicResolution, ALowerScaleThatDoesNotMakeFramesCheaperIsUndone) {
         SCOPED_TRACE(c.name);
         DynamicResolution r;
         r.SetFloor(0.5f);
-        const Outcome run = Play(r, 3000, [&](int, float s) { return c.cost.At(s); });
+        const Outcome run = Play(r, 300, [&](int, float s) { return c.cost.At(s); });
         EXPECT_FLOAT_EQ(run.scale, c.settles);
         EXPECT_LE(run.changes, c.maxChanges);
-        EXPECT_LT(run.lastChange, 300) << "still changing late in the run";
         EXPECT_LE(c.cost.At(run.scale), c.cost.At(1.0f)) << "slower than full resolution";
+        // Later, where frames stay over the budget, the floor is tried again now and then, but
+        // briefly and more and more seldom.
+        int away = 0;
+        const Outcome later = Play(r, 6000, [&](int, float s) {
+            away += s != c.settles;
+            return c.cost.At(s);
+        });
+        EXPECT_FLOAT_EQ(later.scale, c.settles);
+        EXPECT_LE(away, 6000 / 50);
+        EXPECT_LE(later.changes, 8);
+    }
+    // A machine that slows down later (more pixels on the screen, other work): the floor, found
+    // not to pay at first, is tried again and kept once it does.
+    {
+        DynamicResolution r;
+        r.SetFloor(0.5f);
+        const StretchedCost first{6.0, 12.0, 10.0, 7.0}, slower{6.0, 20.0, 4.0, 7.0};
+        Play(r, 600, [&](int, float s) { return first.At(s); });
+        ASSERT_EQ(r.Scale(), 1.0f);
+        const Outcome run = Play(r, 3000, [&](int, float s) { return slower.At(s); });
+        EXPECT_FLOAT_EQ(run.scale, 0.5f);
+        EXPECT_LT(run.lastChange, 1500);
     }
     // What was learned holds for one window: a new size tries lowering again.
     DynamicResolution r;
