@@ -24,15 +24,16 @@ namespace eng {
 // than one at full resolution). Once the lowered scale has been measured, it stays only if the
 // frame now fits the budget or lost at least `payShare` of the cost the smaller pass promised to
 // take off. If not, the floor is tried once (an exact half is stretched pixel for pixel, far
-// cheaper), and if that does not pay either the scale goes back to where it was and does not
-// drop below it again for this window. A scale the jump to the floor came from is tried again
-// once frames at the floor have fit the budget for the wait before a step up (a slow moment,
-// such as the first frames' shader builds, may have been what sent it down), the whole jump at
-// once, as the scales in between were found not to pay; one that still misses the budget goes
-// straight back to the floor, and after `climbTries` of those the floor stays. The other way
-// round, a limit learned in one moment is not kept for good: frames that stay over the budget
-// at it for `retryAfterFrames` in a row try the floor once more (the machine may have slowed so
-// that it now pays), each try that does not pay doubling the wait, up to sixteen times.
+// cheaper), and if that does not pay either the scale goes back to where it was and keeps that
+// as its lowest for this window (for a while: see the end of this part). A scale the jump to the
+// floor came from is tried again once frames at the floor have fit the budget for the wait before a
+// step up (a slow moment, such as the first frames' shader builds, may have been what sent it
+// down), the whole jump at once, as the scales in between were found not to pay; one that still
+// misses the budget goes straight back to the floor, and after `climbTries` of those the floor
+// stays. The other way round, a limit learned in one moment is not kept for good: frames that stay
+// over the budget at it for `retryAfterFrames` in a row try the floor once more (the machine may
+// have slowed so that it now pays), each try that does not pay doubling the wait, up to sixteen
+// times.
 //
 // A machine's speed can swing by half within a minute (other work on it, a laptop's clock), and
 // a step up taken in a fast moment is undone in the next slow one: a flicker the player sees. A
