@@ -74,6 +74,12 @@ void DynamicResolution::ChangeTo(float value) {
     settling = settings.settleFrames;
 }
 
+void DynamicResolution::ForgetJump() {
+    jumpedFrom = 0.0f;
+    climbsLeft = 0;
+    climbing = false;
+}
+
 bool DynamicResolution::KeepLowered(double cost) {
     const double share = scale / drop->from;
     const double promised = drop->fromCost * (1.0 - share * share);
@@ -158,7 +164,7 @@ float DynamicResolution::Report(double frameSeconds) {
     if (jumpedFrom > scale) {
         // The scales between were found not to pay: the climb is the whole jump or nothing.
         if (climbsLeft == 0) return scale;
-        cheapFrames = cheapFrames + 1;
+        ++cheapFrames;
         if (cheapFrames >= RaiseWait()) {
             --climbsLeft;
             climbing = true;

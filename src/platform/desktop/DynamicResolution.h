@@ -101,6 +101,8 @@ private:
     // Whether the scale just measured, lowered from `drop`, paid for itself; if not, the scale
     // has already moved on (to the floor, or back where the drop came from).
     bool KeepLowered(double cost);
+    // Forgets a jump to the floor and the climbs back.
+    void ForgetJump();
 
     Settings settings;
     float scale = 1.0f;
@@ -127,12 +129,6 @@ private:
     float jumpedFrom = 0.0f;   // the scale a kept jump to the floor came from
     int climbsLeft = 0;        // tries left to climb back to it
     bool climbing = false;     // back at jumpedFrom, not yet held
-    // Forgets a jump to the floor and the climbs back.
-    void ForgetJump() {
-        jumpedFrom = 0.0f;
-        climbsLeft = 0;
-        climbing = false;
-    }
 };
 
 }  // namespace eng
